@@ -1,0 +1,88 @@
+#include "engine/core/DispatchList.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+namespace {
+
+bool runsBefore(const Component* a, const Component* b) {
+    int oa = a->typeInfo().executionOrder();
+    int ob = b->typeInfo().executionOrder();
+    return oa != ob ? oa < ob : a->creationSequence() < b->creationSequence();
+}
+
+} // namespace
+
+void DispatchList::add(Component& c) {
+    if (c.listIndex_[slot_] >= 0) {
+        return;
+    }
+    if (iterating_ > 0) {
+        if (std::find(pending_.begin(), pending_.end(), &c) == pending_.end()) {
+            pending_.push_back(&c);
+        }
+        return;
+    }
+    if (items_.empty() || runsBefore(items_.back(), &c)) {
+        c.listIndex_[slot_] = static_cast<int32_t>(items_.size());
+        items_.push_back(&c);
+        return;
+    }
+    auto pos = std::upper_bound(items_.begin(), items_.end(), &c, [](const Component* a, const Component* b) {
+        if (!b) {
+            return true;
+        }
+        return runsBefore(a, b);
+    });
+    size_t at = static_cast<size_t>(pos - items_.begin());
+    items_.insert(pos, &c);
+    reindex(at);
+}
+
+void DispatchList::remove(Component& c) {
+    auto pendingIt = std::find(pending_.begin(), pending_.end(), &c);
+    if (pendingIt != pending_.end()) {
+        pending_.erase(pendingIt);
+    }
+    int32_t ix = c.listIndex_[slot_];
+    if (ix < 0) {
+        return;
+    }
+    c.listIndex_[slot_] = -1;
+    if (iterating_ > 0) {
+        items_[static_cast<size_t>(ix)] = nullptr;
+        ++holes_;
+        return;
+    }
+    items_.erase(items_.begin() + ix);
+    reindex(static_cast<size_t>(ix));
+}
+
+void DispatchList::settle() {
+    if (holes_ > 0) {
+        std::erase(items_, nullptr);
+        holes_ = 0;
+        reindex(0);
+    }
+    if (!pending_.empty()) {
+        std::vector<Component*> adds;
+        adds.swap(pending_);
+        for (Component* c : adds) {
+            add(*c);
+        }
+    }
+}
+
+void DispatchList::reindex(size_t from) {
+    for (size_t i = from; i < items_.size(); ++i) {
+        if (items_[i]) {
+            items_[i]->listIndex_[slot_] = static_cast<int32_t>(i);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,602 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <stdexcept>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Rotation.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/SceneDescription.h"
+
+namespace engine {
+
+namespace {
+Runtime* currentRuntime = nullptr;
+
+bool runsBefore(const Component* a, const Component* b) {
+    int oa = a->typeInfo().executionOrder();
+    int ob = b->typeInfo().executionOrder();
+    return oa != ob ? oa < ob : a->creationSequence() < b->creationSequence();
+}
+} // namespace
+
+Runtime::Runtime() : Runtime(Settings{}) {}
+
+Runtime::Runtime(Settings settings) : settings_(settings), routines_(time_) {
+    if (currentRuntime) {
+        throw std::logic_error("Runtime: only one runtime may exist at a time");
+    }
+    currentRuntime = this;
+    Random::seed(settings_.seed);
+    keptAlive_ = newScene("KeptAlive", "", -1);
+    keptAlive_->loaded_ = true;
+    objects_.reserve(256);
+    pendingAnchors_.reserve(64);
+    pendingStart_.reserve(64);
+}
+
+Runtime::~Runtime() {
+    // Scenes go in reverse load order, the kept-alive scene last; systems outlive the objects they serve.
+    while (!loaded_.empty()) {
+        unloadNow(*loaded_.back());
+    }
+    unloadNow(*keptAlive_);
+    flushDestroyed();
+    systems_.clear();
+    currentRuntime = nullptr;
+}
+
+Runtime& Runtime::current() {
+    if (!currentRuntime) {
+        throw std::logic_error("Runtime: no runtime exists");
+    }
+    return *currentRuntime;
+}
+
+Runtime* Runtime::tryCurrent() { return currentRuntime; }
+
+// ---------------------------------------------------------------- frames
+
+void Runtime::step() { step(settings_.frameDelta); }
+
+void Runtime::runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        step();
+    }
+}
+
+void Runtime::step(double realDelta) {
+    inFrame_ = true;
+    routines_.makeCurrent();
+    time_.beginFrame(realDelta);
+    runPhase(FramePhase::Input);
+    processSceneOperations();
+    runPendingStarts();
+    runFixedSteps();
+    dispatch(updateList_, &Component::OnUpdate, "OnUpdate");
+    routines_.resumeFrameWaits();
+    runPhase(FramePhase::Tweens);
+    runPhase(FramePhase::Animation);
+    dispatch(lateUpdateList_, &Component::OnLateUpdate, "OnLateUpdate");
+    runPhase(FramePhase::Render);
+    routines_.resumeEndOfFrame();
+    flushDestroyed();
+    inFrame_ = false;
+}
+
+void Runtime::runPhase(FramePhase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i].second->onPhase(phase);
+    }
+}
+
+void Runtime::runFixedSteps() {
+    while (time_.nextFixedStep()) {
+        dispatch(physicsList_, &Component::OnPhysicsStep, "OnPhysicsStep");
+        runPhase(FramePhase::PhysicsSimulate);
+        runPhase(FramePhase::PhysicsContacts);
+    }
+}
+
+void Runtime::dispatch(DispatchList& list, void (Component::*fn)(), const char* what) {
+    list.forEach([this, fn, what](Component& c) { runGuarded(c, what, fn); });
+}
+
+void Runtime::runGuarded(Component& c, const char* what, void (Component::*fn)()) {
+    try {
+        (c.*fn)();
+    } catch (const std::exception& e) {
+        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
+                   "' threw: " + e.what());
+    } catch (...) {
+        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() + "' threw");
+    }
+}
+
+void Runtime::runPendingStarts() {
+    // Components made during OnStart start in the same pass.
+    for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(), runsBefore);
+        for (size_t i = 0; i < batch.size(); ++i) {
+            Component* c = batch[i];
+            if (!c) {
+                continue;
+            }
+            c->pendingStart_ = false;
+            if (!c->alive() || !c->live_ || c->started_) {
+                continue;
+            }
+            c->started_ = true;
+            runGuarded(*c, "OnStart", &Component::OnStart);
+            if (c->alive() && c->live_) {
+                addToLists(*c);
+            }
+        }
+        // Keep the buffer: a steady frame allocates nothing here.
+        if (pendingStart_.empty()) {
+            batch.clear();
+            pendingStart_.swap(batch);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- components
+
+void Runtime::onComponentAdded(Component& c) {
+    c.sequence_ = nextSequence_++;
+    if (batchCreating_) {
+        return;
+    }
+    if (c.object_->activeInHierarchy()) {
+        createComponent(c);
+    }
+}
+
+void Runtime::createComponent(Component& c) {
+    if (c.created_) {
+        return;
+    }
+    c.created_ = true;
+    runGuarded(c, "OnCreate", &Component::OnCreate);
+    if (c.alive()) {
+        refreshComponent(c);
+    }
+}
+
+void Runtime::refreshComponent(Component& c) {
+    if (!c.created_ || !c.alive()) {
+        return;
+    }
+    bool should = c.enabled_ && c.object_->activeInHierarchy();
+    if (should && !c.live_) {
+        c.live_ = true;
+        runGuarded(c, "OnEnable", &Component::OnEnable);
+        if (!c.live_) {
+            return; // disabled itself in OnEnable
+        }
+        if (c.started_) {
+            addToLists(c);
+        } else if (!c.pendingStart_) {
+            c.pendingStart_ = true;
+            pendingStart_.push_back(&c);
+        }
+    } else if (!should && c.live_) {
+        c.live_ = false;
+        removeFromLists(c);
+        runGuarded(c, "OnDisable", &Component::OnDisable);
+    }
+}
+
+void Runtime::addToLists(Component& c) {
+    uint32_t mask = c.typeInfo().callbacks();
+    if (mask & Callback::Update) {
+        updateList_.add(c);
+    }
+    if (mask & Callback::LateUpdate) {
+        lateUpdateList_.add(c);
+    }
+    if (mask & Callback::PhysicsStep) {
+        physicsList_.add(c);
+    }
+}
+
+void Runtime::removeFromLists(Component& c) {
+    updateList_.remove(c);
+    lateUpdateList_.remove(c);
+    physicsList_.remove(c);
+}
+
+void Runtime::onActiveChanged(SceneObject& root, bool wasActive) {
+    if (batchCreating_) {
+        return;
+    }
+    bool now = root.activeInHierarchy();
+    if (now == wasActive) {
+        return;
+    }
+    // Parent before child, for activation and deactivation alike; the subtree is listed first so that
+    // changes made by the callbacks do not disturb the walk.
+    std::vector<SceneObject*> affected;
+    root.forEachInHierarchy([&affected](SceneObject& o) { affected.push_back(&o); }, !now);
+    for (SceneObject* o : affected) {
+        if (!o->alive() || o->activeInHierarchy() != now) {
+            continue;
+        }
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (now) {
+                if (!c.created_) {
+                    createComponent(c);
+                } else {
+                    refreshComponent(c);
+                }
+            } else {
+                refreshComponent(c);
+                routines_.stopAll(c);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+Scene* Runtime::newScene(std::string name, std::string path, int buildIndex) {
+    auto scene = std::make_unique<Scene>();
+    scene->name_ = std::move(name);
+    scene->path_ = std::move(path);
+    scene->buildIndex_ = buildIndex;
+    scenes_.push_back(std::move(scene));
+    return scenes_.back().get();
+}
+
+SceneObject* Runtime::createObject(std::string name, Scene* scene) {
+    if (!scene) {
+        if (!active_) {
+            Scene* untitled = newScene("Untitled", "", -1);
+            untitled->loaded_ = true;
+            loaded_.push_back(untitled);
+            setActiveScene(untitled);
+        }
+        scene = active_;
+    }
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject* raw = object.get();
+    raw->scene_ = scene;
+    raw->storageIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    scene->roots_.push_back(raw);
+    return raw;
+}
+
+void Runtime::moveToScene(SceneObject& root, Scene* scene) {
+    root.forEachInHierarchy([scene](SceneObject& o) { o.scene_ = scene; });
+}
+
+void Runtime::keepAlive(SceneObject* object) {
+    if (!object || !object->alive()) {
+        return;
+    }
+    if (object->transform().parent()) {
+        Log::warning("Runtime: only root objects can be kept alive; detaching '" + object->name() + "'");
+        object->transform().setParent(nullptr);
+    }
+    if (Scene* old = object->scene_; old && old != keptAlive_) {
+        std::erase(old->roots_, object);
+        keptAlive_->roots_.push_back(object);
+        moveToScene(*object, keptAlive_);
+    }
+}
+
+void Runtime::destroy(Object* object) {
+    if (!object || !object->alive() || object->destroyPending()) {
+        return;
+    }
+    object->markDestroyPending();
+    if (auto* o = dynamic_cast<SceneObject*>(object)) {
+        o->forEachInHierarchy([](SceneObject& d) {
+            d.markDestroyPending();
+            for (auto& c : d.components_) {
+                c->markDestroyPending();
+            }
+        });
+    }
+    pendingAnchors_.push_back(object->anchor());
+}
+
+void Runtime::destroyImmediate(Object* object) {
+    if (!object || !object->alive()) {
+        return;
+    }
+    if (auto* o = dynamic_cast<SceneObject*>(object)) {
+        destroyNow(*o);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        destroyComponentNow(*c);
+    } else {
+        Log::error("Runtime: assets live for the whole run and cannot be destroyed ('" + object->name() + "')");
+    }
+}
+
+void Runtime::flushDestroyed() {
+    while (!pendingAnchors_.empty()) {
+        std::vector<std::shared_ptr<Anchor>> batch;
+        batch.swap(pendingAnchors_);
+        for (auto& anchor : batch) {
+            if (anchor->target) {
+                destroyImmediate(anchor->target);
+            }
+        }
+        if (pendingAnchors_.empty()) {
+            batch.clear();
+            pendingAnchors_.swap(batch);
+        }
+    }
+}
+
+void Runtime::teardownComponent(Component& c) {
+    if (c.live_) {
+        c.live_ = false;
+        removeFromLists(c);
+        runGuarded(c, "OnDisable", &Component::OnDisable);
+    }
+    removeFromLists(c);
+    routines_.stopAll(c);
+    if (c.pendingStart_) {
+        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+        c.pendingStart_ = false;
+    }
+    if (c.created_) {
+        runGuarded(c, "OnDestroy", &Component::OnDestroy);
+    }
+    // Whatever OnDestroy started is stopped with it.
+    routines_.stopAll(c);
+    removeFromLists(c);
+    c.markDestroyed();
+}
+
+void Runtime::destroyComponentNow(Component& c) {
+    teardownComponent(c);
+    auto& list = c.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        list.erase(it);
+    }
+}
+
+void Runtime::destroyNow(SceneObject& object) {
+    // Children first, then this object's components.
+    while (!object.transform_.children_.empty()) {
+        destroyNow(object.transform_.children_.front()->sceneObject());
+    }
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (object.components_[i]->alive()) {
+            teardownComponent(*object.components_[i]);
+        }
+    }
+    // Components added during teardown go too.
+    while (!object.transform_.children_.empty()) {
+        destroyNow(object.transform_.children_.front()->sceneObject());
+    }
+    if (Transform* parent = object.transform_.parent_) {
+        std::erase(parent->children_, &object.transform_);
+    } else if (object.scene_) {
+        std::erase(object.scene_->roots_, &object);
+    }
+    object.markDestroyed();
+    object.components_.clear();
+    size_t ix = object.storageIndex_;
+    if (ix < objects_.size() && objects_[ix].get() == &object) {
+        if (ix != objects_.size() - 1) {
+            std::swap(objects_[ix], objects_.back());
+            objects_[ix]->storageIndex_ = ix;
+        }
+        objects_.pop_back();
+    }
+}
+
+// ---------------------------------------------------------------- finding
+
+Component* Runtime::find(const TypeInfo& type, bool includeInactive) const {
+    Component* found = nullptr;
+    forEachObject(
+        [&found, &type](SceneObject& o) {
+            found = o.getComponent(type);
+            return found != nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+SceneObject* Runtime::findObject(std::string_view name, bool includeInactive) const {
+    SceneObject* found = nullptr;
+    forEachObject(
+        [&found, name](SceneObject& o) {
+            if (o.name() == name) {
+                found = &o;
+            }
+            return found != nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool Runtime::loadBuildList() {
+    auto path = Files::appDataPath() / "build.json";
+    auto text = Files::readText(path);
+    if (!text) {
+        Log::error("Scene: cannot read the build list " + path.string());
+        return false;
+    }
+    try {
+        auto j = nlohmann::json::parse(*text);
+        std::vector<std::string> scenes;
+        for (const auto& s : j.at("scenes")) {
+            scenes.push_back(s.get<std::string>());
+        }
+        buildList_ = std::move(scenes);
+        return true;
+    } catch (const std::exception& e) {
+        Log::error("Scene: " + path.string() + ": expected {\"scenes\": [paths]}: " + e.what());
+        return false;
+    }
+}
+
+Scene* Runtime::sceneByBuildIndex(int buildIndex) const {
+    for (Scene* s : loaded_) {
+        if (s->buildIndex_ == buildIndex) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+bool Runtime::setActiveScene(Scene* scene) {
+    if (!scene || !scene->loaded_ || scene == keptAlive_) {
+        return false;
+    }
+    if (scene == active_) {
+        return true;
+    }
+    Scene* previous = active_;
+    active_ = scene;
+    activeSceneChanged.raise(previous, scene);
+    return true;
+}
+
+Scene* Runtime::loadScene(int buildIndex) { return buildScene(buildIndex); }
+
+Scene* Runtime::buildScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::error("Scene: no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
+                   std::to_string(buildList_.size()) + ")");
+        return nullptr;
+    }
+    const std::string& path = buildList_[static_cast<size_t>(buildIndex)];
+    auto file = Files::appDataPath() / path;
+    auto text = Files::readText(file);
+    if (!text) {
+        Log::error("Scene: cannot read " + file.string());
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    std::unique_ptr<SceneDescription> description;
+    try {
+        description = SceneDescription::parseScene(path, nlohmann::json::parse(*text), assets_, errors);
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back("Scene: " + path + ": not valid JSON: " + e.what());
+    }
+    if (!description) {
+        for (const auto& e : errors) {
+            Log::error(e);
+        }
+        Log::error("Scene: " + path + " was not loaded");
+        return nullptr;
+    }
+    Scene* scene = newScene(std::filesystem::path(path).stem().string(), path, buildIndex);
+    scene->loaded_ = true;
+    loaded_.push_back(scene);
+    SceneBuilder(*this).build(description->roots, scene, nullptr);
+    if (!active_) {
+        setActiveScene(scene);
+    }
+    return scene;
+}
+
+std::shared_ptr<SceneOperation> Runtime::loadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<SceneOperation>();
+    pendingOperations_.push_back({true, buildIndex, nullptr, op});
+    return op;
+}
+
+std::shared_ptr<SceneOperation> Runtime::unloadSceneAsync(Scene* scene) {
+    auto op = std::make_shared<SceneOperation>();
+    pendingOperations_.push_back({false, scene ? scene->buildIndex_ : -1, scene, op});
+    return op;
+}
+
+void Runtime::processSceneOperations() {
+    if (pendingOperations_.empty()) {
+        return;
+    }
+    std::vector<PendingOperation> ops;
+    ops.swap(pendingOperations_);
+    for (auto& op : ops) {
+        if (op.load) {
+            Scene* scene = buildScene(op.buildIndex);
+            op.operation->complete(scene != nullptr, scene);
+        } else if (!op.scene || !op.scene->loaded_ || op.scene == keptAlive_) {
+            Log::error("Scene: cannot unload " + (op.scene ? "'" + op.scene->name() + "'" : std::string("a null scene")) +
+                       ": it is not a loaded scene");
+            op.operation->complete(false, op.scene);
+        } else {
+            unloadNow(*op.scene);
+            op.operation->complete(true, op.scene);
+        }
+    }
+}
+
+void Runtime::unloadNow(Scene& scene) {
+    while (!scene.roots_.empty()) {
+        destroyNow(*scene.roots_.back());
+    }
+    scene.loaded_ = false;
+    std::erase(loaded_, &scene);
+    if (active_ == &scene) {
+        Scene* previous = active_;
+        active_ = loaded_.empty() ? nullptr : loaded_.front();
+        if (active_) {
+            activeSceneChanged.raise(previous, active_);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- templates and clones
+
+SceneObject* Runtime::instantiate(std::string_view templateName, Transform* parent) {
+    const ObjectDescription* description = assets_.loadTemplate(templateName);
+    if (!description) {
+        return nullptr;
+    }
+    auto copy = description->copy();
+    std::vector<std::unique_ptr<ObjectDescription>> roots;
+    roots.push_back(std::move(copy));
+    Scene* scene = parent ? parent->sceneObject().scene() : nullptr;
+    auto built = SceneBuilder(*this).build(roots, scene, parent);
+    return built.empty() ? nullptr : built.front();
+}
+
+SceneObject* Runtime::clone(const SceneObject& original, Transform* parent) {
+    return SceneBuilder(*this).clone(original, parent);
+}
+
+// ---------------------------------------------------------------- notifications
+
+void Runtime::notifyFocus(bool focused) {
+    for (Component* c : findAll<Component>()) {
+        if (c->created_) {
+            try {
+                c->OnFocus(focused);
+            } catch (const std::exception& e) {
+                Log::error("OnFocus: " + c->typeInfo().name() + " on '" + c->sceneObject().name() + "' threw: " +
+                           e.what());
+            }
+        }
+    }
+}
+
+void Runtime::notifyQuit() {
+    for (Component* c : findAll<Component>()) {
+        if (c->created_) {
+            runGuarded(*c, "OnQuit", &Component::OnQuit);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+// An asynchronous scene load or unload. Completes on a later frame; routines can wait for it.
+class SceneOperation {
+public:
+    bool isDone() const { return done_; }
+    bool succeeded() const { return succeeded_; }
+    float progress() const { return done_ ? 1.0f : 0.0f; }
+    // The scene loaded or unloaded (null when the request failed before a scene existed).
+    Scene* scene() const { return scene_; }
+
+    // Called once when the operation completes (at once when it already has).
+    void onCompleted(std::function<void(SceneOperation&)> callback) {
+        if (done_) {
+            callback(*this);
+        } else {
+            callbacks_.push_back(std::move(callback));
+        }
+    }
+
+    void complete(bool succeeded, Scene* scene) {
+        done_ = true;
+        succeeded_ = succeeded;
+        scene_ = scene;
+        auto callbacks = std::move(callbacks_);
+        for (auto& c : callbacks) {
+            c(*this);
+        }
+    }
+
+private:
+    bool done_ = false;
+    bool succeeded_ = false;
+    Scene* scene_ = nullptr;
+    std::vector<std::function<void(SceneOperation&)>> callbacks_;
+};
+
+} // namespace engine

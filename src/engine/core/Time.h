@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Game time of the running frame. Scaled values follow the time scale; unscaled ones do not.
+// All values are in seconds.
+class Time {
+public:
+    static constexpr double fixedDelta = 0.02;
+    // Longest scaled step one frame may advance (a stalled frame does not run hundreds of physics steps).
+    static constexpr double maximumDelta = 1.0 / 3.0;
+
+    float deltaTime() const { return static_cast<float>(delta_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    float fixedDeltaTime() const { return static_cast<float>(fixedDelta); }
+    // Scaled game time since the start.
+    float time() const { return static_cast<float>(time_); }
+    double timeAsDouble() const { return time_; }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    double unscaledTimeAsDouble() const { return unscaledTime_; }
+    // Game time at the last fixed step.
+    double fixedTime() const { return fixedTime_; }
+    int64_t frameCount() const { return frameCount_; }
+
+    float timeScale() const { return scale_; }
+    void setTimeScale(float scale) { scale_ = scale < 0.0f ? 0.0f : scale; }
+
+    // Advances to the next frame by a real (unscaled) duration.
+    void beginFrame(double realDelta);
+    // True when another fixed step is due; advances the fixed clock by one step.
+    bool nextFixedStep();
+
+private:
+    double delta_ = 0.0;
+    double unscaledDelta_ = 0.0;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double fixedTime_ = 0.0;
+    int64_t frameCount_ = 0;
+    float scale_ = 1.0f;
+};
+
+} // namespace engine

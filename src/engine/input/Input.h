@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/FrameSystem.h"
+
+namespace engine {
+
+class Runtime;
+
+// Pointer (the mouse or the first touch, one and the same), keys and the screen. Platform events and
+// injected input (tests, scripted runs) go through the same queue and take effect at the input phase
+// of the next frame, so "pressed this frame" means the same thing for a finger and for a script.
+// Pointer positions are drawable pixels with the origin at the bottom-left corner.
+class Input : public FrameSystem {
+public:
+    explicit Input(Runtime& runtime);
+    static Input& of(Runtime& runtime);
+
+    void pointerDown(glm::vec2 pixels);
+    void pointerMove(glm::vec2 pixels);
+    void pointerUp();
+    // Keys by name: a letter ("W"), a digit, or a key name ("Space", "Escape", "F1", ...).
+    void keyDown(std::string key);
+    void keyUp(std::string key);
+
+    bool pointerHeld() const { return held_; }
+    bool pointerPressed() const { return pressed_; }
+    bool pointerReleased() const { return released_; }
+    glm::vec2 pointerPosition() const { return position_; }
+
+    bool keyHeld(std::string_view key) const;
+    bool keyPressed(std::string_view key) const;
+
+    // Drawable size in pixels, and the safe area (x, y, width, height) inside it.
+    glm::vec2 screenSize() const { return screen_; }
+    void setScreenSize(glm::vec2 pixels);
+    glm::vec4 safeArea() const { return safeArea_; }
+    void setSafeArea(glm::vec4 rect) { safeArea_ = rect; }
+
+    void onPhase(FramePhase phase) override;
+
+private:
+    enum class EventKind { Down, Move, Up, KeyDown, KeyUp };
+    struct Event {
+        EventKind kind;
+        glm::vec2 position;
+        std::string key;
+    };
+    static std::string normalise(std::string_view key);
+
+    std::vector<Event> queue_;
+    std::vector<Event> applying_;
+    std::vector<std::string> keysHeld_;
+    std::vector<std::string> keysPressed_;
+    bool held_ = false;
+    bool pressed_ = false;
+    bool released_ = false;
+    glm::vec2 position_{0.0f};
+    glm::vec2 screen_{1080.0f, 1920.0f};
+    glm::vec4 safeArea_{0.0f, 0.0f, 1080.0f, 1920.0f};
+};
+
+} // namespace engine
