@@ -1,1 +1,22 @@
-message(STATUS "todo")
+# Runs the shipped program headless on the shipped assets in a fresh data folder and checks its log.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${PROGRAM} --headless --frames 30 --data-dir ${WORK}/data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "rollbomb exited with ${rc}\n${out}\n${err}")
+endif()
+foreach(expected "boot scene 'Boot' loaded" "level scene 'Level1' is active" "ran 30 frames, 2 scenes loaded")
+    string(FIND "${out}" "${expected}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "missing '${expected}' in the log:\n${out}")
+    endif()
+endforeach()
+if(out MATCHES "error:")
+    message(FATAL_ERROR "the log has errors:\n${out}")
+endif()
+# Bad arguments are refused with a usage text and a non-zero exit.
+execute_process(COMMAND ${PROGRAM} --frames lots RESULT_VARIABLE bad OUTPUT_QUIET ERROR_VARIABLE usage)
+if(bad EQUAL 0 OR NOT usage MATCHES "usage:")
+    message(FATAL_ERROR "bad arguments were accepted (${bad}): ${usage}")
+endif()

@@ -95,6 +95,11 @@ public:
 };
 
 namespace detail {
+inline RoutineWait waitOf(WaitKind kind) {
+    RoutineWait w;
+    w.kind = kind;
+    return w;
+}
 template <class P> void suspendWith(std::coroutine_handle<P> h, RoutineWait wait) {
     wait.frame = RoutineClock::frame();
     wait.phaseTick = RoutineClock::tick();
@@ -107,7 +112,7 @@ namespace wait {
 // Resume in the next frame, after the per-frame updates.
 struct Frame {
     bool await_ready() const noexcept { return false; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) { detail::suspendWith(h, {WaitKind::Frame}); }
+    template <class P> void await_suspend(std::coroutine_handle<P> h) { detail::suspendWith(h, detail::waitOf(WaitKind::Frame)); }
     void await_resume() const noexcept {}
 };
 
@@ -115,7 +120,7 @@ struct Frame {
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
-        detail::suspendWith(h, {WaitKind::EndOfFrame});
+        detail::suspendWith(h, detail::waitOf(WaitKind::EndOfFrame));
     }
     void await_resume() const noexcept {}
 };
@@ -125,7 +130,7 @@ struct Seconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
-        RoutineWait w{WaitKind::Seconds};
+        RoutineWait w = detail::waitOf(WaitKind::Seconds);
         w.until = RoutineClock::time() + seconds;
         detail::suspendWith(h, std::move(w));
     }
@@ -137,7 +142,7 @@ struct RealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
-        RoutineWait w{WaitKind::RealSeconds};
+        RoutineWait w = detail::waitOf(WaitKind::RealSeconds);
         w.until = RoutineClock::unscaledTime() + seconds;
         detail::suspendWith(h, std::move(w));
     }
@@ -149,7 +154,7 @@ struct Until {
     std::function<bool()> condition;
     bool await_ready() const { return false; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
-        RoutineWait w{WaitKind::Until};
+        RoutineWait w = detail::waitOf(WaitKind::Until);
         w.condition = std::move(condition);
         detail::suspendWith(h, std::move(w));
     }
@@ -161,7 +166,7 @@ struct Operation {
     std::shared_ptr<SceneOperation> operation;
     bool await_ready() const { return !operation; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
-        RoutineWait w{WaitKind::Operation};
+        RoutineWait w = detail::waitOf(WaitKind::Operation);
         w.operation = operation;
         detail::suspendWith(h, std::move(w));
     }
@@ -177,7 +182,7 @@ template <class P> bool Routine::await_suspend(std::coroutine_handle<P> awaiting
     if (handle_.promise().finished) {
         return false; // finished without waiting: the caller goes straight on
     }
-    RoutineWait w{WaitKind::Child};
+    RoutineWait w = detail::waitOf(WaitKind::Child);
     w.child = handle_;
     detail::suspendWith(awaiting, std::move(w));
     return true;

@@ -92,7 +92,8 @@ float evaluateEase(Ease ease, float t) {
     case Ease::OutBounce:
         return outBounce(t);
     case Ease::InOutBounce:
-        return t < 0.5f ? 0.5f * (1.0f - outBounce(1.0f - 2.0f * t)) : 0.5f * (1.0f + outBounce(2.0f * t - 1.0f));
+        return t < 0.5f ? 0.5f * (1.0f - outBounce(1.0f - 2.0f * t))
+                        : 0.5f * (1.0f + outBounce(2.0f * t - 1.0f));
     }
     return t;
 }

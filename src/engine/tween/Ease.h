@@ -25,9 +25,10 @@ enum class Ease {
     InOutBounce,
 };
 
-ENGINE_ENUM(Ease, {"Linear", 0}, {"InSine", 1}, {"OutSine", 2}, {"InOutSine", 3}, {"InQuad", 4}, {"OutQuad", 5},
-            {"InOutQuad", 6}, {"InCubic", 7}, {"OutCubic", 8}, {"InOutCubic", 9}, {"InBack", 10},
-            {"OutBack", 11}, {"InOutBack", 12}, {"InBounce", 13}, {"OutBounce", 14}, {"InOutBounce", 15})
+ENGINE_ENUM(Ease, {"Linear", 0}, {"InSine", 1}, {"OutSine", 2}, {"InOutSine", 3}, {"InQuad", 4},
+            {"OutQuad", 5}, {"InOutQuad", 6}, {"InCubic", 7}, {"OutCubic", 8}, {"InOutCubic", 9},
+            {"InBack", 10}, {"OutBack", 11}, {"InOutBack", 12}, {"InBounce", 13}, {"OutBounce", 14},
+            {"InOutBounce", 15})
 
 inline constexpr Ease defaultEase = Ease::OutQuad;
 

@@ -21,7 +21,8 @@ ENGINE_ENUM(LoopType, {"Restart", 0}, {"Yoyo", 1})
 // on it does nothing, even after its storage has been reused by a newer tween.
 //
 // The setters chain and are meant for the moment of creation:
-//     tw.moveTo(t, goal, 0.5f).setEase(Ease::OutBack).setDelay(0.2f).setLoops(2, LoopType::Yoyo).onComplete(fn);
+//     tw.moveTo(t, goal, 0.5f).setEase(Ease::OutBack).setDelay(0.2f).setLoops(2,
+//     LoopType::Yoyo).onComplete(fn);
 // A tween created during a frame first advances in that frame's tween phase (in a later one when created
 // from a tween callback), and reads its start values from the target when it begins, after its delay.
 class Tween {

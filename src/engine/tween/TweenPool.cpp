@@ -23,8 +23,12 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
 // Exact at both ends, unlike a + (b - a) * t.
-float lerp(float a, float b, float t) { return a * (1.0f - t) + b * t; }
-glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a * (1.0f - t) + b * t; }
+float lerp(float a, float b, float t) {
+    return a * (1.0f - t) + b * t;
+}
+glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a * (1.0f - t) + b * t;
+}
 Color lerp(const Color& a, const Color& b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
@@ -109,7 +113,9 @@ TweenPool::TweenPool(size_t reserve) {
 
 TweenPool::~TweenPool() = default;
 
-void TweenPool::addChunk() { chunks_.push_back(std::make_unique<Slot[]>(kChunkSize)); }
+void TweenPool::addChunk() {
+    chunks_.push_back(std::make_unique<Slot[]>(kChunkSize));
+}
 
 TweenPool::Slot& TweenPool::create(Kind kind, Object* target, float duration) {
     uint32_t index;
@@ -232,7 +238,13 @@ void TweenPool::advance(Slot& s, double delta) {
         write(s, evaluateEase(s.ease, t));
     }
     if (s.state == State::Active && s.update) {
-        guarded(s, [&s] { s.update(); });
+        // Held outside the slot while it runs, so the callback may replace itself through its handle.
+        std::function<void()> running;
+        running.swap(s.update);
+        guarded(s, running);
+        if (!s.update) {
+            s.update.swap(running);
+        }
     }
     if (finished && s.state == State::Active) {
         finish(s);

@@ -43,7 +43,15 @@ std::string DebugEx::ToText(double d) {
 }
 
 std::string DebugEx::ToText(const glm::vec3& v) {
-    return "(" + twoDecimals(v.x) + ", " + twoDecimals(v.y) + ", " + twoDecimals(v.z) + ")";
+    // Appending (rather than chaining operator+) also keeps g++ 12's -Wrestrict false positive away.
+    std::string out = "(";
+    out += twoDecimals(v.x);
+    out += ", ";
+    out += twoDecimals(v.y);
+    out += ", ";
+    out += twoDecimals(v.z);
+    out += ")";
+    return out;
 }
 
 } // namespace Utils

@@ -1,0 +1,69 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+template <class N> bool number(const std::string& text, N& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+} // namespace
+
+const char* CommandLine::usage() {
+    return "usage: rollbomb [--headless] [--frames N] [--data-dir DIR] [--assets-dir DIR] [--seed N]\n"
+           "  --headless        run without a window (null renderer, dummy audio)\n"
+           "  --frames N        frames to run headless before exiting (default 600, 10 s at 60 fps)\n"
+           "  --data-dir DIR    folder for model files and saves (default ~/.local/share/rollbomb)\n"
+           "  --assets-dir DIR  the game's content folder (default: the shipped assets/)\n"
+           "  --seed N          seed of the shared random generator (default 1)\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--frames") {
+            const std::string* v = value();
+            if (!v || !number(*v, cl.frames) || cl.frames < 0) {
+                if (error.empty()) {
+                    error = "--frames needs a whole number of frames, 0 or more";
+                }
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value();
+            if (!v || !number(*v, cl.seed)) {
+                if (error.empty()) {
+                    error = "--seed needs a whole number";
+                }
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir" || a == "--assets-dir") {
+            const std::string* v = value();
+            if (!v || v->empty()) {
+                if (error.empty()) {
+                    error = a + " needs a folder";
+                }
+                return std::nullopt;
+            }
+            (a == "--data-dir" ? cl.dataDir : cl.assetsDir) = *v;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}

@@ -1,0 +1,72 @@
+// Frame dispatch cost and heap use of a steady frame.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+namespace {
+
+class EmptyUpdate : public engine::Component {
+    ENGINE_TYPE(EmptyUpdate, engine::Component)
+
+public:
+    void OnUpdate() override {}
+};
+
+class Ticker : public engine::Component {
+    ENGINE_TYPE(Ticker, engine::Component)
+
+public:
+    int ticks = 0;
+    void OnUpdate() override { ++ticks; }
+    void OnStart() override { startRoutine(Loop()); }
+    engine::Routine Loop() {
+        for (;;) {
+            co_await engine::wait::Frame{};
+            co_await engine::wait::Seconds{0.05f};
+            co_await engine::wait::EndOfFrame{};
+        }
+    }
+};
+
+// 10,000 enabled components with an empty per-frame callback; the figure is per component per frame.
+void BM_FrameDispatch(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Runtime rt;
+    for (int i = 0; i < count; ++i) {
+        rt.createObject("o")->addComponent<EmptyUpdate>();
+    }
+    rt.step(1.0 / 60);
+    for (auto _ : state) {
+        rt.step(1.0 / 60);
+    }
+    // items_per_second is components per second: 1e9 / it is the cost per component in ns.
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FrameDispatch)->Arg(10000);
+
+// A steady frame: no spawns, no new routines, no new tweens. Reports heap allocations per frame.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    engine::Runtime rt;
+    for (int i = 0; i < 1000; ++i) {
+        rt.createObject("t")->addComponent<Ticker>();
+    }
+    for (int i = 0; i < 10; ++i) {
+        rt.step(1.0 / 60);
+    }
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        alloc_counter::start();
+        rt.step(1.0 / 60);
+        allocations += alloc_counter::stop();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_SteadyFrameAllocations);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Rollbomb needs (only those missing) and configures a build.
+#   ./setup.sh [preset...]     presets: debug (default), release, asan
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+    cmake ninja-build g++ clang-format
+    libglm-dev nlohmann-json3-dev libstb-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+presets=("$@")
+if [ ${#presets[@]} -eq 0 ]; then
+    presets=(debug)
+fi
+for preset in "${presets[@]}"; do
+    cmake --preset "$preset" >/dev/null
+done
