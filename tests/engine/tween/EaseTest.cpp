@@ -10,9 +10,15 @@ using engine::evaluateEase;
 
 namespace {
 
-Ease easeAt(size_t i) { return static_cast<Ease>(engine::enumInfoOf<Ease>().values[i].second); }
-std::string nameAt(size_t i) { return engine::enumInfoOf<Ease>().values[i].first; }
-size_t easeCount() { return engine::enumInfoOf<Ease>().values.size(); }
+Ease easeAt(size_t i) {
+    return static_cast<Ease>(engine::enumInfoOf<Ease>().values[i].second);
+}
+std::string nameAt(size_t i) {
+    return engine::enumInfoOf<Ease>().values[i].first;
+}
+size_t easeCount() {
+    return engine::enumInfoOf<Ease>().values.size();
+}
 
 } // namespace
 
@@ -34,19 +40,19 @@ TEST(EaseTest, CurvesMatchTheirFormulasInside) {
     };
     // Columns: ease, progress, eased value.
     const Case cases[] = {
-        {Ease::Linear, 0.5f, 0.5f},          {Ease::Linear, 0.3f, 0.3f},
-        {Ease::InSine, 0.5f, 0.2928932f},    {Ease::OutSine, 0.5f, 0.7071068f},
+        {Ease::Linear, 0.5f, 0.5f},           {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InSine, 0.5f, 0.2928932f},     {Ease::OutSine, 0.5f, 0.7071068f},
         {Ease::InOutSine, 0.25f, 0.1464466f}, {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},    {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::InCubic, 0.5f, 0.125f},       {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutCubic, 0.25f, 0.0625f},  {Ease::InOutCubic, 0.75f, 0.9375f},
-        {Ease::InBack, 0.5f, -0.0876975f},   {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::OutBack, 0.8f, 1.0464506f},   {Ease::InOutBack, 0.25f, -0.0996818f},
+        {Ease::InQuad, 0.5f, 0.25f},          {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},     {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},   {Ease::InOutCubic, 0.75f, 0.9375f},
+        {Ease::InBack, 0.5f, -0.0876975f},    {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::OutBack, 0.8f, 1.0464506f},    {Ease::InOutBack, 0.25f, -0.0996818f},
         {Ease::InOutBack, 0.75f, 1.0996818f}, {Ease::InOutBack, 0.5f, 0.5f},
-        {Ease::OutBounce, 0.2f, 0.3025f},    {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::OutBounce, 0.8f, 0.94f},      {Ease::OutBounce, 0.9f, 0.988125f},
-        {Ease::InBounce, 0.5f, 0.234375f},   {Ease::InOutBounce, 0.25f, 0.1171875f},
+        {Ease::OutBounce, 0.2f, 0.3025f},     {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.8f, 0.94f},       {Ease::OutBounce, 0.9f, 0.988125f},
+        {Ease::InBounce, 0.5f, 0.234375f},    {Ease::InOutBounce, 0.25f, 0.1171875f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(*engine::enumInfoOf<Ease>().nameOf(static_cast<int64_t>(c.ease)) + " at " +
@@ -62,8 +68,8 @@ TEST(EaseTest, InAndOutCurvesMirrorEachOtherAndInOutCurvesArePointSymmetric) {
         Ease inOut;
     };
     const Pair families[] = {
-        {Ease::InSine, Ease::OutSine, Ease::InOutSine},    {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic}, {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+        {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},    {Ease::InBack, Ease::OutBack, Ease::InOutBack},
         {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
     };
     for (const Pair& f : families) {

@@ -229,11 +229,14 @@ TEST_F(TweenTest, OnUpdateMayReplaceItself) {
 TEST_F(TweenTest, AFailingCallbackIsLoggedAndStopsOnlyItsTween) {
     engine::LogCapture log;
     int completions = 0;
-    Tween failing = tw.value(0.0f, 1.0f, 1.0f, [](float v) {
-                          if (v > 0.25f) {
-                              throw std::runtime_error("bad value");
-                          }
-                      }).setEase(Ease::Linear).onComplete([&completions] { ++completions; });
+    Tween failing = tw.value(0.0f, 1.0f, 1.0f,
+                             [](float v) {
+                                 if (v > 0.25f) {
+                                     throw std::runtime_error("bad value");
+                                 }
+                             })
+                        .setEase(Ease::Linear)
+                        .onComplete([&completions] { ++completions; });
     Tween healthy = tw.moveLocalTo(tr, {1.0f, 0.0f, 0.0f}, 1.0f);
     steps(3);
     EXPECT_FALSE(failing.isActive());

@@ -16,7 +16,9 @@ struct Probe {
 };
 
 Tween probeTween(engine::Tweens& tw, Probe& p, float duration = 1.0f) {
-    return tw.value(0.0f, 1.0f, duration, [&p](float v) { p.value = v; }).onComplete([&p] { ++p.completions; });
+    return tw.value(0.0f, 1.0f, duration, [&p](float v) { p.value = v; }).onComplete([&p] {
+        ++p.completions;
+    });
 }
 
 } // namespace
@@ -47,7 +49,8 @@ TEST_F(TweenTest, TransformTweensFinishExactlyOnTheirTargetsAfterTheirDuration) 
     expectNear(tr.localPosition(), goal - glm::vec3(10.0f, 0.0f, 0.0f));
     EXPECT_EQ(local.localPosition(), goal);
     EXPECT_EQ(scaled.localScale(), goal);
-    EXPECT_LT(engine::Rotation::angle(turned.localRotation(), engine::Rotation::fromEuler({0, 90, 30})), 0.01f);
+    EXPECT_LT(engine::Rotation::angle(turned.localRotation(), engine::Rotation::fromEuler({0, 90, 30})),
+              0.01f);
 
     steps(5);
     EXPECT_EQ(completions, 4);
@@ -61,7 +64,7 @@ TEST_F(TweenTest, EaseShapesProgressAndOutQuadIsTheDefault) {
     };
     // Columns: ease set on the tween, value of a 0 -> 10 tween halfway through.
     const Case cases[] = {
-        {std::nullopt, 7.5f}, {Ease::Linear, 5.0f},     {Ease::InQuad, 2.5f},
+        {std::nullopt, 7.5f},        {Ease::Linear, 5.0f},     {Ease::InQuad, 2.5f},
         {Ease::OutBack, 10.876975f}, {Ease::InOutCubic, 5.0f}, {Ease::OutBounce, 7.65625f},
     };
     for (const Case& c : cases) {
@@ -94,8 +97,8 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndEndOnTheLastCycle) {
         {0, LoopType::Restart, 10, 1.0f, false, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.loops << (c.type == LoopType::Yoyo ? " yoyo " : " restart ")
-                                        << c.tenths);
+        SCOPED_TRACE(testing::Message()
+                     << c.loops << (c.type == LoopType::Yoyo ? " yoyo " : " restart ") << c.tenths);
         Probe p;
         Tween t = probeTween(tw, p).setEase(Ease::Linear).setLoops(c.loops, c.type);
         steps(c.tenths);
@@ -132,7 +135,8 @@ TEST_F(TweenTest, TimeScaleSlowsTweensUnlessTheyIgnoreIt) {
     int scaledCalls = 0;
     int unscaledCalls = 0;
     tw.delayedCall(0.5f, [&scaledCalls] { ++scaledCalls; });
-    tw.delayedCall(0.5f, [&unscaledCalls] { ++unscaledCalls; }, true);
+    tw.delayedCall(
+        0.5f, [&unscaledCalls] { ++unscaledCalls; }, true);
 
     rt.time().setTimeScale(0.5f);
     steps(5);

@@ -1,0 +1,60 @@
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/Material.h"
+#include "engine/tween/TweenFixture.h"
+
+// Counts heap allocations of the whole test program while a test asks for it.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+TEST_F(TweenTest, SteadyFramesOfRunningTweensDoNotAllocate) {
+    auto* m = rt.assets().add<engine::Material>("m");
+    m->setColor("_Color", {1.0f, 1.0f, 1.0f, 1.0f});
+    float sink = 0.0f;
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < 200; ++i) {
+        engine::Transform& t = rt.createObject("o")->transform();
+        tw.moveTo(t, {1.0f, 2.0f, 3.0f}, 1.0f).setLoops(-1, engine::LoopType::Yoyo);
+        tw.shakeRotation(t, {5.0f, 5.0f, 5.0f}, 2.0f).setLoops(-1);
+        tw.jumpLocalTo(t, {0.0f, 0.0f, 4.0f}, 1.0f, 2, 0.7f, true).setLoops(-1);
+        objects.push_back(&t.sceneObject());
+    }
+    tw.fadeTo(*m, 0.0f, 1.0f).setLoops(-1, engine::LoopType::Yoyo);
+    tw.value(0.0f, 1.0f, 1.0f, [&sink](float v) { sink = v; })
+        .onUpdate([&sink] { sink += 1.0f; })
+        .setLoops(-1);
+    // Ends during the counted frames: finishing a tween must not allocate either.
+    tw.delayedCall(0.35f, [&sink] { sink = 0.0f; });
+    steps(2);
+
+    engine::Tweens& tweens = tw;
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 30; ++i) {
+        tweens.onPhase(engine::FramePhase::Tweens);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(tw.activeCount(), 602u);
+}

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
+#include "support/HeadlessGame.h"
+
+namespace {
+
+using BootScene = HeadlessGame;
+
+TEST_F(BootScene, BootsAndMakesTheLevelSceneActive) {
+    engine::LogCapture log;
+    engine::Scene* bootScene = boot();
+    ASSERT_NE(bootScene, nullptr);
+    EXPECT_EQ(rt().activeScene(), bootScene);
+
+    frames(3);
+
+    ASSERT_EQ(rt().loadedSceneCount(), 2u);
+    engine::Scene* level = rt().activeScene();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->name(), "Level1");
+    EXPECT_EQ(level->buildIndex(), 1);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.texts());
+
+    // Template instances are expanded with their own names and children.
+    engine::SceneObject* crate = rt().findObject("Crate B");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->scene(), level);
+    EXPECT_EQ(crate->tag(), "Prop");
+    EXPECT_NE(crate->transform().find("Lid"), nullptr);
+    EXPECT_NEAR(crate->transform().eulerAngles().y, 30.0f, 1e-3f);
+}
+
+TEST_F(BootScene, SameSeedSameState) {
+    auto run = [this](uint64_t seed) {
+        restart(seed);
+        boot();
+        frames(120);
+        return engine::StateHash::of(rt());
+    };
+    uint64_t first = run(7);
+    EXPECT_EQ(run(7), first);
+    EXPECT_NE(first, 0u);
+}
+
+} // namespace
