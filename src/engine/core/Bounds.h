@@ -14,7 +14,9 @@ struct Bounds {
     Bounds() = default;
     Bounds(const glm::vec3& boxCenter, const glm::vec3& boxSize) : center(boxCenter), size(boxSize) {}
 
-    static Bounds fromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return Bounds((lo + hi) * 0.5f, hi - lo); }
+    static Bounds fromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
+        return Bounds((lo + hi) * 0.5f, hi - lo);
+    }
 
     glm::vec3 extents() const { return size * 0.5f; }
     glm::vec3 min() const { return center - extents(); }
@@ -28,7 +30,9 @@ struct Bounds {
     }
 
     // Grows the box just enough to hold the point.
-    void encapsulate(const glm::vec3& point) { *this = fromMinMax(glm::min(min(), point), glm::max(max(), point)); }
+    void encapsulate(const glm::vec3& point) {
+        *this = fromMinMax(glm::min(min(), point), glm::max(max(), point));
+    }
 
     // Grows the box just enough to hold the other box.
     void encapsulate(const Bounds& other) {

@@ -150,7 +150,10 @@ struct RealSeconds {
 };
 
 // Resume in the first frame where the condition holds (checked once a frame).
+// Awaiters that own something have constructors: g++ 12 mishandles a braced aggregate built from a
+// named local inside co_await (it releases the local's resources), while a constructor call is safe.
 struct Until {
+    explicit Until(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return false; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
@@ -163,11 +166,12 @@ struct Until {
 
 // Resume once an asynchronous scene operation has completed.
 struct Operation {
+    explicit Operation(std::shared_ptr<SceneOperation> op) : operation(std::move(op)) {}
     std::shared_ptr<SceneOperation> operation;
     bool await_ready() const { return !operation; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
         RoutineWait w = detail::waitOf(WaitKind::Operation);
-        w.operation = operation;
+        w.operation = std::move(operation);
         detail::suspendWith(h, std::move(w));
     }
     void await_resume() const noexcept {}

@@ -1,0 +1,220 @@
+#include "game/Kernel/JsonSerializer.h"
+
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "game/Kernel/JsonText.h"
+
+namespace Kernel {
+
+namespace {
+
+using engine::FieldFlag::Private;
+using engine::FieldFlag::Property;
+using engine::FieldFlag::SaveMe;
+using engine::FieldKind;
+using engine::Value;
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Ordinal comparison ignoring case: ASCII letters fold to upper case (so '_' sorts after the letters),
+// every other byte compares as it is.
+bool lessIgnoringCase(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(upper(a[i]));
+        const auto y = static_cast<unsigned char>(upper(b[i]));
+        if (x != y) {
+            return x < y;
+        }
+    }
+    return a.size() < b.size();
+}
+
+Value zeroValue(const engine::FieldInfo& f) {
+    switch (f.kind) {
+    case FieldKind::Bool:
+        return Value(false);
+    case FieldKind::Int32:
+        return Value(int32_t{0});
+    case FieldKind::Int64:
+        return Value(int64_t{0});
+    case FieldKind::UInt64:
+        return Value(uint64_t{0});
+    case FieldKind::Float:
+        return Value(0.0f);
+    case FieldKind::Double:
+        return Value(0.0);
+    case FieldKind::Enum:
+        return Value(engine::EnumValue{0, f.enumInfo});
+    case FieldKind::Vec2:
+        return Value(glm::vec2(0.0f));
+    case FieldKind::Vec3:
+        return Value(glm::vec3(0.0f));
+    case FieldKind::Color:
+        return Value(engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    case FieldKind::String:
+    case FieldKind::ObjectRef:
+    case FieldKind::List:
+    case FieldKind::Map:
+        break;
+    }
+    return Value();
+}
+
+void appendQuotedRaw(std::string& out, std::string_view text) {
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+} // namespace
+
+const std::vector<GetterMember>& JsonSerializer::GetMembers(const engine::TypeInfo& type) {
+    auto found = MembersCache.find(&type);
+    if (found != MembersCache.end()) {
+        return found->second;
+    }
+    std::vector<GetterMember> members;
+    // Properties before stored fields, each the most derived type's first: the order ties keep.
+    for (const bool properties : {true, false}) {
+        for (const engine::TypeInfo* t = &type; t; t = t->base()) {
+            for (const auto& f : t->ownFields()) {
+                if (f.has(SaveMe) && !f.has(Private) && f.has(Property) == properties && f.get) {
+                    members.push_back({f.name, &f, zeroValue(f)});
+                }
+            }
+        }
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const GetterMember& a, const GetterMember& b) { return lessIgnoringCase(a.Name, b.Name); });
+    return MembersCache.emplace(&type, std::move(members)).first->second;
+}
+
+std::string JsonSerializer::Serialize(const Value& value) {
+    std::string out;
+    appendValue(out, value);
+    return out;
+}
+
+std::string JsonSerializer::Serialize(const engine::Object& obj) {
+    std::string out;
+    out.reserve(128);
+    appendObject(out, obj);
+    return out;
+}
+
+void JsonSerializer::appendObject(std::string& out, const engine::Object& obj) {
+    if (std::find(writing_.begin(), writing_.end(), &obj) != writing_.end()) {
+        engine::Log::error("JsonSerializer: " + obj.typeInfo().name() + " '" + obj.name() +
+                           "' refers back to itself; written as null");
+        out += "null";
+        return;
+    }
+    writing_.push_back(&obj);
+    out += '{';
+    for (const GetterMember& m : GetMembers(obj.typeInfo())) {
+        const Value value = m.Get(obj);
+        if (m.Type() == FieldKind::ObjectRef) {
+            // References are always written, by instance id only.
+            const auto* ref = value.tryAs<engine::ObjectRef>();
+            out += '"';
+            out += m.Name;
+            out += "\":{\"instanceID\":";
+            JsonText::appendInt(out, ref && ref->object ? ref->object->instanceId() : 0);
+            out += "},";
+            continue;
+        }
+        if (value.isNull() || value == m.DefaultValue) {
+            continue;
+        }
+        out += '"';
+        out += m.Name;
+        out += "\":";
+        appendValue(out, value);
+        out += ',';
+    }
+    if (out.back() == ',') {
+        out.pop_back();
+    }
+    out += '}';
+    writing_.pop_back();
+}
+
+void JsonSerializer::appendMap(std::string& out, const engine::ValueMap& map) {
+    std::vector<const std::pair<std::string, Value>*> entries;
+    entries.reserve(map.size());
+    for (const auto& entry : map) {
+        entries.push_back(&entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto* a, const auto* b) { return lessIgnoringCase(a->first, b->first); });
+    out += '{';
+    for (const auto* entry : entries) {
+        appendQuotedRaw(out, entry->first);
+        out += ':';
+        appendValue(out, entry->second);
+        out += ',';
+    }
+    if (out.back() == ',') {
+        out.pop_back();
+    }
+    out += '}';
+}
+
+void JsonSerializer::appendValue(std::string& out, const Value& value) {
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                out += "null";
+            } else if constexpr (std::is_same_v<V, engine::ValueList>) {
+                out += '[';
+                for (size_t i = 0; i < v.size(); ++i) {
+                    if (i > 0) {
+                        out += ',';
+                    }
+                    appendValue(out, v[i]);
+                }
+                out += ']';
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                JsonText::appendString(out, v);
+            } else if constexpr (std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t>) {
+                JsonText::appendInt(out, v);
+            } else if constexpr (std::is_same_v<V, bool>) {
+                out += v ? "true" : "false";
+            } else if constexpr (std::is_same_v<V, float>) {
+                JsonText::appendFloat(out, v);
+            } else if constexpr (std::is_same_v<V, double>) {
+                JsonText::appendDouble(out, v);
+            } else if constexpr (std::is_same_v<V, engine::EnumValue>) {
+                const std::string* name = v.info ? v.info->nameOf(v.value) : nullptr;
+                if (name) {
+                    JsonText::appendString(out, *name);
+                } else {
+                    out += '"';
+                    JsonText::appendInt(out, v.value);
+                    out += '"';
+                }
+            } else if constexpr (std::is_same_v<V, uint64_t>) {
+                JsonText::appendUInt(out, v);
+            } else if constexpr (std::is_same_v<V, engine::ObjectRef>) {
+                if (v.object) {
+                    appendObject(out, *v.object);
+                } else {
+                    out += "null";
+                }
+            } else if constexpr (std::is_same_v<V, engine::ValueMap>) {
+                appendMap(out, v);
+            } else {
+                // Vectors and colours have no SaveMe members of their own.
+                out += "{}";
+            }
+        },
+        value.data);
+}
+
+} // namespace Kernel

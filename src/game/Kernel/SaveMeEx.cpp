@@ -1,0 +1,43 @@
+#include "game/Kernel/SaveMeEx.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/JsonOverwrite.h"
+#include "engine/core/Log.h"
+#include "game/Kernel/HyperModel.h"
+#include "game/Kernel/JsonSerializer.h"
+
+namespace Kernel {
+
+std::optional<std::string> SaveMeEx::GetSavePath(const HyperModel& obj) {
+    if (!engine::Files::isSafeFileName(obj.name())) {
+        engine::Log::error("SaveMe: model asset name '" + obj.name() +
+                           "' is not a plain file name; its model file is neither written nor read");
+        return std::nullopt;
+    }
+    return engine::Files::join(engine::Files::persistentDataPath(), obj.name() + ".save");
+}
+
+bool SaveMeEx::SaveMe(const HyperModel& obj) {
+    const std::optional<std::string> path = GetSavePath(obj);
+    if (!path) {
+        return false;
+    }
+    JsonSerializer serializer;
+    return engine::Files::writeAtomic(*path, serializer.Serialize(obj));
+}
+
+void SaveMeEx::LoadMe(HyperModel& obj) {
+    obj.Reset();
+    const std::optional<std::string> path = GetSavePath(obj);
+    if (!path || !engine::Files::exists(*path)) {
+        return;
+    }
+    const std::optional<std::string> text = engine::Files::readText(*path);
+    if (!text) {
+        engine::Log::error("LoadMe: cannot read " + *path + "; the model keeps its reset values");
+        return;
+    }
+    engine::JsonOverwrite::overwrite(*text, obj, *path);
+}
+
+} // namespace Kernel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Kernel {
+
+class HyperModel;
+
+// Persistence of model assets: the SaveMe fields of a model as one line of JSON in
+// "<asset name>.save" in the persistent data folder.
+class SaveMeEx {
+public:
+    // The model file's full path. Nothing (and an error logged) when the asset's name is not a plain file
+    // name, so that no asset can make a path outside the persistent data folder.
+    static std::optional<std::string> GetSavePath(const HyperModel& obj);
+
+    // Replaces the model file with the model's JSON (written beside it and renamed over it, so a crash
+    // never leaves a truncated file). False when the path is refused or the write fails (both logged).
+    static bool SaveMe(const HyperModel& obj);
+
+    // Resets the model, then overwrites its fields from the model file if there is one. A file that
+    // cannot be read or parsed leaves the reset values and is logged.
+    static void LoadMe(HyperModel& obj);
+};
+
+} // namespace Kernel
