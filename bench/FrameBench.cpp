@@ -4,6 +4,7 @@
 #include "AllocationCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 
@@ -46,11 +47,17 @@ void BM_FrameDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10000);
 
-// A steady frame: no spawns, no new routines, no new tweens. Reports heap allocations per frame.
+// A steady frame: no spawns, no new routines, no new tweens (but running ones). Reports heap
+// allocations per frame; the target is zero.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     engine::Runtime rt;
+    auto& tweens = engine::Tweens::of(rt);
     for (int i = 0; i < 1000; ++i) {
-        rt.createObject("t")->addComponent<Ticker>();
+        engine::SceneObject* o = rt.createObject("t");
+        o->addComponent<Ticker>();
+        if (i % 4 == 0) {
+            tweens.moveTo(o->transform(), glm::vec3(1, 2, 3), 0.5f).setLoops(-1, engine::LoopType::Yoyo);
+        }
     }
     for (int i = 0; i < 10; ++i) {
         rt.step(1.0 / 60);

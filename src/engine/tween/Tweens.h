@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -28,7 +29,8 @@ class TweenPool;
 // durations are in seconds. A tween is bound to a target object (the scene object of a transform, a
 // material, or the object given to the generic tweens): it stops, without touching the target again, as
 // soon as the target is destroyed or its destruction is pending. Start values are read from the target
-// when the tween starts, after its delay. The default ease is OutQuad.
+// when the tween starts, after its delay. The default ease is OutQuad. Callbacks may create and kill
+// tweens; a callback that throws is logged and stops its own tween.
 //
 // Steady frames allocate nothing: tweens live in reused storage and callbacks are stored once, when set.
 class Tweens final : public FrameSystem {

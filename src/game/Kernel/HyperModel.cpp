@@ -10,11 +10,12 @@ namespace Kernel {
 
 void HyperModel::GenerateId() {
     // Not the game's shared generator: tools making ids must not shift a seeded run.
-    static std::mt19937_64 generator{(static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
+    static std::mt19937_64 generator{(static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                     std::random_device{}()};
     uint64_t high = generator();
     uint64_t low = generator();
-    high = (high & ~0xF000ull) | 0x4000ull;                          // version 4
-    low = (low & ~(0xC000ull << 48)) | (0x8000ull << 48);            // RFC 4122 variant
+    high = (high & ~0xF000ull) | 0x4000ull;               // version 4
+    low = (low & ~(0xC000ull << 48)) | (0x8000ull << 48); // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id;
     id.reserve(36);

@@ -12,13 +12,15 @@ namespace Kernel {
 
 namespace {
 
+using engine::FieldKind;
+using engine::Value;
 using engine::FieldFlag::Private;
 using engine::FieldFlag::Property;
 using engine::FieldFlag::SaveMe;
-using engine::FieldKind;
-using engine::Value;
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Ordinal comparison ignoring case: ASCII letters fold to upper case (so '_' sorts after the letters),
 // every other byte compares as it is.
@@ -89,8 +91,9 @@ const std::vector<GetterMember>& JsonSerializer::GetMembers(const engine::TypeIn
             }
         }
     }
-    std::stable_sort(members.begin(), members.end(),
-                     [](const GetterMember& a, const GetterMember& b) { return lessIgnoringCase(a.Name, b.Name); });
+    std::stable_sort(members.begin(), members.end(), [](const GetterMember& a, const GetterMember& b) {
+        return lessIgnoringCase(a.Name, b.Name);
+    });
     return MembersCache.emplace(&type, std::move(members)).first->second;
 }
 

@@ -10,11 +10,15 @@ namespace {
 
 // Counters wrap around like two's-complement integers instead of overflowing into undefined behaviour;
 // the model does not validate amounts.
-int32_t wrapped(int64_t v) { return static_cast<int32_t>(v); }
+int32_t wrapped(int64_t v) {
+    return static_cast<int32_t>(v);
+}
 
 } // namespace
 
-std::string GameModel::DisplayLevel() const { return std::to_string(wrapped(int64_t{Level} + 1)); }
+std::string GameModel::DisplayLevel() const {
+    return std::to_string(wrapped(int64_t{Level} + 1));
+}
 
 void GameModel::SetScore(int32_t value) {
     Score = value;
@@ -42,7 +46,9 @@ void GameModel::setState(GameState state) {
     StateChangedEvent.raise();
 }
 
-void GameModel::save() { Kernel::SaveMeEx::SaveMe(*this); }
+void GameModel::save() {
+    Kernel::SaveMeEx::SaveMe(*this);
+}
 
 void GameModel::LoadLevel() {
     resetLevelCounters();
@@ -59,15 +65,33 @@ void GameModel::BeginGame(int32_t /*level*/) {
     setState(GameState::Game);
 }
 
-void GameModel::BeginTutorialStep1() { setState(GameState::TutorialStep1Started); }
-void GameModel::BeginTutorialStep2() { setState(GameState::TutorialStep2Started); }
-void GameModel::FinishTutorialStep1() { setState(GameState::Game); }
-void GameModel::FinishTutorialStep2() { setState(GameState::Game); }
-void GameModel::FailTutorialStep1() { setState(GameState::Game); }
-void GameModel::FailTutorialStep2() { setState(GameState::Game); }
-void GameModel::StartAdvertisement() { setState(GameState::Advertisement); }
-void GameModel::Unlock() { setState(GameState::ItemUnlocked); }
-void GameModel::Shop() { setState(GameState::Shop); }
+void GameModel::BeginTutorialStep1() {
+    setState(GameState::TutorialStep1Started);
+}
+void GameModel::BeginTutorialStep2() {
+    setState(GameState::TutorialStep2Started);
+}
+void GameModel::FinishTutorialStep1() {
+    setState(GameState::Game);
+}
+void GameModel::FinishTutorialStep2() {
+    setState(GameState::Game);
+}
+void GameModel::FailTutorialStep1() {
+    setState(GameState::Game);
+}
+void GameModel::FailTutorialStep2() {
+    setState(GameState::Game);
+}
+void GameModel::StartAdvertisement() {
+    setState(GameState::Advertisement);
+}
+void GameModel::Unlock() {
+    setState(GameState::ItemUnlocked);
+}
+void GameModel::Shop() {
+    setState(GameState::Shop);
+}
 
 void GameModel::FinishLevel(bool victory, int32_t mul) {
     if (State != GameState::Game) {

@@ -41,8 +41,11 @@ TEST_F(TweenTest, SteadyFramesOfRunningTweensDoNotAllocate) {
         objects.push_back(&t.sceneObject());
     }
     tw.fadeTo(*m, 0.0f, 1.0f).setLoops(-1, engine::LoopType::Yoyo);
-    tw.value(0.0f, 1.0f, 1.0f, [&sink](float v) { sink = v; })
-        .onUpdate([&sink] { sink += 1.0f; })
+    // Captures too big for std::function's inline buffer: a copy per step would allocate.
+    const glm::vec3 offset(1.0f, 2.0f, 3.0f);
+    tw.value(0.0f, 1.0f, 1.0f,
+             [&sink, offset, &objects](float v) { sink = v + offset.x + objects[0]->layer(); })
+        .onUpdate([&sink, offset, m] { sink += offset.y + m->color().a; })
         .setLoops(-1);
     // Ends during the counted frames: finishing a tween must not allocate either.
     tw.delayedCall(0.35f, [&sink] { sink = 0.0f; });

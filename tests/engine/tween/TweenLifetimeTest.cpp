@@ -213,6 +213,25 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnAndOtherTweens) {
     EXPECT_EQ(completions, 2);
 }
 
+TEST_F(TweenTest, CallbacksRunFromKillOutsideTheStepKeepTheirStorageUntilTheyReturn) {
+    Tween other = tw.delayedCall(5.0f, [] {});
+    Tween started;
+    int sum = 0;
+    const std::vector<int> payload(64, 1); // lives in the callback's heap storage
+    Tween finishing = tw.delayedCall(5.0f, [&, payload] {
+        other.kill();
+        started = tw.value(0.0f, 1.0f, 1.0f, [](float) {});
+        for (int v : payload) {
+            sum += v;
+        }
+    });
+    finishing.kill(true);
+    EXPECT_EQ(sum, 64);
+    EXPECT_FALSE(other.isActive());
+    EXPECT_TRUE(started.isActive());
+    EXPECT_EQ(tw.activeCount(), 1u);
+}
+
 TEST_F(TweenTest, OnUpdateMayReplaceItself) {
     int firstCalls = 0;
     int secondCalls = 0;
@@ -245,4 +264,12 @@ TEST_F(TweenTest, AFailingCallbackIsLoggedAndStopsOnlyItsTween) {
     steps(7);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(tr.localPosition(), glm::vec3(1.0f, 0.0f, 0.0f));
+
+    // Failing while writing the end value on kill(true) is no completion either.
+    tw.floatTo(
+          *obj, [] { return 0.0f; }, [](float) { throw std::runtime_error("bad end"); }, 1.0f, 1.0f)
+        .onComplete([&completions] { ++completions; })
+        .kill(true);
+    EXPECT_TRUE(log.contains("bad end"));
+    EXPECT_EQ(completions, 0);
 }

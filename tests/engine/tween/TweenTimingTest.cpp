@@ -26,7 +26,7 @@ Tween probeTween(engine::Tweens& tw, Probe& p, float duration = 1.0f) {
 TEST_F(TweenTest, TransformTweensFinishExactlyOnTheirTargetsAfterTheirDuration) {
     engine::SceneObject* parent = rt.createObject("parent");
     parent->transform().setPosition({10.0f, 0.0f, 0.0f});
-    tr.setParent(&parent->transform());
+    tr.setParent(&parent->transform(), false);
     engine::Transform& local = rt.createObject("local")->transform();
     engine::Transform& scaled = rt.createObject("scaled")->transform();
     engine::Transform& turned = rt.createObject("turned")->transform();
@@ -34,11 +34,13 @@ TEST_F(TweenTest, TransformTweensFinishExactlyOnTheirTargetsAfterTheirDuration) 
     auto count = [&completions] { ++completions; };
     const glm::vec3 goal(1.0f, 2.0f, 3.0f);
 
-    tw.moveTo(tr, goal, 1.0f).onComplete(count);
+    tw.moveTo(tr, goal, 1.0f).setEase(Ease::Linear).onComplete(count);
     tw.moveLocalTo(local, goal, 1.0f).onComplete(count);
     tw.scaleTo(scaled, goal, 1.0f).onComplete(count);
     tw.rotateLocalTo(turned, {0.0f, 90.0f, 30.0f}, 1.0f).onComplete(count);
-    steps(9);
+    steps(5);
+    expectNear(tr.position(), (glm::vec3(10.0f, 0.0f, 0.0f) + goal) * 0.5f); // from where it was in the world
+    steps(4);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(tw.activeCount(), 4u);
 
@@ -110,18 +112,18 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndEndOnTheLastCycle) {
 }
 
 TEST_F(TweenTest, DelayHoldsTheTweenAndStartValuesAreReadWhenItStarts) {
-    Tween t = tw.moveLocalTo(tr, {10.0f, 0.0f, 0.0f}, 1.0f).setEase(Ease::Linear).setDelay(0.5f);
+    Tween t = tw.moveLocalTo(tr, {10.0f, 0.0f, 0.0f}, 1.0f).setEase(Ease::Linear).setDelay(0.45f);
     steps(3);
     EXPECT_TRUE(t.isActive());
     EXPECT_FALSE(t.isPlaying());
     EXPECT_EQ(tr.localPosition(), glm::vec3(0.0f));
 
     tr.setLocalPosition({4.0f, 0.0f, 0.0f}); // moved while the tween waits
-    steps(2);
+    steps(2);                                // the 0.05 s past the delay already count
     EXPECT_TRUE(t.isPlaying());
-    expectNear(tr.localPosition(), {4.0f, 0.0f, 0.0f});
+    expectNear(tr.localPosition(), {4.3f, 0.0f, 0.0f});
     steps(5);
-    expectNear(tr.localPosition(), {7.0f, 0.0f, 0.0f});
+    expectNear(tr.localPosition(), {7.3f, 0.0f, 0.0f});
     steps(5);
     EXPECT_EQ(tr.localPosition(), glm::vec3(10.0f, 0.0f, 0.0f));
     EXPECT_FALSE(t.isActive());

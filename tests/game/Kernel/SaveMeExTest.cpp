@@ -1,0 +1,285 @@
+#include "game/Kernel/SaveMeEx.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "game/Kernel/HyperModel.h"
+#include "game/Kernel/TempDataFolder.h"
+
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::FieldFlag::SaveMe;
+using engine::FieldFlag::Setting;
+using Kernel::SaveMeEx;
+
+class SaveProbe : public Kernel::HyperModel {
+    ENGINE_TYPE(SaveProbe, Kernel::HyperModel)
+
+public:
+    int32_t Count = 0;
+    bool Flag = false;
+    int64_t Ticks = 0;
+    double Ratio = 0.0;
+    float Scale = 0.0f;
+    std::string Note;
+    std::map<std::string, int32_t> Tally;
+    int32_t Scratch = 0;
+    int resets = 0;
+
+    void Reset() override {
+        ++resets;
+        Count = 0;
+        Flag = false;
+        Ticks = -1;
+        Ratio = 0.0;
+        Scale = 0.0f;
+        Note = "reset";
+        Tally.clear();
+        Scratch = 0;
+    }
+
+    static void describe(engine::TypeBuilder<SaveProbe>& t) {
+        const uint32_t persisted = Setting | SaveMe;
+        t.field("Count", &SaveProbe::Count, persisted);
+        t.field("Flag", &SaveProbe::Flag, persisted);
+        t.field("Ticks", &SaveProbe::Ticks, persisted);
+        t.field("Ratio", &SaveProbe::Ratio, persisted);
+        t.field("Scale", &SaveProbe::Scale, persisted);
+        t.field("Note", &SaveProbe::Note, persisted);
+        t.field("Tally", &SaveProbe::Tally, persisted);
+        t.field("Scratch", &SaveProbe::Scratch);
+    }
+};
+
+std::unique_ptr<SaveProbe> probe(const std::string& name) {
+    auto m = std::make_unique<SaveProbe>();
+    m->setName(name);
+    return m;
+}
+
+class SaveMeExTest : public ::testing::Test {
+protected:
+    testing_support::TempDataFolder folder;
+};
+
+} // namespace
+
+TEST_F(SaveMeExTest, PathIsTheAssetNameInThePersistentFolder) {
+    auto m = probe("Probe");
+    EXPECT_EQ(SaveMeEx::GetSavePath(*m).value_or(""), engine::Files::join(folder.path(), "Probe.save"));
+}
+
+TEST_F(SaveMeExTest, RoundTripRestoresNumbersAndResetsTheRest) {
+    auto saved = probe("Probe");
+    saved->Count = -42;
+    saved->Flag = true;
+    saved->Ticks = 638000000000000001;
+    saved->Ratio = 0.1 + 0.2;
+    saved->Scale = 1e-7f;
+    saved->Note = "text";
+    saved->Tally = {{"a", 1}};
+    saved->Scratch = 9;
+    LogCapture log;
+    ASSERT_TRUE(SaveMeEx::SaveMe(*saved));
+    // One line of compact JSON, no byte-order mark, no line end.
+    EXPECT_EQ(folder.readOr("Probe.save"),
+              R"({"Count":-42,"Flag":true,"Note":"text","Ratio":0.30000000000000004,)"
+              R"("Scale":1E-07,"Tally":{"a":1},"Ticks":638000000000000001})");
+
+    auto loaded = probe("Probe");
+    loaded->Scratch = 5;
+    SaveMeEx::LoadMe(*loaded);
+    EXPECT_EQ(loaded->resets, 1);
+    EXPECT_EQ(loaded->Count, -42);
+    EXPECT_TRUE(loaded->Flag);
+    EXPECT_EQ(loaded->Ticks, 638000000000000001);
+    EXPECT_EQ(loaded->Ratio, 0.1 + 0.2);
+    EXPECT_EQ(loaded->Scale, 1e-7f);
+    // Strings and maps are written but not read back; unsaved fields keep their reset values.
+    EXPECT_EQ(loaded->Note, "reset");
+    EXPECT_TRUE(loaded->Tally.empty());
+    EXPECT_EQ(loaded->Scratch, 0);
+    EXPECT_TRUE(log.lines().empty()) << log.texts()[0];
+}
+
+TEST_F(SaveMeExTest, ZeroIsNotWrittenSoItLoadsAsTheResetValue) {
+    auto saved = probe("Probe");
+    saved->Ticks = 0;
+    saved->Count = 3;
+    ASSERT_TRUE(SaveMeEx::SaveMe(*saved));
+    auto loaded = probe("Probe");
+    SaveMeEx::LoadMe(*loaded);
+    EXPECT_EQ(loaded->Count, 3);
+    EXPECT_EQ(loaded->Ticks, -1);
+}
+
+TEST_F(SaveMeExTest, SpecialFloatingValuesSurviveTheRoundTrip) {
+    auto saved = probe("Probe");
+    saved->Ratio = std::numeric_limits<double>::quiet_NaN();
+    saved->Scale = -std::numeric_limits<float>::infinity();
+    saved->Count = 1;
+    ASSERT_TRUE(SaveMeEx::SaveMe(*saved));
+    auto loaded = probe("Probe");
+    LogCapture log;
+    SaveMeEx::LoadMe(*loaded);
+    EXPECT_TRUE(std::isnan(loaded->Ratio));
+    EXPECT_EQ(loaded->Scale, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(loaded->Count, 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SaveMeExTest, MissingFileLeavesTheResetValuesQuietly) {
+    auto m = probe("Probe");
+    m->Count = 8;
+    m->Ticks = 8;
+    LogCapture log;
+    SaveMeEx::LoadMe(*m);
+    EXPECT_EQ(m->resets, 1);
+    EXPECT_EQ(m->Count, 0);
+    EXPECT_EQ(m->Ticks, -1);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST_F(SaveMeExTest, UnparsableFileLeavesTheResetValuesAndSaysWhy) {
+    const std::string contents[] = {
+        "",
+        "{",
+        "{\"Count\":5",
+        "{\"Count\":5,}",
+        "[{\"Count\":5}]",
+        "5",
+        "Count=5",
+        std::string("\0\x01\xFF", 3),
+    };
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content);
+        folder.write("Probe.save", content);
+        auto m = probe("Probe");
+        m->Count = 8;
+        LogCapture log;
+        SaveMeEx::LoadMe(*m);
+        EXPECT_EQ(m->Count, 0);
+        EXPECT_EQ(m->Ticks, -1);
+        ASSERT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.contains(folder.path().string() + "/Probe.save")) << log.texts()[0];
+        // The bad file is left for inspection; it is replaced at the next save.
+        EXPECT_EQ(folder.readOr("Probe.save"), content);
+    }
+}
+
+TEST_F(SaveMeExTest, WrongTypedValueIsSkippedAndTheRestLoads) {
+    folder.write("Probe.save", R"({"Count":"many","Flag":true,"Ticks":12})");
+    auto m = probe("Probe");
+    LogCapture log;
+    SaveMeEx::LoadMe(*m);
+    EXPECT_EQ(m->Count, 0);
+    EXPECT_TRUE(m->Flag);
+    EXPECT_EQ(m->Ticks, 12);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}
+
+TEST_F(SaveMeExTest, SaveReplacesTheWholeFileAndLeavesNoTemporary) {
+    auto m = probe("Probe");
+    folder.write("Probe.save", std::string(500, 'x'));
+    m->Count = 123456;
+    m->Flag = true;
+    ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+    EXPECT_EQ(folder.readOr("Probe.save"), R"({"Count":123456,"Flag":true,"Note":"","Tally":{}})");
+
+    m->Count = 1;
+    m->Flag = false;
+    ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+    const std::string second = folder.readOr("Probe.save");
+    EXPECT_EQ(second, R"({"Count":1,"Note":"","Tally":{}})");
+    ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+    EXPECT_EQ(folder.readOr("Probe.save"), second);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"Probe.save"});
+}
+
+TEST_F(SaveMeExTest, SaveCreatesAMissingFolderAndReportsAFailedWrite) {
+    engine::Files::setPersistentDataPath(folder.path() / "new" / "inner");
+    auto m = probe("Probe");
+    m->Count = 2;
+    EXPECT_TRUE(SaveMeEx::SaveMe(*m));
+    EXPECT_EQ(folder.readOr("new/inner/Probe.save"), R"({"Count":2,"Note":"","Tally":{}})");
+
+    // A plain file where the folder should be: nothing can be written.
+    folder.write("blocker", "x");
+    engine::Files::setPersistentDataPath(folder.path() / "blocker");
+    LogCapture log;
+    EXPECT_FALSE(SaveMeEx::SaveMe(*m));
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_EQ(folder.readOr("blocker"), "x");
+}
+
+TEST_F(SaveMeExTest, UnsafeNamesNeverReachOutsideTheFolder) {
+    // The persistent folder is one level down, so "../Outside" would name a real file beside it.
+    const std::filesystem::path inner = folder.path() / "inner";
+    std::filesystem::create_directories(inner);
+    engine::Files::setPersistentDataPath(inner);
+    folder.write("Outside.save", R"({"Count":9})");
+
+    const std::string names[] = {"",    ".",    "..",  "../Outside",          "inner/../../Outside",
+                                 "a/b", "a\\b", "c:d", std::string("a\0b", 3)};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        auto m = probe(name);
+        m->Count = 4;
+        LogCapture log;
+        EXPECT_FALSE(SaveMeEx::GetSavePath(*m).has_value());
+        EXPECT_FALSE(SaveMeEx::SaveMe(*m));
+        SaveMeEx::LoadMe(*m);
+        // Loading still resets (it always comes first) but reads nothing.
+        EXPECT_EQ(m->resets, 1);
+        EXPECT_EQ(m->Count, 0);
+        EXPECT_EQ(log.count(LogLevel::Error), 3u);
+        EXPECT_TRUE(log.contains("not a plain file name"));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(inner));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Outside.save", "inner"}));
+    EXPECT_EQ(folder.readOr("Outside.save"), R"({"Count":9})");
+}
+
+TEST_F(SaveMeExTest, EditorActionsLogThePathAndGenerateIdMakesAGuid) {
+    auto m = probe("Probe");
+    const std::string path = *SaveMeEx::GetSavePath(*m);
+    m->Count = 6;
+    LogCapture log;
+    m->typeInfo().findOperation("Save Me")->invoke(*m);
+    m->Count = 1;
+    m->typeInfo().findOperation("Load Me")->invoke(*m);
+    EXPECT_EQ(m->Count, 6);
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Saving scriptable object to " + path,
+                                                     "Loading scriptable object from " + path}));
+
+    m->typeInfo().findOperation("Generate Id")->invoke(*m);
+    const std::string first = m->Id;
+    m->GenerateId();
+    EXPECT_NE(m->Id, first);
+    for (const std::string& id : {first, m->Id}) {
+        ASSERT_EQ(id.size(), 36u) << id;
+        for (size_t i = 0; i < id.size(); ++i) {
+            if (i == 8 || i == 13 || i == 18 || i == 23) {
+                EXPECT_EQ(id[i], '-') << id;
+            } else {
+                EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(id[i]))) << id;
+            }
+        }
+        EXPECT_EQ(id[14], '4') << id;
+    }
+    // The id is neither persisted nor read back.
+    EXPECT_EQ(folder.readOr("Probe.save").find("Id"), std::string::npos);
+}
