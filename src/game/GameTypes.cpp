@@ -2,7 +2,10 @@
 
 #include "engine/core/Material.h"
 #include "engine/core/SceneObject.h"
+#include "game/EaseTween/Tween.h"
 #include "game/Kernel/LevelSceneStarter.h"
+#include "game/Models/GameModel.h"
+#include "game/Models/GlobalsModel.h"
 
 namespace game {
 
@@ -10,6 +13,9 @@ void registerGameTypes() {
     engine::SceneObject::staticType();
     engine::Material::staticType();
     Kernel::LevelSceneStarter::staticType();
+    Models::GameModel::staticType();
+    Models::GlobalsModel::staticType();
+    EaseTween::Tween::staticType();
 }
 
 } // namespace game

@@ -20,12 +20,18 @@ namespace {
 using nlohmann::json;
 
 // The model writer puts NaN and the infinities bare, which strict JSON does not allow. Outside strings
-// and in value position they are turned into these strings before parsing; a leading NUL keeps them apart
-// from any text a real file would hold.
-constexpr std::string_view kSpecialNames[] = {"-Infinity", "Infinity", "NaN"};
-const std::string kNaNMark = std::string(1, '\0') + "NaN";
-const std::string kInfinityMark = std::string(1, '\0') + "Infinity";
-const std::string kMinusInfinityMark = std::string(1, '\0') + "-Infinity";
+// and in value position they are quoted before parsing; the leading NUL keeps the quoted form apart from
+// any text a real file would hold.
+struct Special {
+    std::string_view bare;
+    std::string_view quoted;
+    double value;
+};
+constexpr Special kSpecials[] = {
+    {"-Infinity", R"("\u0000-Infinity")", -std::numeric_limits<double>::infinity()},
+    {"Infinity", R"("\u0000Infinity")", std::numeric_limits<double>::infinity()},
+    {"NaN", R"("\u0000NaN")", std::numeric_limits<double>::quiet_NaN()},
+};
 
 bool isWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -60,9 +66,10 @@ std::optional<std::string> quoteSpecialValues(std::string_view text) {
         if (!valuePosition) {
             continue;
         }
-        for (std::string_view name : kSpecialNames) {
-            const size_t end = i + name.size();
-            if (text.substr(i, name.size()) != name || (end < text.size() && isWordChar(text[end]))) {
+        for (const Special& special : kSpecials) {
+            const size_t end = i + special.bare.size();
+            if (text.substr(i, special.bare.size()) != special.bare ||
+                (end < text.size() && isWordChar(text[end]))) {
                 continue;
             }
             if (!out) {
@@ -70,9 +77,7 @@ std::optional<std::string> quoteSpecialValues(std::string_view text) {
                 out->reserve(text.size() + 16);
             }
             out->append(text.substr(copied, i - copied));
-            *out += name == "NaN"        ? "\"\\u0000NaN\""
-                    : name == "Infinity" ? "\"\\u0000Infinity\""
-                                         : "\"\\u0000-Infinity\"";
+            out->append(special.quoted);
             copied = end;
             i = end - 1;
             lastSignificant = 'x';
@@ -89,15 +94,12 @@ std::optional<double> specialValue(const json& j) {
     if (!j.is_string()) {
         return std::nullopt;
     }
-    const auto& s = j.get_ref<const std::string&>();
-    if (s == kNaNMark) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (s == kInfinityMark) {
-        return std::numeric_limits<double>::infinity();
-    }
-    if (s == kMinusInfinityMark) {
-        return -std::numeric_limits<double>::infinity();
+    const auto& text = j.get_ref<const std::string&>();
+    for (const Special& special : kSpecials) {
+        if (text.size() == special.bare.size() + 1 && text[0] == '\0' &&
+            text.compare(1, std::string::npos, special.bare) == 0) {
+            return special.value;
+        }
     }
     return std::nullopt;
 }

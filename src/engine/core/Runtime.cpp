@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -103,7 +104,12 @@ void Runtime::runFixedSteps() {
 }
 
 void Runtime::dispatch(DispatchList& list, void (Component::*fn)(), const char* what) {
-    list.forEach([this, fn, what](Component& c) { runGuarded(c, what, fn); });
+    // Whatever was destroyed earlier in the frame is gone for the rest of it.
+    list.forEach([this, fn, what](Component& c) {
+        if (!c.destroyPending()) {
+            runGuarded(c, what, fn);
+        }
+    });
 }
 
 void Runtime::runGuarded(Component& c, const char* what, void (Component::*fn)()) {
@@ -118,18 +124,20 @@ void Runtime::runGuarded(Component& c, const char* what, void (Component::*fn)()
 }
 
 void Runtime::runPendingStarts() {
-    // Components made during OnStart start in the same pass.
+    // Components made during OnStart start in the same pass. Entries stay in pendingStart_ while the pass
+    // runs, so a component destroyed meanwhile is cleared in place (teardown nulls its entry) and never
+    // touched again; components queued meanwhile are appended and run in the next round.
     for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(), runsBefore);
-        for (size_t i = 0; i < batch.size(); ++i) {
-            Component* c = batch[i];
+        std::erase(pendingStart_, nullptr);
+        std::stable_sort(pendingStart_.begin(), pendingStart_.end(), runsBefore);
+        const size_t count = pendingStart_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = std::exchange(pendingStart_[i], nullptr);
             if (!c) {
                 continue;
             }
             c->pendingStart_ = false;
-            if (!c->alive() || !c->live_ || c->started_) {
+            if (!c->live_ || c->started_ || c->destroyPending()) {
                 continue;
             }
             c->started_ = true;
@@ -138,11 +146,8 @@ void Runtime::runPendingStarts() {
                 addToLists(*c);
             }
         }
-        // Keep the buffer: a steady frame allocates nothing here.
-        if (pendingStart_.empty()) {
-            batch.clear();
-            pendingStart_.swap(batch);
-        }
+        // Erasing keeps the buffer: a steady frame allocates nothing here.
+        pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
     }
 }
 
@@ -295,6 +300,10 @@ void Runtime::keepAlive(SceneObject* object) {
 
 void Runtime::destroy(Object* object) {
     if (!object || !object->alive() || object->destroyPending()) {
+        return;
+    }
+    if (!dynamic_cast<SceneObject*>(object) && !dynamic_cast<Component*>(object)) {
+        Log::error("Runtime: assets live for the whole run and cannot be destroyed ('" + object->name() + "')");
         return;
     }
     object->markDestroyPending();

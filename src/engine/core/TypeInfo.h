@@ -422,24 +422,27 @@ private:
 };
 
 template <class T> const TypeInfo& TypeInfo::of(const char* name) {
-    static TypeInfo* built = [name] {
-        auto* info = new TypeInfo();
-        info->name_ = name;
-        if constexpr (!std::is_same_v<typename T::BaseType, T>) {
-            info->base_ = &T::BaseType::staticType();
-        }
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            info->factory_ = [] { return std::unique_ptr<Object>(new T()); };
-        }
-        T::template fillTypeTraits<T>(*info);
-        if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
-            TypeBuilder<T> builder(*info);
-            T::describe(builder);
-        }
-        TypeRegistry::add(*info);
-        return info;
-    }();
-    return *built;
+    // Published before the fields are described, so a table may refer to its own type (a node holding a
+    // list of nodes) or to a type that refers back; such a reference only keeps the pointer.
+    static TypeInfo* info = nullptr;
+    if (info) {
+        return *info;
+    }
+    info = new TypeInfo();
+    info->name_ = name;
+    if constexpr (!std::is_same_v<typename T::BaseType, T>) {
+        info->base_ = &T::BaseType::staticType();
+    }
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        info->factory_ = [] { return std::unique_ptr<Object>(new T()); };
+    }
+    T::template fillTypeTraits<T>(*info);
+    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+        TypeBuilder<T> builder(*info);
+        T::describe(builder);
+    }
+    TypeRegistry::add(*info);
+    return *info;
 }
 
 } // namespace engine

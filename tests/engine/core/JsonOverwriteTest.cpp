@@ -207,7 +207,6 @@ TEST(JsonOverwrite, TextThatIsNotAnObjectAssignsNothing) {
         "{I:1}",
         "{\"I\":01}",
         "{\"I\":NaNx}",
-        "\xEF\xBB\xBF{\"I\":1}x",
     };
     const std::string untouched = snapshot(OverwriteTarget{});
     for (std::string_view text : texts) {

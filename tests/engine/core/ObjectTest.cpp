@@ -3,7 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Material.h"
 #include "engine/core/Runtime.h"
-#include "tests/engine/core/CoreFixture.h"
+#include "engine/core/CoreFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "tests/engine/core/CoreFixture.h"
+#include "engine/core/CoreFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Rotation.h"
-#include "tests/engine/core/CoreFixture.h"
+#include "engine/core/CoreFixture.h"
 
 namespace {
 

@@ -111,11 +111,12 @@ public:
     }
 };
 
+// Children are held through the base type: a table cannot name its own type while it is being built.
 class SerNode : public Kernel::HyperModel {
     ENGINE_TYPE(SerNode, Kernel::HyperModel)
 
 public:
-    std::vector<SerNode*> Children;
+    std::vector<Kernel::HyperModel*> Children;
     static void describe(engine::TypeBuilder<SerNode>& t) { t.field("Children", &SerNode::Children, SaveMe); }
 };
 

@@ -187,6 +187,7 @@ TEST_F(GameModelTest, StateOperationsAssignThenRaiseEvenWhenTheStateStays) {
 
 TEST_F(GameModelTest, VictoryBanksTheLevelMoneyAndSavesAtEachStep) {
     playing();
+    model->Score = 0;
     withFile = true;
     model->FinishLevel(true, 1);
     EXPECT_EQ(events, (Strings{
@@ -212,6 +213,7 @@ TEST_F(GameModelTest, FinishLevelSavesOnceMoreAfterTheStateChange) {
     for (const bool victory : {true, false}) {
         SCOPED_TRACE(victory);
         playing();
+        model->Score = 0;
         model->FinishLevel(victory, 2);
         EXPECT_EQ(file(), victory ? R"({"Level":5,"Money":150})" : R"({"Level":4,"Money":100})");
     }
