@@ -12,9 +12,12 @@ namespace engine {
 // removed again and a second subscription of it refused.
 struct HandlerId {
     const void* owner = nullptr;
-    unsigned char function[sizeof(void (HandlerId::*)()) * 2] = {};
+    unsigned char function[sizeof(void(HandlerId::*)()) * 2] = {};
+    // A tag's bytes can equal a member function pointer's (a virtual one is a small vtable offset).
+    bool tagged = false;
     bool operator==(const HandlerId& o) const {
-        return owner == o.owner && std::memcmp(function, o.function, sizeof(function)) == 0;
+        return owner == o.owner && tagged == o.tagged &&
+               std::memcmp(function, o.function, sizeof(function)) == 0;
     }
 };
 
@@ -33,9 +36,9 @@ public:
     using Function = std::function<void(Args...)>;
 
     // Subscribes a member function; returns false when `unique` and the handler is already subscribed.
-    template <class Owner>
-    bool subscribe(Owner* owner, void (Owner::*fn)(Args...), bool unique = false) {
-        return add(makeHandlerId(owner, fn), [owner, fn](Args... args) { (owner->*fn)(args...); }, unique);
+    template <class Owner> bool subscribe(Owner* owner, void (Owner::*fn)(Args...), bool unique = false) {
+        return add(
+            makeHandlerId(owner, fn), [owner, fn](Args... args) { (owner->*fn)(args...); }, unique);
     }
     template <class Owner> void unsubscribe(Owner* owner, void (Owner::*fn)(Args...)) {
         remove(makeHandlerId(owner, fn));
@@ -46,9 +49,9 @@ public:
 
     // Subscribes any callable under an identity of the caller's choosing (an owner pointer and a tag).
     bool subscribe(const void* owner, int tag, Function fn, bool unique = false) {
-        return add(makeHandlerId(owner, tag), std::move(fn), unique);
+        return add(tagId(owner, tag), std::move(fn), unique);
     }
-    void unsubscribe(const void* owner, int tag) { remove(makeHandlerId(owner, tag)); }
+    void unsubscribe(const void* owner, int tag) { remove(tagId(owner, tag)); }
     // Removes every handler of one owner.
     void unsubscribeAll(const void* owner) {
         auto next = std::make_shared<List>();
@@ -78,6 +81,11 @@ private:
     };
     using List = std::vector<Entry>;
 
+    static HandlerId tagId(const void* owner, int tag) {
+        HandlerId id = makeHandlerId(owner, tag);
+        id.tagged = true;
+        return id;
+    }
     int find(const HandlerId& id) const {
         for (size_t i = 0; i < handlers_->size(); ++i) {
             if ((*handlers_)[i].id == id) {

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -33,7 +35,9 @@ void Random::seed(uint64_t seed) {
     g.next();
 }
 
-uint32_t Random::next() { return generator().next(); }
+uint32_t Random::next() {
+    return generator().next();
+}
 
 int32_t Random::range(int32_t min, int32_t max) {
     if (max <= min) {
@@ -54,7 +58,14 @@ float Random::value() {
     return static_cast<float>(next() >> 8u) / 16777215.0f;
 }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    // The top draw is max itself: min + (max - min) can round past it. Rounding never leaves the ends.
+    const float t = value();
+    if (t >= 1.0f) {
+        return max;
+    }
+    return std::clamp(min + (max - min) * t, std::min(min, max), std::max(min, max));
+}
 
 glm::vec3 Random::insideUnitSphere() {
     for (;;) {

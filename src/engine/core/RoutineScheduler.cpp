@@ -28,10 +28,18 @@ Routine::promise_type& promiseOf(std::coroutine_handle<> h) {
 
 } // namespace
 
-int64_t RoutineClock::frame() { return clock().time ? clock().time->frameCount() : 0; }
-uint64_t RoutineClock::tick() { return clock().tick ? *clock().tick : 0; }
-double RoutineClock::time() { return clock().time ? clock().time->timeAsDouble() : 0.0; }
-double RoutineClock::unscaledTime() { return clock().time ? clock().time->unscaledTimeAsDouble() : 0.0; }
+int64_t RoutineClock::frame() {
+    return clock().time ? clock().time->frameCount() : 0;
+}
+uint64_t RoutineClock::tick() {
+    return clock().tick ? *clock().tick : 0;
+}
+double RoutineClock::time() {
+    return clock().time ? clock().time->timeAsDouble() : 0.0;
+}
+double RoutineClock::unscaledTime() {
+    return clock().time ? clock().time->unscaledTimeAsDouble() : 0.0;
+}
 
 RoutineScheduler::RoutineScheduler(Time& time) : time_(time) {
     entries_.reserve(64);
@@ -89,16 +97,22 @@ void RoutineScheduler::stop(uint64_t id) {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    // No compaction while walking the entries, or the one after each stopped routine would be skipped.
+    ++running_;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].owner == &owner && entries_[i].top) {
             finish(i);
         }
     }
+    --running_;
+    if (running_ == 0) {
+        compact();
+    }
 }
 
 size_t RoutineScheduler::count() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return static_cast<bool>(e.top); }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return static_cast<bool>(e.top); }));
 }
 
 bool RoutineScheduler::waitOver(const RoutineWait& w, bool endOfFrame) const {
@@ -134,10 +148,18 @@ bool RoutineScheduler::advance(size_t index, bool endOfFrame) {
     while (promiseOf(h).wait.kind == WaitKind::Child && promiseOf(h).wait.child) {
         h = promiseOf(h).wait.child;
     }
-    if (!waitOver(promiseOf(h).wait, endOfFrame)) {
+    Component* owner = entries_[index].owner;
+    bool over = false;
+    try {
+        over = waitOver(promiseOf(h).wait, endOfFrame);
+    } catch (...) {
+        // A condition that throws fails its routine like any other error in it.
+        logFailure(owner, std::current_exception());
+        return false;
+    }
+    if (!over) {
         return true;
     }
-    Component* owner = entries_[index].owner;
     promiseOf(h).wait = {};
     resumeEntry(index, h);
     // A finished nested routine hands control back to its caller in the same pass; an error travels up
@@ -168,7 +190,8 @@ void RoutineScheduler::logFailure(Component* owner, std::exception_ptr error) {
         what = e.what();
     } catch (...) {
     }
-    Log::error("Routine: " + owner->typeInfo().name() + " on '" + owner->sceneObject().name() + "' failed: " + what);
+    Log::error("Routine: " + owner->typeInfo().name() + " on '" + owner->sceneObject().name() +
+               "' failed: " + what);
 }
 
 bool RoutineScheduler::isResuming(uint64_t id) const {

@@ -18,6 +18,14 @@ namespace engine {
 namespace {
 Runtime* currentRuntime = nullptr;
 
+// Refuses a second runtime before any member is built (a scheduler would take over the routine clock).
+const Runtime::Settings& claim(const Runtime::Settings& settings) {
+    if (currentRuntime) {
+        throw std::logic_error("Runtime: only one runtime may exist at a time");
+    }
+    return settings;
+}
+
 bool runsBefore(const Component* a, const Component* b) {
     int oa = a->typeInfo().executionOrder();
     int ob = b->typeInfo().executionOrder();
@@ -27,10 +35,7 @@ bool runsBefore(const Component* a, const Component* b) {
 
 Runtime::Runtime() : Runtime(Settings{}) {}
 
-Runtime::Runtime(Settings settings) : settings_(settings), routines_(time_) {
-    if (currentRuntime) {
-        throw std::logic_error("Runtime: only one runtime may exist at a time");
-    }
+Runtime::Runtime(Settings settings) : settings_(claim(settings)), routines_(time_) {
     currentRuntime = this;
     Random::seed(settings_.seed);
     keptAlive_ = newScene("KeptAlive", "", -1);
@@ -58,11 +63,15 @@ Runtime& Runtime::current() {
     return *currentRuntime;
 }
 
-Runtime* Runtime::tryCurrent() { return currentRuntime; }
+Runtime* Runtime::tryCurrent() {
+    return currentRuntime;
+}
 
 // ---------------------------------------------------------------- frames
 
-void Runtime::step() { step(settings_.frameDelta); }
+void Runtime::step() {
+    step(settings_.frameDelta);
+}
 
 void Runtime::runFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -119,7 +128,8 @@ void Runtime::runGuarded(Component& c, const char* what, void (Component::*fn)()
         Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
                    "' threw: " + e.what());
     } catch (...) {
-        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() + "' threw");
+        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
+                   "' threw");
     }
 }
 
@@ -147,7 +157,8 @@ void Runtime::runPendingStarts() {
             }
         }
         // Erasing keeps the buffer: a steady frame allocates nothing here.
-        pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
+        pendingStart_.erase(pendingStart_.begin(),
+                            pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
     }
 }
 
@@ -303,7 +314,8 @@ void Runtime::destroy(Object* object) {
         return;
     }
     if (!dynamic_cast<SceneObject*>(object) && !dynamic_cast<Component*>(object)) {
-        Log::error("Runtime: assets live for the whole run and cannot be destroyed ('" + object->name() + "')");
+        Log::error("Runtime: assets live for the whole run and cannot be destroyed ('" + object->name() +
+                   "')");
         return;
     }
     object->markDestroyPending();
@@ -327,7 +339,8 @@ void Runtime::destroyImmediate(Object* object) {
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         destroyComponentNow(*c);
     } else {
-        Log::error("Runtime: assets live for the whole run and cannot be destroyed ('" + object->name() + "')");
+        Log::error("Runtime: assets live for the whole run and cannot be destroyed ('" + object->name() +
+                   "')");
     }
 }
 
@@ -479,12 +492,14 @@ bool Runtime::setActiveScene(Scene* scene) {
     return true;
 }
 
-Scene* Runtime::loadScene(int buildIndex) { return buildScene(buildIndex); }
+Scene* Runtime::loadScene(int buildIndex) {
+    return buildScene(buildIndex);
+}
 
 Scene* Runtime::buildScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        Log::error("Scene: no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
-                   std::to_string(buildList_.size()) + ")");
+        Log::error("Scene: no scene with build index " + std::to_string(buildIndex) +
+                   " (the build list has " + std::to_string(buildList_.size()) + ")");
         return nullptr;
     }
     const std::string& path = buildList_[static_cast<size_t>(buildIndex)];
@@ -511,9 +526,15 @@ Scene* Runtime::buildScene(int buildIndex) {
     Scene* scene = newScene(std::filesystem::path(path).stem().string(), path, buildIndex);
     scene->loaded_ = true;
     loaded_.push_back(scene);
+    // The first loaded scene is active while its components are created, so objects they make belong to
+    // it; the change is announced once the scene is built.
+    const bool becomesActive = !active_;
+    if (becomesActive) {
+        active_ = scene;
+    }
     SceneBuilder(*this).build(description->roots, scene, nullptr);
-    if (!active_) {
-        setActiveScene(scene);
+    if (becomesActive && active_ == scene) {
+        activeSceneChanged.raise(nullptr, scene);
     }
     return scene;
 }
@@ -541,7 +562,8 @@ void Runtime::processSceneOperations() {
             Scene* scene = buildScene(op.buildIndex);
             op.operation->complete(scene != nullptr, scene);
         } else if (!op.scene || !op.scene->loaded_ || op.scene == keptAlive_) {
-            Log::error("Scene: cannot unload " + (op.scene ? "'" + op.scene->name() + "'" : std::string("a null scene")) +
+            Log::error("Scene: cannot unload " +
+                       (op.scene ? "'" + op.scene->name() + "'" : std::string("a null scene")) +
                        ": it is not a loaded scene");
             op.operation->complete(false, op.scene);
         } else {
@@ -593,8 +615,8 @@ void Runtime::notifyFocus(bool focused) {
             try {
                 c->OnFocus(focused);
             } catch (const std::exception& e) {
-                Log::error("OnFocus: " + c->typeInfo().name() + " on '" + c->sceneObject().name() + "' threw: " +
-                           e.what());
+                Log::error("OnFocus: " + c->typeInfo().name() + " on '" + c->sceneObject().name() +
+                           "' threw: " + e.what());
             }
         }
     }

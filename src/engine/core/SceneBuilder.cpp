@@ -131,7 +131,8 @@ SceneObject* SceneBuilder::clone(const SceneObject& original, Transform* parent)
     SceneObject* root = nullptr;
     {
         BatchScope batch(runtime_.batchCreating_);
-        Scene* scene = parent ? parent->sceneObject().scene() : original.scene();
+        // Like every object made at run time, a copy without a parent goes to the active scene.
+        Scene* scene = parent ? parent->sceneObject().scene() : nullptr;
         root = copy(original, scene, parent);
         // References into the copied hierarchy follow the copy; all others are kept.
         std::function<void(Value&)> remap = [&](Value& v) {

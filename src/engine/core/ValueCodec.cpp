@@ -55,6 +55,13 @@ template <class I> std::optional<Value> integer(const json& j, std::string& erro
     return std::nullopt;
 }
 
+// Enumeration keys may also be written as numbers.
+bool isInteger(const std::string& s) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
 std::optional<Value> colorFromString(const std::string& s) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
         return std::nullopt;
@@ -185,6 +192,10 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
         }
         ValueMap map;
         for (const auto& [key, item] : j.items()) {
+            if (field.keyEnum && !field.keyEnum->valueOf(key) && !isInteger(key)) {
+                error = "key '" + key + "' is not a value of " + field.keyEnum->typeName;
+                return std::nullopt;
+            }
             auto v = fromJson(field.elementKind, field, item, resolve, error, true);
             if (!v) {
                 error = "key '" + key + "': " + error;

@@ -24,12 +24,14 @@
 
 namespace coretest {
 
-inline ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+inline ::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected,
+                                       float tolerance = 1e-4f) {
     if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance)))) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 // The same rotation: q and -q are.
@@ -38,9 +40,9 @@ inline ::testing::AssertionResult sameRotation(const glm::quat& actual, const gl
     if (std::abs(std::abs(glm::dot(actual, expected)) - 1.0f) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "quat(w " << actual.w << ", " << actual.x << ", " << actual.y << ", "
-                                         << actual.z << ") is not quat(w " << expected.w << ", " << expected.x
-                                         << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << "quat(w " << actual.w << ", " << actual.x << ", " << actual.y
+                                         << ", " << actual.z << ") is not quat(w " << expected.w << ", "
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // A private app data folder for one test; the previous folder is restored and the files removed after.

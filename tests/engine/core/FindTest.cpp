@@ -26,7 +26,9 @@ template <class T> std::vector<std::string> labels(const std::vector<T*>& found)
     return out;
 }
 
-std::string label(const CoreFindProbe* p) { return p ? p->label : "none"; }
+std::string label(const CoreFindProbe* p) {
+    return p ? p->label : "none";
+}
 
 // R1 [p1, p2 (special)]
 //   R1a [p3]
@@ -105,7 +107,8 @@ TEST_F(FindTest, PendingDestructionIsSkipped) {
 TEST_F(FindTest, InChildrenAndInParents) {
     EXPECT_EQ(label(r1->getComponentInChildren<CoreFindProbe>()), "p1");
     EXPECT_EQ(label(r1b->getComponentInChildren<CoreFindProbe>()), "p5");
-    EXPECT_THAT(labels(r1->getComponentsInChildren<CoreFindProbe>()), ElementsAre("p1", "p2", "p3", "p4", "p5"));
+    EXPECT_THAT(labels(r1->getComponentsInChildren<CoreFindProbe>()),
+                ElementsAre("p1", "p2", "p3", "p4", "p5"));
     EXPECT_THAT(labels(r1->getComponents<CoreFindProbe>()), ElementsAre("p1", "p2"));
     EXPECT_EQ(label(r1->getComponent<CoreFindSpecial>()), "p2");
     EXPECT_EQ(label(r1a1->getComponentInParent<CoreFindProbe>()), "p4");

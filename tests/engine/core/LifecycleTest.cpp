@@ -88,10 +88,11 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateOfTheNextFrame) {
         }
     };
     frame();
-    EXPECT_THAT(take(), ElementsAre("A.OnPhysicsStep", "A.OnUpdate", "B.OnCreate", "B.OnEnable", "A.OnLateUpdate"));
+    EXPECT_THAT(take(),
+                ElementsAre("A.OnPhysicsStep", "A.OnUpdate", "B.OnCreate", "B.OnEnable", "A.OnLateUpdate"));
     frame();
-    EXPECT_THAT(take(), ElementsAre("B.OnStart", "A.OnPhysicsStep", "B.OnPhysicsStep", "A.OnUpdate", "B.OnUpdate",
-                                    "A.OnLateUpdate", "B.OnLateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("B.OnStart", "A.OnPhysicsStep", "B.OnPhysicsStep", "A.OnUpdate",
+                                    "B.OnUpdate", "A.OnLateUpdate", "B.OnLateUpdate"));
     // Disabled before it started: OnStart waits for the next frame after it is enabled again, and runs once.
     SceneObject* c = objectWith("C");
     c->getComponent<CoreRecorder>()->setEnabled(false);
@@ -101,8 +102,9 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateOfTheNextFrame) {
     c->getComponent<CoreRecorder>()->setEnabled(true);
     take();
     frame();
-    EXPECT_THAT(take(), ElementsAre("C.OnStart", "A.OnPhysicsStep", "B.OnPhysicsStep", "C.OnPhysicsStep", "A.OnUpdate",
-                                    "B.OnUpdate", "C.OnUpdate", "A.OnLateUpdate", "B.OnLateUpdate", "C.OnLateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("C.OnStart", "A.OnPhysicsStep", "B.OnPhysicsStep", "C.OnPhysicsStep",
+                                    "A.OnUpdate", "B.OnUpdate", "C.OnUpdate", "A.OnLateUpdate",
+                                    "B.OnLateUpdate", "C.OnLateUpdate"));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderFirstThenCreationOrder) {
@@ -113,9 +115,9 @@ TEST_F(LifecycleTest, ExecutionOrderFirstThenCreationOrder) {
     objectWith("N2");
     take();
     frame();
-    EXPECT_THAT(take(), ElementsAre("E.OnStart", "N1.OnStart", "N2.OnStart", "E.OnPhysicsStep", "N1.OnPhysicsStep",
-                                    "N2.OnPhysicsStep", "E.OnUpdate", "N1.OnUpdate", "N2.OnUpdate", "E.OnLateUpdate",
-                                    "N1.OnLateUpdate", "N2.OnLateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("E.OnStart", "N1.OnStart", "N2.OnStart", "E.OnPhysicsStep",
+                                    "N1.OnPhysicsStep", "N2.OnPhysicsStep", "E.OnUpdate", "N1.OnUpdate",
+                                    "N2.OnUpdate", "E.OnLateUpdate", "N1.OnLateUpdate", "N2.OnLateUpdate"));
     // Enabled again, a component takes its old place rather than the end of the list.
     for (auto* c : rt().findAll<CoreRecorder>()) {
         c->setEnabled(false);
@@ -139,17 +141,17 @@ TEST_F(LifecycleTest, ChangesDuringADispatchTakeEffectAfterIt) {
     take();
     journal().react = [&](CoreRecorder& r, std::string_view cb) {
         if (r.who() == "A" && cb == "OnUpdate") {
-            b->getComponent<CoreRecorder>()->setEnabled(true); // updated from the next frame on
+            b->getComponent<CoreRecorder>()->setEnabled(true);  // updated from the next frame on
             c->getComponent<CoreRecorder>()->setEnabled(false); // not updated although it comes later
         }
     };
     frame();
-    EXPECT_THAT(take(), ElementsAre("A.OnPhysicsStep", "C.OnPhysicsStep", "A.OnUpdate", "B.OnEnable", "C.OnDisable",
-                                    "A.OnLateUpdate", "B.OnLateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("A.OnPhysicsStep", "C.OnPhysicsStep", "A.OnUpdate", "B.OnEnable",
+                                    "C.OnDisable", "A.OnLateUpdate", "B.OnLateUpdate"));
     journal().react = nullptr;
     frame();
-    EXPECT_THAT(take(), ElementsAre("A.OnPhysicsStep", "B.OnPhysicsStep", "A.OnUpdate", "B.OnUpdate", "A.OnLateUpdate",
-                                    "B.OnLateUpdate"));
+    EXPECT_THAT(take(), ElementsAre("A.OnPhysicsStep", "B.OnPhysicsStep", "A.OnUpdate", "B.OnUpdate",
+                                    "A.OnLateUpdate", "B.OnLateUpdate"));
 }
 
 TEST_F(LifecycleTest, ActivationWalksParentBeforeChild) {
@@ -185,8 +187,8 @@ TEST_F(LifecycleTest, HierarchyChangesDuringActivationDoNotDisturbTheWalk) {
     journal().react = [&](CoreRecorder& r, std::string_view cb) {
         if (r.who() == "P" && cb == "OnEnable") {
             c->transform().setParent(nullptr); // still active as a root
-            g->setActive(false);                // no longer active when the walk reaches it
-            SceneObject* n = objectWith("N");   // a new child: created once, when added
+            g->setActive(false);               // no longer active when the walk reaches it
+            SceneObject* n = objectWith("N");  // a new child: created once, when added
             n->transform().setParent(&p->transform());
         }
     };
@@ -209,8 +211,9 @@ TEST_F(LifecycleTest, DestructionGoesChildrenFirstThenComponentsInOrder) {
     take();
     rt().destroy(p);
     frame();
-    EXPECT_THAT(take(), ElementsAre("G.OnDisable", "G.OnDestroy", "C.OnDisable", "C.OnDestroy", "D.OnDisable",
-                                    "D.OnDestroy", "P1.OnDisable", "P1.OnDestroy", "P2.OnDisable", "P2.OnDestroy"));
+    EXPECT_THAT(take(),
+                ElementsAre("G.OnDisable", "G.OnDestroy", "C.OnDisable", "C.OnDestroy", "D.OnDisable",
+                            "D.OnDestroy", "P1.OnDisable", "P1.OnDestroy", "P2.OnDisable", "P2.OnDestroy"));
 }
 
 TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndChangesNothingElse) {
@@ -234,8 +237,8 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndChangesNothingElse) {
     const std::vector<std::string> expected = scenario();
     ASSERT_EQ(expected.size(), 22u);
 
-    for (const char* callback : {"OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnLateUpdate",
-                                 "OnDisable", "OnDestroy", "OnFocus(true)", "OnQuit"}) {
+    for (const char* callback : {"OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate",
+                                 "OnLateUpdate", "OnDisable", "OnDestroy", "OnFocus(true)", "OnQuit"}) {
         log.clear();
         journal().react = [callback](CoreRecorder& r, std::string_view cb) {
             if (r.who() == "A" && cb == callback) {
@@ -279,7 +282,8 @@ TEST(LifecycleTypes, OnlyOverriddenPerFrameCallbacksAreDispatched) {
     };
     const Case cases[] = {
         {CoreRecorder::staticType(), cb::Update | cb::LateUpdate | cb::PhysicsStep},
-        {CoreEarlyRecorder::staticType(), cb::Update | cb::LateUpdate | cb::PhysicsStep}, // inherited overrides
+        {CoreEarlyRecorder::staticType(),
+         cb::Update | cb::LateUpdate | cb::PhysicsStep}, // inherited overrides
         {LateOnlyComponent::staticType(), cb::LateUpdate},
         {PhysicsOnlyComponent::staticType(), cb::PhysicsStep},
         {PlainComponent::staticType(), 0},

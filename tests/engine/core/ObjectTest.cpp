@@ -1,9 +1,9 @@
 #include <stdexcept>
 
+#include "engine/core/CoreFixture.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Material.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/CoreFixture.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ TEST_F(ObjectTest, DestroyIsPendingUntilTheEndOfTheFrame) {
 
     frame();
     // Pending objects are no longer dispatched; destruction (children first) ends the frame.
-    EXPECT_THAT(take(), ElementsAre("Child.OnDisable", "Child.OnDestroy", "Parent.OnDisable", "Parent.OnDestroy"));
+    EXPECT_THAT(take(),
+                ElementsAre("Child.OnDisable", "Child.OnDestroy", "Parent.OnDisable", "Parent.OnDestroy"));
     EXPECT_FALSE(hParent);
     EXPECT_FALSE(hChild);
     EXPECT_FALSE(hComponent);
@@ -84,8 +85,8 @@ TEST_F(ObjectTest, DestroyingAComponentKeepsItsObject) {
     rt().destroy(hFirst.get());
     EXPECT_EQ(o->getComponent<CoreRecorder>(), second) << "a pending component is skipped";
     frame();
-    EXPECT_THAT(take(), ElementsAre("Second.OnStart", "Second.OnPhysicsStep", "Second.OnUpdate", "Second.OnLateUpdate",
-                                    "O.OnDisable", "O.OnDestroy"));
+    EXPECT_THAT(take(), ElementsAre("Second.OnStart", "Second.OnPhysicsStep", "Second.OnUpdate",
+                                    "Second.OnLateUpdate", "O.OnDisable", "O.OnDestroy"));
     EXPECT_FALSE(hFirst);
     ASSERT_EQ(o->components().size(), 1u);
     EXPECT_EQ(o->components()[0].get(), second);
@@ -100,7 +101,8 @@ TEST_F(ObjectTest, DestroyImmediateTakesEffectAtOnce) {
     take();
 
     rt().destroyImmediate(root);
-    EXPECT_THAT(take(), ElementsAre("Child.OnDisable", "Child.OnDestroy", "Root.OnDisable", "Root.OnDestroy"));
+    EXPECT_THAT(take(),
+                ElementsAre("Child.OnDisable", "Child.OnDestroy", "Root.OnDisable", "Root.OnDestroy"));
     EXPECT_FALSE(hChild);
     EXPECT_FALSE(hRootComponent);
     frame();
@@ -130,8 +132,9 @@ TEST_F(ObjectTest, ComponentDestroyedBeforeItStartedNeverStarts) {
     rt().destroy(c->getComponent<CoreRecorder>());
     take();
     frame(2);
-    EXPECT_THAT(take(), ElementsAre("A.OnStart", "A.OnPhysicsStep", "A.OnUpdate", "A.OnLateUpdate", "C.OnDisable",
-                                    "C.OnDestroy", "A.OnPhysicsStep", "A.OnUpdate", "A.OnLateUpdate"));
+    EXPECT_THAT(take(),
+                ElementsAre("A.OnStart", "A.OnPhysicsStep", "A.OnUpdate", "A.OnLateUpdate", "C.OnDisable",
+                            "C.OnDestroy", "A.OnPhysicsStep", "A.OnUpdate", "A.OnLateUpdate"));
     EXPECT_TRUE(a->alive());
 }
 
@@ -175,8 +178,8 @@ TEST_F(ObjectTest, DestroyDuringCallbacks) {
     };
     frame();
     EXPECT_THAT(take(), ElementsAre("A.OnPhysicsStep", "B.OnPhysicsStep", "C.OnPhysicsStep", "A.OnUpdate",
-                                    "C.OnUpdate", "C.OnLateUpdate", "B.OnDisable", "B.OnDestroy", "A.OnDisable",
-                                    "A.OnDestroy", "C.OnDisable", "C.OnDestroy"));
+                                    "C.OnUpdate", "C.OnLateUpdate", "B.OnDisable", "B.OnDestroy",
+                                    "A.OnDisable", "A.OnDestroy", "C.OnDisable", "C.OnDestroy"));
     EXPECT_FALSE(hA);
     EXPECT_FALSE(hB);
     EXPECT_EQ(rt().findObject("C"), nullptr);

@@ -16,10 +16,8 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
     };
     // Each composite case gives a different answer in any other order.
     const Case cases[] = {
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
-        {{0, 180, 0}, {0, 0, 1}, {0, 0, -1}},
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   {{0, 180, 0}, {0, 0, 1}, {0, 0, -1}},
         {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}}, // X before Y
         {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},  // Z before Y
         {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},  // Z before X
@@ -35,8 +33,8 @@ TEST(Rotation, EulerReadsBackInZeroTo360) {
         glm::vec3 in, out;
     };
     const Case cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},  {{-10, 370, -30}, {350, 10, 330}}, {{0, 0, 0}, {0, 0, 0}},
-        {{45, 180, 270}, {45, 180, 270}}, {{300, 10, 20}, {300, 10, 20}}, {{120, 0, 0}, {60, 180, 180}},
+        {{10, 20, 30}, {10, 20, 30}},     {{-10, 370, -30}, {350, 10, 330}}, {{0, 0, 0}, {0, 0, 0}},
+        {{45, 180, 270}, {45, 180, 270}}, {{300, 10, 20}, {300, 10, 20}},    {{120, 0, 0}, {60, 180, 180}},
     };
     for (const Case& c : cases) {
         glm::vec3 out = Rotation::toEuler(Rotation::fromEuler(c.in));
@@ -48,7 +46,8 @@ TEST(Rotation, EulerReadsBackInZeroTo360) {
             for (float z = -180; z < 180; z += 53) {
                 glm::quat q = Rotation::fromEuler({x, y, z});
                 glm::vec3 e = Rotation::toEuler(q);
-                EXPECT_TRUE(glm::all(glm::greaterThanEqual(e, glm::vec3(0))) && glm::all(glm::lessThan(e, glm::vec3(360))));
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(e, glm::vec3(0))) &&
+                            glm::all(glm::lessThan(e, glm::vec3(360))));
                 EXPECT_TRUE(sameRotation(Rotation::fromEuler(e), q, 1e-5f)) << x << " " << y << " " << z;
             }
         }
@@ -68,11 +67,9 @@ TEST(Rotation, LookRotationTurnsForwardAndKeepsUpNearTheHint) {
     };
     const float h = std::sqrt(0.5f);
     const Case cases[] = {
-        {{0, 0, 5}, {0, 1, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 1, 0}, {0, 1, 0}},
+        {{0, 0, 5}, {0, 1, 0}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}, {0, 1, 0}},
         {{0, 0, 1}, {1, 0, 0}, {1, 0, 0}}, // rolled by the hint
-        {{1, 1, 0}, {0, 1, 0}, {-h, h, 0}},
-        {{0, -2, 0.001f}, {0, 1, 0}, {0, 0, 1}},
+        {{1, 1, 0}, {0, 1, 0}, {-h, h, 0}}, {{0, -2, 0.001f}, {0, 1, 0}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         glm::quat q = Rotation::lookRotation(c.forward, c.up);
@@ -90,9 +87,9 @@ TEST(Rotation, FromToIsTheShortestTurnEvenBetweenOppositeDirections) {
         glm::vec3 from, to;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {1, 0, 0}},    {{1, 0, 0}, {0, 1, 0}},   {{1, 2, 3}, {-3, 0.5f, 2}}, {{1, 0, 0}, {3, 0, 0}},
-        {{0, 0, 1}, {0, 0, -1}},   {{1, 0, 0}, {-1, 0, 0}},  {{0, 1, 0}, {0, -4, 0}},    {{1, 1, 0}, {-2, -2, 0}},
-        {{0, 0, -1}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}},  {{1, 0, 0}, {0, 1, 0}},   {{1, 2, 3}, {-3, 0.5f, 2}},
+        {{1, 0, 0}, {3, 0, 0}},  {{0, 0, 1}, {0, 0, -1}},  {{1, 0, 0}, {-1, 0, 0}},
+        {{0, 1, 0}, {0, -4, 0}}, {{1, 1, 0}, {-2, -2, 0}}, {{0, 0, -1}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         glm::quat q = Rotation::fromTo(c.from, c.to);

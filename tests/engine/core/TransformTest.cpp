@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Rotation.h"
 #include "engine/core/CoreFixture.h"
+#include "engine/core/Rotation.h"
 
 namespace {
 
@@ -195,7 +195,8 @@ TEST_F(TransformTest, LookAtAndRotate) {
     // rotate() turns about the local axes.
     t.setLocalRotation(Rotation::fromEuler({90, 0, 0}));
     t.rotate({0, 90, 0});
-    EXPECT_TRUE(sameRotation(t.localRotation(), Rotation::fromEuler({90, 0, 0}) * Rotation::fromEuler({0, 90, 0})));
+    EXPECT_TRUE(
+        sameRotation(t.localRotation(), Rotation::fromEuler({90, 0, 0}) * Rotation::fromEuler({0, 90, 0})));
     EXPECT_TRUE(near(t.forward(), {1, 0, 0}));
     t.setLocalEulerAngles({10, 20, 30});
     EXPECT_TRUE(near(t.localEulerAngles(), {10, 20, 30}, 1e-3f));
