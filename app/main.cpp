@@ -25,7 +25,8 @@ std::filesystem::path findAssets(const char* argv0) {
 }
 
 int run(const CommandLine& cl, const char* argv0) {
-    engine::Files::setAppDataPath(cl.assetsDir.empty() ? findAssets(argv0) : std::filesystem::path(cl.assetsDir));
+    engine::Files::setAppDataPath(cl.assetsDir.empty() ? findAssets(argv0)
+                                                       : std::filesystem::path(cl.assetsDir));
     if (!cl.dataDir.empty()) {
         engine::Files::setPersistentDataPath(cl.dataDir);
     }

@@ -112,7 +112,8 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
                 std::string error;
                 auto v = ValueCodec::fromJson(*f, value, assetsOnly, error);
                 if (!v || !f->set(*made, *v)) {
-                    Log::error("Assets: " + file + ": field '" + key + "': " + (error.empty() ? "cannot be set" : error));
+                    Log::error("Assets: " + file + ": field '" + key +
+                               "': " + (error.empty() ? "cannot be set" : error));
                     ok = false;
                 }
             }
@@ -132,7 +133,8 @@ const ObjectDescription* Assets::loadTemplate(std::string_view name) {
     }
     // Template names may have folders ("Enemies/Gunner") but never leave the templates folder.
     std::string n(name);
-    if (n.empty() || n.find("..") != std::string::npos || n.front() == '/' || n.find('\\') != std::string::npos) {
+    if (n.empty() || n.find("..") != std::string::npos || n.front() == '/' ||
+        n.find('\\') != std::string::npos) {
         Log::error("Assets: '" + n + "' is not a valid template name");
         return nullptr;
     }

@@ -21,7 +21,9 @@ public:
 
     // Null (and logged) when the file is missing or bad, or the asset is not of the expected type.
     DataAsset* load(std::string_view name, const TypeInfo* expected = nullptr);
-    template <class T> T* load(std::string_view name) { return static_cast<T*>(load(name, &T::staticType())); }
+    template <class T> T* load(std::string_view name) {
+        return static_cast<T*>(load(name, &T::staticType()));
+    }
     // Registers an asset made in code under its object name (tests, tools).
     DataAsset* add(std::unique_ptr<DataAsset> asset);
     template <class T> T* add(std::string name) {

@@ -7,8 +7,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-Runtime& Component::runtime() const { return object_->runtime(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) {
@@ -20,10 +24,18 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
 
-RoutineId Component::startRoutine(Routine routine) { return runtime().routines().start(*this, std::move(routine)); }
-void Component::stopRoutine(RoutineId id) { runtime().routines().stop(id); }
-void Component::stopAllRoutines() { runtime().routines().stopAll(*this); }
+RoutineId Component::startRoutine(Routine routine) {
+    return runtime().routines().start(*this, std::move(routine));
+}
+void Component::stopRoutine(RoutineId id) {
+    runtime().routines().stop(id);
+}
+void Component::stopAllRoutines() {
+    runtime().routines().stopAll(*this);
+}
 
 } // namespace engine

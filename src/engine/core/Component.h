@@ -86,6 +86,12 @@ public:
 
     // Position of this component in creation order (ties of execution order are broken by it).
     uint64_t creationSequence() const { return sequence_; }
+    // The order every dispatch and batch creation follows: execution order, then creation order.
+    static bool runsBefore(const Component* a, const Component* b) {
+        int oa = a->typeInfo().executionOrder();
+        int ob = b->typeInfo().executionOrder();
+        return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    }
     bool created() const { return created_; }
     bool started() const { return started_; }
 

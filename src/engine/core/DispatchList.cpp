@@ -7,15 +7,7 @@
 
 namespace engine {
 
-namespace {
-
-bool runsBefore(const Component* a, const Component* b) {
-    int oa = a->typeInfo().executionOrder();
-    int ob = b->typeInfo().executionOrder();
-    return oa != ob ? oa < ob : a->creationSequence() < b->creationSequence();
-}
-
-} // namespace
+namespace {} // namespace
 
 void DispatchList::add(Component& c) {
     if (c.listIndex_[slot_] >= 0) {
@@ -27,7 +19,7 @@ void DispatchList::add(Component& c) {
         }
         return;
     }
-    if (items_.empty() || runsBefore(items_.back(), &c)) {
+    if (items_.empty() || Component::runsBefore(items_.back(), &c)) {
         c.listIndex_[slot_] = static_cast<int32_t>(items_.size());
         items_.push_back(&c);
         return;
@@ -36,7 +28,7 @@ void DispatchList::add(Component& c) {
         if (!b) {
             return true;
         }
-        return runsBefore(a, b);
+        return Component::runsBefore(a, b);
     });
     size_t at = static_cast<size_t>(pos - items_.begin());
     items_.insert(pos, &c);

@@ -42,7 +42,9 @@ concept DescribedEnum = std::is_enum_v<E> && requires(E* e) {
     { describeEnum(e) } -> std::same_as<const EnumInfo&>;
 };
 
-template <DescribedEnum E> const EnumInfo& enumInfoOf() { return describeEnum(static_cast<E*>(nullptr)); }
+template <DescribedEnum E> const EnumInfo& enumInfoOf() {
+    return describeEnum(static_cast<E*>(nullptr));
+}
 
 } // namespace engine
 

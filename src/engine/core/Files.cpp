@@ -58,10 +58,18 @@ bool writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-const std::filesystem::path& Files::persistentDataPath() { return persistent(); }
-void Files::setPersistentDataPath(std::filesystem::path path) { persistent() = std::move(path); }
-const std::filesystem::path& Files::appDataPath() { return appData(); }
-void Files::setAppDataPath(std::filesystem::path path) { appData() = std::move(path); }
+const std::filesystem::path& Files::persistentDataPath() {
+    return persistent();
+}
+void Files::setPersistentDataPath(std::filesystem::path path) {
+    persistent() = std::move(path);
+}
+const std::filesystem::path& Files::appDataPath() {
+    return appData();
+}
+void Files::setAppDataPath(std::filesystem::path path) {
+    appData() = std::move(path);
+}
 
 std::string Files::join(const std::filesystem::path& folder, std::string_view name) {
     return (folder / std::filesystem::path(std::string(name))).string();

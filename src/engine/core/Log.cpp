@@ -28,7 +28,9 @@ LogState& state() {
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     if (s.console) {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         std::fprintf(stdout, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
         std::fflush(stdout);
     }
@@ -50,14 +52,20 @@ void Log::removeSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Log::setConsoleEnabled(bool enabled) { state().console = enabled; }
-bool Log::consoleEnabled() { return state().console; }
+void Log::setConsoleEnabled(bool enabled) {
+    state().console = enabled;
+}
+bool Log::consoleEnabled() {
+    return state().console;
+}
 
 LogCapture::LogCapture(bool muteConsole) : restoreConsole_(muteConsole && Log::consoleEnabled()) {
     if (muteConsole) {
         Log::setConsoleEnabled(false);
     }
-    sinkId_ = Log::addSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+    sinkId_ = Log::addSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
 LogCapture::~LogCapture() {

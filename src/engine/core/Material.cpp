@@ -2,7 +2,9 @@
 
 namespace engine {
 
-bool Material::hasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+bool Material::hasColor(std::string_view property) const {
+    return colors_.find(property) != colors_.end();
+}
 
 Color Material::color(std::string_view property) const {
     auto it = colors_.find(property);
@@ -18,6 +20,8 @@ void Material::setColor(std::string_view property, const Color& c) {
     }
 }
 
-void Material::describe(TypeBuilder<Material>& t) { t.field("colors", &Material::colors_); }
+void Material::describe(TypeBuilder<Material>& t) {
+    t.field("colors", &Material::colors_);
+}
 
 } // namespace engine

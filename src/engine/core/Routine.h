@@ -20,7 +20,7 @@ struct RoutineWait {
     std::function<bool()> condition;
     std::shared_ptr<SceneOperation> operation;
     std::coroutine_handle<> child;
-    int64_t frame = 0;    // frame in which the routine suspended
+    int64_t frame = 0;      // frame in which the routine suspended
     uint64_t phaseTick = 0; // scheduler tick at suspension, so a wait never ends in the pass that began it
 };
 
@@ -38,11 +38,15 @@ public:
         RoutineScheduler* scheduler = nullptr;
         bool finished = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> h) noexcept { h.promise().finished = true; }
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                h.promise().finished = true;
+            }
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -112,7 +116,9 @@ namespace wait {
 // Resume in the next frame, after the per-frame updates.
 struct Frame {
     bool await_ready() const noexcept { return false; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) { detail::suspendWith(h, detail::waitOf(WaitKind::Frame)); }
+    template <class P> void await_suspend(std::coroutine_handle<P> h) {
+        detail::suspendWith(h, detail::waitOf(WaitKind::Frame));
+    }
     void await_resume() const noexcept {}
 };
 

@@ -231,29 +231,21 @@ void RoutineScheduler::compact() {
 }
 
 void RoutineScheduler::resumeFrameWaits() {
-    makeCurrent();
-    ++tick_;
-    ++running_;
-    // Routines started while resuming are appended and first considered next frame.
-    const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (entries_[i].top && !advance(i, false) && entries_[i].top) {
-            finish(i);
-        }
-    }
-    --running_;
-    if (running_ == 0) {
-        compact();
-    }
+    resumePass(false);
 }
 
 void RoutineScheduler::resumeEndOfFrame() {
+    resumePass(true);
+}
+
+void RoutineScheduler::resumePass(bool endOfFrame) {
     makeCurrent();
     ++tick_;
     ++running_;
+    // Routines started while resuming are appended and first considered in a later pass.
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (entries_[i].top && !advance(i, true) && entries_[i].top) {
+        if (entries_[i].top && !advance(i, endOfFrame) && entries_[i].top) {
             finish(i);
         }
     }

@@ -44,6 +44,7 @@ private:
     bool waitOver(const RoutineWait& w, bool endOfFrame) const;
     void finish(size_t index);
     void compact();
+    void resumePass(bool endOfFrame);
     // Resumes a handle of entry `index`, deferring a stop requested while it runs.
     void resumeEntry(size_t index, std::coroutine_handle<> h);
     bool isResuming(uint64_t id) const;

@@ -26,11 +26,19 @@ const Runtime::Settings& claim(const Runtime::Settings& settings) {
     return settings;
 }
 
-bool runsBefore(const Component* a, const Component* b) {
-    int oa = a->typeInfo().executionOrder();
-    int ob = b->typeInfo().executionOrder();
-    return oa != ob ? oa < ob : a->creationSequence() < b->creationSequence();
+// One faulty component never stops the game: what its callback throws is logged and the frame goes on.
+template <class F> void guarded(Component& c, const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
+                   "' threw: " + e.what());
+    } catch (...) {
+        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
+                   "' threw");
+    }
 }
+
 } // namespace
 
 Runtime::Runtime() : Runtime(Settings{}) {}
@@ -122,15 +130,7 @@ void Runtime::dispatch(DispatchList& list, void (Component::*fn)(), const char* 
 }
 
 void Runtime::runGuarded(Component& c, const char* what, void (Component::*fn)()) {
-    try {
-        (c.*fn)();
-    } catch (const std::exception& e) {
-        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
-                   "' threw: " + e.what());
-    } catch (...) {
-        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
-                   "' threw");
-    }
+    guarded(c, what, [&c, fn] { (c.*fn)(); });
 }
 
 void Runtime::runPendingStarts() {
@@ -139,7 +139,7 @@ void Runtime::runPendingStarts() {
     // touched again; components queued meanwhile are appended and run in the next round.
     for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
         std::erase(pendingStart_, nullptr);
-        std::stable_sort(pendingStart_.begin(), pendingStart_.end(), runsBefore);
+        std::stable_sort(pendingStart_.begin(), pendingStart_.end(), Component::runsBefore);
         const size_t count = pendingStart_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = std::exchange(pendingStart_[i], nullptr);
@@ -533,6 +533,7 @@ Scene* Runtime::buildScene(int buildIndex) {
         active_ = scene;
     }
     SceneBuilder(*this).build(description->roots, scene, nullptr);
+    Log::info("Scene: loaded '" + scene->name() + "' (build index " + std::to_string(buildIndex) + ")");
     if (becomesActive && active_ == scene) {
         activeSceneChanged.raise(nullptr, scene);
     }
@@ -568,6 +569,7 @@ void Runtime::processSceneOperations() {
             op.operation->complete(false, op.scene);
         } else {
             unloadNow(*op.scene);
+            Log::info("Scene: unloaded '" + op.scene->name() + "'");
             op.operation->complete(true, op.scene);
         }
     }
@@ -612,12 +614,7 @@ SceneObject* Runtime::clone(const SceneObject& original, Transform* parent) {
 void Runtime::notifyFocus(bool focused) {
     for (Component* c : findAll<Component>()) {
         if (c->created_) {
-            try {
-                c->OnFocus(focused);
-            } catch (const std::exception& e) {
-                Log::error("OnFocus: " + c->typeInfo().name() + " on '" + c->sceneObject().name() +
-                           "' threw: " + e.what());
-            }
+            guarded(*c, "OnFocus", [c, focused] { c->OnFocus(focused); });
         }
     }
 }

@@ -138,8 +138,8 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::shared_ptr<Anchor>> pendingAnchors_; // what destroy() queued, observed weakly
-    std::vector<std::unique_ptr<Scene>> scenes_; // every scene record ever made
-    std::vector<Scene*> loaded_;                 // in load order
+    std::vector<std::unique_ptr<Scene>> scenes_;          // every scene record ever made
+    std::vector<Scene*> loaded_;                          // in load order
     Scene* active_ = nullptr;
     Scene* keptAlive_ = nullptr;
     std::vector<std::string> buildList_;

@@ -171,11 +171,7 @@ SceneObject* SceneBuilder::clone(const SceneObject& original, Transform* parent)
 }
 
 void SceneBuilder::createAll() {
-    std::stable_sort(made_.begin(), made_.end(), [](const Component* a, const Component* b) {
-        int oa = a->typeInfo().executionOrder();
-        int ob = b->typeInfo().executionOrder();
-        return oa != ob ? oa < ob : a->creationSequence() < b->creationSequence();
-    });
+    std::stable_sort(made_.begin(), made_.end(), Component::runsBefore);
     for (Component* c : made_) {
         if (c->alive() && !c->created() && c->sceneObject().activeInHierarchy()) {
             runtime_.createComponent(*c);

@@ -23,8 +23,8 @@ public:
     explicit SceneBuilder(Runtime& runtime) : runtime_(runtime) {}
 
     // Returns the built roots, in order.
-    std::vector<SceneObject*> build(const std::vector<std::unique_ptr<ObjectDescription>>& roots, Scene* scene,
-                                    Transform* parent);
+    std::vector<SceneObject*> build(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                                    Scene* scene, Transform* parent);
     SceneObject* clone(const SceneObject& original, Transform* parent);
 
 private:

@@ -134,7 +134,8 @@ private:
                 return;
             }
             const json& v = j[key];
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+                !v[2].is_number()) {
                 fail(path, "", key, "expected an array of 3 numbers");
                 return;
             }
@@ -180,7 +181,11 @@ private:
         ComponentDescription d;
         d.type = type;
         if (c.contains("enabled")) {
-            d.enabled = c["enabled"].is_boolean() ? c["enabled"].get<bool>() : true;
+            if (c["enabled"].is_boolean()) {
+                d.enabled = c["enabled"].get<bool>();
+            } else {
+                fail(path, typeName, "enabled", "expected true or false");
+            }
         }
         if (c.contains("fields")) {
             addFields(c["fields"], d, path, typeName);
@@ -188,7 +193,8 @@ private:
         o.components.push_back(std::move(d));
     }
 
-    void addFields(const json& fields, ComponentDescription& d, const std::string& path, const std::string& typeName) {
+    void addFields(const json& fields, ComponentDescription& d, const std::string& path,
+                   const std::string& typeName) {
         if (!fields.is_object()) {
             fail(path, typeName, "", "'fields' must be an object");
             return;
@@ -201,7 +207,8 @@ private:
             }
             // Shape check now; references are checked when the whole tree is known.
             std::string error;
-            RefResolver shapeOnly = [](const json& ref, const TypeInfo*, std::string& err) -> std::optional<ObjectRef> {
+            RefResolver shapeOnly = [](const json& ref, const TypeInfo*,
+                                       std::string& err) -> std::optional<ObjectRef> {
                 if (ref.is_null() || (ref.is_object() && (ref.contains("object") || ref.contains("asset")))) {
                     return ObjectRef{};
                 }
@@ -265,8 +272,8 @@ private:
         }
     }
 
-    void checkReferences(const std::vector<std::unique_ptr<ObjectDescription>>& roots, const ObjectDescription& o,
-                         const std::string& path) {
+    void checkReferences(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                         const ObjectDescription& o, const std::string& path) {
         for (const auto& c : o.components) {
             for (const auto& setting : c.fields) {
                 std::string error;
@@ -284,8 +291,8 @@ private:
     }
 
     std::optional<ObjectRef> resolveForCheck(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
-                                             const ObjectDescription* scope, const json& ref, const TypeInfo* refType,
-                                             std::string& error) {
+                                             const ObjectDescription* scope, const json& ref,
+                                             const TypeInfo* refType, std::string& error) {
         if (ref.is_null()) {
             return ObjectRef{};
         }
@@ -331,8 +338,9 @@ private:
 
 } // namespace
 
-const ObjectDescription* SceneDescription::findPath(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
-                                                    const ObjectDescription* scope, const std::string& path) {
+const ObjectDescription*
+SceneDescription::findPath(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                           const ObjectDescription* scope, const std::string& path) {
     std::string_view rest = path;
     const ObjectDescription* current = scope;
     auto take = [&rest]() {
@@ -374,7 +382,8 @@ const ObjectDescription* SceneDescription::findPath(const std::vector<std::uniqu
 }
 
 std::unique_ptr<SceneDescription> SceneDescription::parseScene(const std::string& file, const json& j,
-                                                              Assets& assets, std::vector<std::string>& errors) {
+                                                               Assets& assets,
+                                                               std::vector<std::string>& errors) {
     size_t before = errors.size();
     auto out = std::make_unique<SceneDescription>();
     out->file = file;
@@ -396,7 +405,8 @@ std::unique_ptr<SceneDescription> SceneDescription::parseScene(const std::string
 }
 
 std::unique_ptr<ObjectDescription> SceneDescription::parseTemplate(const std::string& file, const json& j,
-                                                                  Assets& assets, std::vector<std::string>& errors) {
+                                                                   Assets& assets,
+                                                                   std::vector<std::string>& errors) {
     size_t before = errors.size();
     if (!j.is_object() || !j.contains("object") || !j["object"].is_object()) {
         errors.push_back("Scene: " + file + ": a template must be {\"object\": {...}}");

@@ -56,10 +56,11 @@ public:
     // Reads and checks a scene file ({"objects": [...]}); errors are collected, each naming the file,
     // object, component and field.
     static std::unique_ptr<SceneDescription> parseScene(const std::string& file, const nlohmann::json& json,
-                                                       Assets& assets, std::vector<std::string>& errors);
+                                                        Assets& assets, std::vector<std::string>& errors);
     // A template file ({"object": {...}}).
-    static std::unique_ptr<ObjectDescription> parseTemplate(const std::string& file, const nlohmann::json& json,
-                                                           Assets& assets, std::vector<std::string>& errors);
+    static std::unique_ptr<ObjectDescription> parseTemplate(const std::string& file,
+                                                            const nlohmann::json& json, Assets& assets,
+                                                            std::vector<std::string>& errors);
 
     // Looks an object up by a '/'-separated path among the roots, or below `scope` when given
     // ("" names the scope itself).

@@ -142,6 +142,8 @@ template <class T> T* SceneObject::getComponentInParent(bool includeInactive) co
     return nullptr;
 }
 
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
 
 } // namespace engine

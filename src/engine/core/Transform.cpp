@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -39,7 +40,9 @@ void Transform::setLocalPosition(const glm::vec3& p) {
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    // Unit input is kept bit for bit, so writing back a rotation just read changes nothing.
+    float lengthSquared = glm::dot(q, q);
+    localRotation_ = std::abs(lengthSquared - 1.0f) < 1e-6f ? q : glm::normalize(q);
     dirty_ = false;
     markDirty();
 }
@@ -50,8 +53,12 @@ void Transform::setLocalScale(const glm::vec3& s) {
     markDirty();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return Rotation::toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(Rotation::fromEuler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return Rotation::toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(Rotation::fromEuler(degrees));
+}
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
@@ -63,33 +70,51 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 void Transform::setPosition(const glm::vec3& world) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(const glm::quat& world) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return Rotation::toEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(Rotation::fromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return Rotation::toEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(Rotation::fromEuler(degrees));
+}
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
     setRotation(r);
     setPosition(p);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
@@ -100,7 +125,9 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return safeDivide(glm::inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
-glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;
 }
@@ -121,7 +148,9 @@ void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
     }
 }
 
-void Transform::rotate(const glm::vec3& degrees) { setLocalRotation(localRotation_ * Rotation::fromEuler(degrees)); }
+void Transform::rotate(const glm::vec3& degrees) {
+    setLocalRotation(localRotation_ * Rotation::fromEuler(degrees));
+}
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) {
@@ -194,7 +223,9 @@ void Transform::setSiblingIndex(int index) {
     }
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
 
 Transform* Transform::root() {
     Transform* t = this;

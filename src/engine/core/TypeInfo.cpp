@@ -53,7 +53,8 @@ const OperationInfo* TypeInfo::findOperation(std::string_view name) const {
 }
 
 std::vector<const OperationInfo*> TypeInfo::allOperations() const {
-    std::vector<const OperationInfo*> out = base_ ? base_->allOperations() : std::vector<const OperationInfo*>{};
+    std::vector<const OperationInfo*> out =
+        base_ ? base_->allOperations() : std::vector<const OperationInfo*>{};
     for (const auto& op : operations_) {
         out.push_back(&op);
     }
@@ -66,7 +67,9 @@ const TypeInfo* TypeRegistry::find(std::string_view name) {
     return it == types.end() ? nullptr : it->second;
 }
 
-void TypeRegistry::add(const TypeInfo& type) { registry()[type.name()] = &type; }
+void TypeRegistry::add(const TypeInfo& type) {
+    registry()[type.name()] = &type;
+}
 
 std::vector<const TypeInfo*> TypeRegistry::all() {
     std::vector<const TypeInfo*> out;

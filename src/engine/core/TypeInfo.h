@@ -16,7 +16,22 @@
 namespace engine {
 
 // The declared type of a field, as data loading, persistence and the console see it.
-enum class FieldKind { Bool, Int32, Int64, UInt64, Float, Double, String, Enum, Vec2, Vec3, Color, ObjectRef, List, Map };
+enum class FieldKind {
+    Bool,
+    Int32,
+    Int64,
+    UInt64,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Color,
+    ObjectRef,
+    List,
+    Map
+};
 
 namespace FieldFlag {
 inline constexpr uint32_t Setting = 1u << 0;  // loaded from scene and asset data
@@ -33,11 +48,12 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int32;
     uint32_t flags = 0;
-    const TypeInfo* refType = nullptr;      // ObjectRef: the type the reference must have
-    const EnumInfo* enumInfo = nullptr;     // Enum
+    const TypeInfo* refType = nullptr;        // ObjectRef: the type the reference must have
+    const EnumInfo* enumInfo = nullptr;       // Enum
     FieldKind elementKind = FieldKind::Int32; // List and Map values
     const TypeInfo* elementRefType = nullptr;
-    const EnumInfo* keyEnum = nullptr; // Map with enumeration keys
+    const EnumInfo* keyEnum = nullptr;     // Map with enumeration keys
+    const EnumInfo* elementEnum = nullptr; // List and Map values of an enumeration
     std::function<Value(const Object&)> get;
     // Returns false (and leaves the field unchanged) when the value does not fit the field.
     std::function<bool(Object&, const Value&)> set;
@@ -353,6 +369,8 @@ template <class M> void describeKinds(FieldInfo& f) {
         f.elementKind = FieldTraits<X>::kind;
         if constexpr (FieldTraits<X>::kind == FieldKind::ObjectRef) {
             f.elementRefType = FieldTraits<X>::refType();
+        } else if constexpr (FieldTraits<X>::kind == FieldKind::Enum) {
+            f.elementEnum = FieldTraits<X>::info();
         }
     } else if constexpr (Tr::kind == FieldKind::Map) {
         using K = typename M::key_type;
@@ -360,6 +378,8 @@ template <class M> void describeKinds(FieldInfo& f) {
         f.elementKind = FieldTraits<V>::kind;
         if constexpr (FieldTraits<V>::kind == FieldKind::ObjectRef) {
             f.elementRefType = FieldTraits<V>::refType();
+        } else if constexpr (FieldTraits<V>::kind == FieldKind::Enum) {
+            f.elementEnum = FieldTraits<V>::info();
         }
         if constexpr (std::is_enum_v<K>) {
             f.keyEnum = FieldTraits<K>::info();
@@ -372,25 +392,31 @@ template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class M> TypeBuilder& field(std::string name, M T::*member, uint32_t flags = FieldFlag::Setting) {
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member, uint32_t flags = FieldFlag::Setting) {
         FieldInfo f;
         f.name = std::move(name);
         f.flags = flags;
         describeKinds<M>(f);
         f.get = [member](const Object& o) { return FieldTraits<M>::to(static_cast<const T&>(o).*member); };
-        f.set = [member](Object& o, const Value& v) { return FieldTraits<M>::from(v, static_cast<T&>(o).*member); };
+        f.set = [member](Object& o, const Value& v) {
+            return FieldTraits<M>::from(v, static_cast<T&>(o).*member);
+        };
         info_.fields_.push_back(std::move(f));
         return *this;
     }
 
     // A getter/setter pair; pass a null setter for a read-only property.
     template <class M>
-    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M), uint32_t flags = 0) {
+    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M),
+                          uint32_t flags = 0) {
         FieldInfo f;
         f.name = std::move(name);
         f.flags = flags | FieldFlag::Property | (setter ? 0u : FieldFlag::ReadOnly);
         describeKinds<std::remove_cvref_t<M>>(f);
-        f.get = [getter](const Object& o) { return FieldTraits<std::remove_cvref_t<M>>::to((static_cast<const T&>(o).*getter)()); };
+        f.get = [getter](const Object& o) {
+            return FieldTraits<std::remove_cvref_t<M>>::to((static_cast<const T&>(o).*getter)());
+        };
         if (setter) {
             f.set = [setter](Object& o, const Value& v) {
                 std::remove_cvref_t<M> value{};
@@ -437,7 +463,7 @@ template <class T> const TypeInfo& TypeInfo::of(const char* name) {
         info->factory_ = [] { return std::unique_ptr<Object>(new T()); };
     }
     T::template fillTypeTraits<T>(*info);
-    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
         TypeBuilder<T> builder(*info);
         T::describe(builder);
     }
@@ -452,7 +478,13 @@ template <class T> const TypeInfo& TypeInfo::of(const char* name) {
 #define ENGINE_TYPE(Type, Base)                                                                              \
 public:                                                                                                      \
     using BaseType = Base;                                                                                   \
-    static const ::engine::TypeInfo& staticType() { return ::engine::TypeInfo::of<Type>(#Type); }            \
-    const ::engine::TypeInfo& typeInfo() const override { return staticType(); }                             \
+    static const ::engine::TypeInfo& staticType() {                                                          \
+        return ::engine::TypeInfo::of<Type>(#Type);                                                          \
+    }                                                                                                        \
+    const ::engine::TypeInfo& typeInfo() const override {                                                    \
+        return staticType();                                                                                 \
+    }                                                                                                        \
+    /* describe() may be private: the table builder reaches it */                                            \
+    friend class ::engine::TypeInfo;                                                                         \
                                                                                                              \
 private:

@@ -40,8 +40,7 @@ struct Value {
 
     Value() = default;
     template <class T>
-        requires std::is_constructible_v<Storage, T&&>
-    Value(T&& v) : data(std::forward<T>(v)) {}
+    requires std::is_constructible_v<Storage, T&&> Value(T&& v) : data(std::forward<T>(v)) {}
 
     bool isNull() const { return std::holds_alternative<std::monostate>(data); }
     template <class T> bool is() const { return std::holds_alternative<T>(data); }

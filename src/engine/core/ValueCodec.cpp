@@ -119,7 +119,7 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
         error = "expected a string";
         return std::nullopt;
     case FieldKind::Enum: {
-        const EnumInfo* info = element ? nullptr : field.enumInfo;
+        const EnumInfo* info = element ? field.elementEnum : field.enumInfo;
         if (j.is_string() && info) {
             if (auto v = info->valueOf(j.get<std::string>())) {
                 return Value(EnumValue{*v, info});

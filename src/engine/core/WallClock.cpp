@@ -19,7 +19,8 @@ ClockState& state() {
 
 int64_t systemUtcTicks() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto hundredNs = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(now);
+    auto hundredNs =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(now);
     return WallClock::unixEpochTicks + hundredNs.count();
 }
 
@@ -32,7 +33,9 @@ int64_t localOffsetSeconds() {
 
 } // namespace
 
-int64_t WallClock::utcTicks() { return state().manual ? state().manualTicks : systemUtcTicks(); }
+int64_t WallClock::utcTicks() {
+    return state().manual ? state().manualTicks : systemUtcTicks();
+}
 
 int64_t WallClock::localTicks() {
     if (state().manual) {
@@ -46,8 +49,12 @@ void WallClock::useManual(int64_t startUtcTicks) {
     state().manualTicks = startUtcTicks;
 }
 
-void WallClock::useSystem() { state().manual = false; }
-bool WallClock::isManual() { return state().manual; }
+void WallClock::useSystem() {
+    state().manual = false;
+}
+bool WallClock::isManual() {
+    return state().manual;
+}
 
 void WallClock::advanceSeconds(double seconds) {
     if (state().manual) {

@@ -12,7 +12,9 @@ Input::Input(Runtime&) {
     applying_.reserve(32);
 }
 
-Input& Input::of(Runtime& runtime) { return runtime.system<Input>(); }
+Input& Input::of(Runtime& runtime) {
+    return runtime.system<Input>();
+}
 
 std::string Input::normalise(std::string_view key) {
     std::string out(key);
@@ -22,11 +24,21 @@ std::string Input::normalise(std::string_view key) {
     return out;
 }
 
-void Input::pointerDown(glm::vec2 pixels) { queue_.push_back({EventKind::Down, pixels, {}}); }
-void Input::pointerMove(glm::vec2 pixels) { queue_.push_back({EventKind::Move, pixels, {}}); }
-void Input::pointerUp() { queue_.push_back({EventKind::Up, position_, {}}); }
-void Input::keyDown(std::string key) { queue_.push_back({EventKind::KeyDown, {}, normalise(key)}); }
-void Input::keyUp(std::string key) { queue_.push_back({EventKind::KeyUp, {}, normalise(key)}); }
+void Input::pointerDown(glm::vec2 pixels) {
+    queue_.push_back({EventKind::Down, pixels, {}});
+}
+void Input::pointerMove(glm::vec2 pixels) {
+    queue_.push_back({EventKind::Move, pixels, {}});
+}
+void Input::pointerUp() {
+    queue_.push_back({EventKind::Up, position_, {}});
+}
+void Input::keyDown(std::string key) {
+    queue_.push_back({EventKind::KeyDown, {}, normalise(key)});
+}
+void Input::keyUp(std::string key) {
+    queue_.push_back({EventKind::KeyUp, {}, normalise(key)});
+}
 
 bool Input::keyHeld(std::string_view key) const {
     std::string k = normalise(key);

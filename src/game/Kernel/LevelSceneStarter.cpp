@@ -5,7 +5,9 @@
 
 namespace Kernel {
 
-void LevelSceneStarter::OnStart() { startRoutine(LoadLevel()); }
+void LevelSceneStarter::OnStart() {
+    startRoutine(LoadLevel());
+}
 
 engine::Routine LevelSceneStarter::LoadLevel() {
     auto op = runtime().loadSceneAsync(LevelBuildIndex);

@@ -51,11 +51,13 @@ public:
     std::vector<SceneObject*> targets;
     std::map<std::string, int32_t> scores;
     std::map<CoreMood, int32_t> moods;
+    std::vector<CoreMood> moodList;
     int32_t unsaved = 0; // written to models only: clones and scene files leave it alone
 
     static void describe(engine::TypeBuilder<CoreLinker>& t) {
         t.field("speed", &CoreLinker::speed)
             .field("count", &CoreLinker::count)
+            .field("moodList", &CoreLinker::moodList)
             .field("mood", &CoreLinker::mood)
             .field("offset", &CoreLinker::offset)
             .field("target", &CoreLinker::target)
@@ -128,7 +130,7 @@ TEST_F(SceneTest, SceneFileSetsPoseFlagsAndFieldsBeforeCreatingInExecutionOrder)
             {"type": "CoreRecorder", "fields": {"label": "late"}},
             {"type": "CoreLinker", "fields": {"speed": 2.5, "count": 7, "mood": "Angry", "offset": [1, 0, -1],
                 "target": {"object": "Root/Child"}, "peer": {"object": "Other"}, "recorder": {"object": "Root"},
-                "targets": [{"object": "Other"}, null, {"object": "Root"}], "scores": {"a": 1, "b": 2}, "moods": {"Angry": 2, "0": 1}}}],
+                "targets": [{"object": "Other"}, null, {"object": "Root"}], "scores": {"a": 1, "b": 2}, "moods": {"Angry": 2, "0": 1}, "moodList": ["Angry", "Calm"]}}],
          "children": [{"name": "Child", "position": [1, 0, 0],
             "components": [{"type": "CoreEarlyRecorder", "fields": {"label": "early"}}]}]},
         {"name": "Other", "active": false, "components": [{"type": "CoreLinker"}, {"type": "CoreRecorder"}]},
@@ -170,6 +172,7 @@ TEST_F(SceneTest, SceneFileSetsPoseFlagsAndFieldsBeforeCreatingInExecutionOrder)
     EXPECT_EQ(l->recorder.get(), root->getComponent<CoreRecorder>());
     EXPECT_THAT(l->targets, ElementsAre(other, nullptr, root));
     EXPECT_EQ(l->scores, (std::map<std::string, int32_t>{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(l->moodList, (std::vector<CoreMood>{CoreMood::Angry, CoreMood::Calm}));
     EXPECT_EQ(l->moods, (std::map<CoreMood, int32_t>{{CoreMood::Calm, 1}, {CoreMood::Angry, 2}}));
 }
 
@@ -380,6 +383,10 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
          {"field 'mood'", "'Grumpy' is not a value of CoreMood"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"moods": {"Grumpy": 1}}}]})",
          {"field 'moods'", "key 'Grumpy' is not a value of CoreMood"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"moodList": ["Angry", "Grumpy"]}}]})",
+         {"field 'moodList'", "element 1: 'Grumpy' is not a value of CoreMood"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "enabled": "yes"}]})",
+         {"component 'CoreLinker'", "field 'enabled'", "expected true or false"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"unsaved": 1}}]})",
          {"field 'unsaved'", "unknown field"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"target": {"object": "Ghost"}}}]})",

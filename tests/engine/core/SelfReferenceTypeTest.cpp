@@ -19,6 +19,19 @@ public:
     }
 };
 
+// describe() kept private still fills the table.
+class PrivateDescribe : public engine::Component {
+    ENGINE_TYPE(PrivateDescribe, engine::Component)
+    int32_t hidden = 0;
+    static void describe(engine::TypeBuilder<PrivateDescribe>& t) {
+        t.field("hidden", &PrivateDescribe::hidden);
+    }
+};
+
+TEST(SelfReferenceType, PrivateDescribeIsUsed) {
+    EXPECT_NE(PrivateDescribe::staticType().findField("hidden"), nullptr);
+}
+
 TEST(SelfReferenceType, TableRefersToItsOwnType) {
     const engine::TypeInfo& t = ChainLink::staticType();
     ASSERT_NE(t.findField("links"), nullptr);
