@@ -84,6 +84,10 @@ public:
     std::shared_ptr<SceneOperation> loadSceneAsync(int buildIndex);
     // Unloads a scene and all its objects on the next frame.
     std::shared_ptr<SceneOperation> unloadSceneAsync(Scene* scene);
+    // Unloads the loaded scene with this build index (fails, logged, when none is loaded).
+    std::shared_ptr<SceneOperation> unloadSceneAsync(int buildIndex) {
+        return unloadSceneAsync(sceneByBuildIndex(buildIndex));
+    }
     size_t loadedSceneCount() const { return loaded_.size(); }
     Scene* loadedScene(size_t index) const { return loaded_[index]; }
     Scene* sceneByBuildIndex(int buildIndex) const;

@@ -222,7 +222,7 @@ TEST_F(SceneTest, UnloadSceneAsyncDestroysItsObjectsOnTheNextFrame) {
     frame();
     take();
 
-    auto op = rt().unloadSceneAsync(scene);
+    auto op = rt().unloadSceneAsync(scene->buildIndex());
     EXPECT_FALSE(op->isDone());
     EXPECT_TRUE(a);
     frame();
@@ -238,14 +238,14 @@ TEST_F(SceneTest, UnloadSceneAsyncDestroysItsObjectsOnTheNextFrame) {
     // Not loaded (any more), the kept-alive scene, or no scene: refused, logged, nothing else happens.
     std::vector<std::shared_ptr<engine::SceneOperation>> refused = {
         rt().unloadSceneAsync(scene), rt().unloadSceneAsync(rt().keptAliveScene()),
-        rt().unloadSceneAsync(nullptr)};
+        rt().unloadSceneAsync(nullptr), rt().unloadSceneAsync(7)};
     frame();
     for (const auto& r : refused) {
         EXPECT_TRUE(r->isDone());
         EXPECT_FALSE(r->succeeded());
     }
     EXPECT_TRUE(log.contains("Scene: cannot unload 'A': it is not a loaded scene"));
-    EXPECT_EQ(log.count(engine::LogLevel::Error), 3u);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 4u);
 }
 
 TEST_F(SceneTest, TheActiveSceneAndItsChanges) {
