@@ -48,6 +48,8 @@ void HyperModel::describe(engine::TypeBuilder<HyperModel>& t) {
     using engine::FieldFlag::Setting;
     t.field("Id", &HyperModel::Id, Setting | ReadOnly);
     t.operation("Generate Id", &HyperModel::GenerateId);
+    // Reset is virtual: every model's own Reset runs.
+    t.operation("Reset", &HyperModel::Reset);
     t.operation("Save Me", &HyperModel::SaveMeFromEditor);
     t.operation("Load Me", &HyperModel::LoadMeFromEditor);
 }

@@ -1,5 +1,6 @@
 #include "game/Kernel/JsonText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -12,7 +13,9 @@ constexpr int64_t kTicksPerMillisecond = 10000;
 // 1970-01-01 in ticks; a whole number of milliseconds.
 constexpr int64_t kUnixEpochTicks = 621355968000000000;
 
-// `positionalLimit` is the first decimal exponent written in exponent form.
+// Positional notation holds as many whole digits as the type's precision (`positionalLimit`: 15 for
+// 64-bit, 7 for 32-bit values), or as the shortest digits themselves when there are more of them, so a
+// value such as 16777216 keeps all its digits positional; smaller exponents than -4 use exponent form.
 template <typename T> void appendReal(std::string& out, T v, int positionalLimit) {
     if (std::isnan(v)) {
         out += "NaN";
@@ -46,7 +49,7 @@ template <typename T> void appendReal(std::string& out, T v, int positionalLimit
     std::from_chars(*p == '+' ? p + 1 : p, end, exponent);
 
     const std::string_view d(digits, static_cast<size_t>(count));
-    if (exponent >= positionalLimit || exponent < -4) {
+    if (exponent >= std::max(positionalLimit, count) || exponent < -4) {
         out += d[0];
         if (count > 1) {
             out += '.';

@@ -189,7 +189,6 @@ void GameModel::describe(engine::TypeBuilder<GameModel>& t) {
     t.operation("Shop", &GameModel::Shop);
     t.operation("IncreaseLevel", &GameModel::IncreaseLevel);
     t.operation("TransferLevelMoney", &GameModel::TransferLevelMoney);
-    t.operation("Reset", &GameModel::Reset);
 }
 
 } // namespace Models

@@ -23,7 +23,10 @@ public:
         (engine::Log::info(ToText(args)), ...);
     }
 
-    // The value's text, or "message: value" when a message is given.
+    // The value's text, or "message: value" when a message is given (a null message counts as none).
+    template <typename V> static void Print(const V& value, const char* message) {
+        Print(value, message ? std::string_view(message) : std::string_view());
+    }
     template <typename V> static void Print(const V& value, std::string_view message = {}) {
         if (message.empty()) {
             engine::Log::info(ToText(value));

@@ -2,14 +2,13 @@
 
 namespace Utils {
 
-// Limits values to itself. A modifiable variable binds to the in-place overload; constants and
-// temporaries get the limited value back.
+// Limits values to itself: by value, or in place through a pointer (the variable is changed).
 template <typename T> class IClampable {
 public:
     virtual ~IClampable() = default;
 
-    virtual T ClampValue(const T& value) const = 0;
-    virtual void ClampValue(T& value) const = 0;
+    virtual T ClampValue(T value) const = 0;
+    virtual void ClampValue(T* value) const = 0;
 
 protected:
     IClampable() = default;

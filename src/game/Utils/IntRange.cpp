@@ -12,7 +12,7 @@ int32_t IntRange::Random() const {
     return engine::Random::range(min, max);
 }
 
-int32_t IntRange::ClampValue(const int32_t& value) const {
+int32_t IntRange::ClampValue(int32_t value) const {
     if (value < min) {
         return min;
     }
@@ -22,8 +22,8 @@ int32_t IntRange::ClampValue(const int32_t& value) const {
     return value;
 }
 
-void IntRange::ClampValue(int32_t& value) const {
-    value = ClampValue(static_cast<const int32_t&>(value));
+void IntRange::ClampValue(int32_t* value) const {
+    *value = ClampValue(*value);
 }
 
 } // namespace Utils

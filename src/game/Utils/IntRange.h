@@ -21,8 +21,8 @@ public:
     int32_t Random() const override;
 
     // Below min gives min, otherwise above max gives max.
-    int32_t ClampValue(const int32_t& value) const override;
-    void ClampValue(int32_t& value) const override;
+    int32_t ClampValue(int32_t value) const override;
+    void ClampValue(int32_t* value) const override;
 };
 
 } // namespace Utils

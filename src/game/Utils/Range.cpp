@@ -12,7 +12,7 @@ float Range::Random() const {
     return engine::Random::range(min, max);
 }
 
-float Range::ClampValue(const float& value) const {
+float Range::ClampValue(float value) const {
     if (value < min) {
         return min;
     }
@@ -22,8 +22,8 @@ float Range::ClampValue(const float& value) const {
     return value;
 }
 
-void Range::ClampValue(float& value) const {
-    value = ClampValue(static_cast<const float&>(value));
+void Range::ClampValue(float* value) const {
+    *value = ClampValue(*value);
 }
 
 } // namespace Utils

@@ -19,8 +19,8 @@ public:
     float Random() const override;
 
     // Below min gives min, otherwise above max gives max.
-    float ClampValue(const float& value) const override;
-    void ClampValue(float& value) const override;
+    float ClampValue(float value) const override;
+    void ClampValue(float* value) const override;
 };
 
 } // namespace Utils

@@ -1,8 +1,10 @@
 #include "game/Kernel/JsonText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -85,6 +87,11 @@ TEST(JsonText, DoubleLayout) {
         {999999999999999.0, "999999999999999"},
         {123456789012345.6, "123456789012345.6"},
         {1e15, "1E+15"},
+        // More shortest digits than the precision keep a larger number positional.
+        {1234567890123456.8, "1234567890123456.8"},
+        {12345678901234567.0, "12345678901234568"},
+        {123456789012345678.0, "1.2345678901234568E+17"},
+        {1.5e15, "1.5E+15"},
         {1e20, "1E+20"},
         {123456789012345680000.0, "1.2345678901234568E+20"},
         {1.5e100, "1.5E+100"},
@@ -117,7 +124,9 @@ TEST(JsonText, FloatLayout) {
         {1234567.0f, "1234567"},
         {9999999.0f, "9999999"},
         {1e7f, "1E+07"},
-        {16777216.0f, "1.6777216E+07"},
+        {16777216.0f, "16777216"},
+        {12345678.0f, "12345678"},
+        {123456792.0f, "1.2345679E+08"},
         {0.0001f, "0.0001"},
         {1e-5f, "1E-05"},
         {std::numeric_limits<float>::max(), "3.4028235E+38"},
@@ -148,7 +157,9 @@ template <typename T> int fewestRoundTripDigits(T v) {
 }
 
 // Checks the text's shape, reads it back and compares bit for bit.
-template <typename T> void expectRoundTrip(T v, T positionalLimit) {
+// Exponent form exactly when the decimal exponent of the shortest digits reaches the larger of the
+// type's precision and the digit count, or falls below -4.
+template <typename T> void expectRoundTrip(T v, int precision) {
     const std::string text = realText(v);
     SCOPED_TRACE(text);
 
@@ -160,9 +171,12 @@ template <typename T> void expectRoundTrip(T v, T positionalLimit) {
 
     const size_t e = text.find('E');
     const std::string_view mantissa = std::string_view(text).substr(text[0] == '-', e - (text[0] == '-'));
-    const T magnitude = std::fabs(v);
-    const bool large = magnitude >= positionalLimit || magnitude < static_cast<T>(0.0001);
-    EXPECT_EQ(e != std::string::npos, v != 0 && large);
+    const int digits = fewestRoundTripDigits(v);
+    char shortest[64];
+    std::snprintf(shortest, sizeof shortest, "%.*e", digits - 1, static_cast<double>(v));
+    const int exponent = std::atoi(std::strchr(shortest, 'e') + 1);
+    const bool exponentForm = exponent >= std::max(precision, digits) || exponent < -4;
+    EXPECT_EQ(e != std::string::npos, v != 0 && exponentForm);
     if (e != std::string::npos) {
         // d[.ddd]E±dd
         EXPECT_TRUE(mantissa.size() == 1 || (mantissa.size() > 2 && mantissa[1] == '.'));
@@ -201,7 +215,7 @@ TEST(JsonText, RandomValuesRoundTripExactlyWithShortestDigits) {
             d = static_cast<double>(rng() >> 11) / 9007199254740992.0 * std::pow(10.0, decade(rng));
         }
         if (std::isfinite(d)) {
-            expectRoundTrip(d, 1e15);
+            expectRoundTrip(d, 15);
         }
 
         float f = 0;
@@ -212,7 +226,7 @@ TEST(JsonText, RandomValuesRoundTripExactlyWithShortestDigits) {
             f = static_cast<float>(d / 1e8);
         }
         if (std::isfinite(f)) {
-            expectRoundTrip(f, 1e7f);
+            expectRoundTrip(f, 7);
         }
         if (HasFatalFailure()) {
             return;

@@ -31,10 +31,12 @@ TEST(UtilsDebugEx, PrintPrefixesANonEmptyMessage) {
     engine::LogCapture cap;
     DebugEx::Print(42);
     DebugEx::Print(false, "");
+    DebugEx::Print(7, static_cast<const char*>(nullptr));
     DebugEx::Print(0.1f, "speed");
     DebugEx::Print(std::string("night"), std::string("sky"));
     DebugEx::Print(glm::vec3(0.0f, 1.0f, 0.5f), "pos");
-    EXPECT_EQ(cap.texts(), (Texts{"42", "False", "speed: 0.1", "sky: night", "pos: (0.00, 1.00, 0.50)"}));
+    EXPECT_EQ(cap.texts(),
+              (Texts{"42", "False", "7", "speed: 0.1", "sky: night", "pos: (0.00, 1.00, 0.50)"}));
 }
 
 TEST(UtilsDebugEx, ToText) {

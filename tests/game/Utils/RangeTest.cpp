@@ -47,9 +47,9 @@ TEST(UtilsRange, ClampValue) {
     };
     for (const Case& c : cases) {
         const Range r(c.min, c.max);
-        EXPECT_EQ(r.ClampValue(std::as_const(c.value)), c.expected) << c.value;
+        EXPECT_EQ(r.ClampValue(c.value), c.expected) << c.value;
         float v = c.value;
-        r.ClampValue(v);
+        r.ClampValue(&v);
         EXPECT_EQ(v, c.expected) << c.value;
     }
 }
@@ -58,13 +58,13 @@ TEST(UtilsRange, IntClampValueInPlaceThroughTheInterface) {
     const IntRange r(0, 10);
     const Utils::IClampable<int32_t>& clampable = r;
     int32_t v = 15;
-    clampable.ClampValue(v);
+    clampable.ClampValue(&v);
     EXPECT_EQ(v, 10);
     v = -3;
-    r.ClampValue(v);
+    r.ClampValue(&v);
     EXPECT_EQ(v, 0);
     v = 7;
-    r.ClampValue(v);
+    r.ClampValue(&v);
     EXPECT_EQ(v, 7);
     EXPECT_EQ(r.ClampValue(-20), 0);
     EXPECT_EQ(clampable.ClampValue(99), 10);
