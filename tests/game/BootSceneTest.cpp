@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/StateHash.h"
+#include "engine/tween/Tweens.h"
 #include "support/HeadlessGame.h"
 
 namespace {
@@ -33,15 +35,22 @@ TEST_F(BootScene, BootsAndMakesTheLevelSceneActive) {
 }
 
 TEST_F(BootScene, SameSeedSameState) {
+    // A shake draws from the shared generator every step, so the fingerprint depends on the seed.
     auto run = [this](uint64_t seed) {
         restart(seed);
         boot();
-        frames(120);
+        frames(2);
+        engine::SceneObject* crate = rt().findObject("Crate A");
+        EXPECT_NE(crate, nullptr);
+        if (crate) {
+            engine::Tweens::of(rt()).shakePosition(crate->transform(), glm::vec3(1.0f), 10.0f, 50);
+        }
+        frames(60);
         return engine::StateHash::of(rt());
     };
     uint64_t first = run(7);
     EXPECT_EQ(run(7), first);
-    EXPECT_NE(first, 0u);
+    EXPECT_NE(run(8), first);
 }
 
 } // namespace

@@ -50,6 +50,11 @@ bool Input::keyPressed(std::string_view key) const {
     return std::find(keysPressed_.begin(), keysPressed_.end(), k) != keysPressed_.end();
 }
 
+glm::vec2 Input::toNormalised(glm::vec2 pixels) const {
+    auto axis = [](float p, float extent) { return extent > 0.0f ? (p / extent - 0.5f) * 2.0f : 0.0f; };
+    return {axis(pixels.x, screen_.x), axis(pixels.y, screen_.y)};
+}
+
 void Input::setScreenSize(glm::vec2 pixels) {
     screen_ = pixels;
     safeArea_ = {0.0f, 0.0f, pixels.x, pixels.y};

@@ -37,6 +37,11 @@ public:
     bool keyHeld(std::string_view key) const;
     bool keyPressed(std::string_view key) const;
 
+    // Pixels to normalised units: -1 at the left and bottom edges, +1 at the right and top edges. The one
+    // place where screen coordinates change units. A screen axis without size reads 0 (the centre).
+    glm::vec2 toNormalised(glm::vec2 pixels) const;
+    glm::vec2 pointerNormalised() const { return toNormalised(position_); }
+
     // Drawable size in pixels, and the safe area (x, y, width, height) inside it.
     glm::vec2 screenSize() const { return screen_; }
     void setScreenSize(glm::vec2 pixels);
