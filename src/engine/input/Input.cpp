@@ -33,10 +33,10 @@ void Input::pointerMove(glm::vec2 pixels) {
 void Input::pointerUp() {
     queue_.push_back({EventKind::Up, position_, {}});
 }
-void Input::keyDown(std::string key) {
+void Input::keyDown(std::string_view key) {
     queue_.push_back({EventKind::KeyDown, {}, normalise(key)});
 }
-void Input::keyUp(std::string key) {
+void Input::keyUp(std::string_view key) {
     queue_.push_back({EventKind::KeyUp, {}, normalise(key)});
 }
 

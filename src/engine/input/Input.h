@@ -26,8 +26,8 @@ public:
     void pointerMove(glm::vec2 pixels);
     void pointerUp();
     // Keys by name: a letter ("W"), a digit, or a key name ("Space", "Escape", "F1", ...).
-    void keyDown(std::string key);
-    void keyUp(std::string key);
+    void keyDown(std::string_view key);
+    void keyUp(std::string_view key);
 
     bool pointerHeld() const { return held_; }
     bool pointerPressed() const { return pressed_; }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Checks every scene of the build list, every template and every data asset under an assets folder
+// without running the game: the same parsing and checks as loading, no objects built.
+class ContentValidator {
+public:
+    explicit ContentValidator(std::filesystem::path assets) : assets_(std::move(assets)) {}
+
+    // Returns the problems found (empty when the content is sound); each names file, object and field.
+    std::vector<std::string> run();
+
+    int scenesChecked() const { return scenes_; }
+    int templatesChecked() const { return templates_; }
+    int assetsChecked() const { return dataAssets_; }
+
+private:
+    std::filesystem::path assets_;
+    int scenes_ = 0;
+    int templates_ = 0;
+    int dataAssets_ = 0;
+};
