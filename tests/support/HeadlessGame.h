@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,28 +9,23 @@
 #include "engine/core/Files.h"
 #include "engine/core/Runtime.h"
 #include "game/GameTypes.h"
+#include "support/TempFolder.h"
 
 // Boots the shipped game headless in a temporary data folder. Tests derive from it and step frames.
 class HeadlessGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousData_ = engine::Files::persistentDataPath();
+        data_ = std::make_unique<testing_support::TempFolder>(
+            testing_support::TempFolder::Role::PersistentData, "game");
         previousAssets_ = engine::Files::appDataPath();
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("rollbomb-test-" + std::to_string(std::random_device{}()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dataDir_);
-        engine::Files::setPersistentDataPath(dataDir_);
         engine::Files::setAppDataPath(std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets");
         start();
     }
 
     void TearDown() override {
         runtime_.reset();
-        engine::Files::setPersistentDataPath(previousData_);
         engine::Files::setAppDataPath(previousAssets_);
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
+        data_.reset();
     }
 
     // A fresh program run on the same data folder (saves survive, memory does not).
@@ -43,7 +37,8 @@ protected:
     engine::Scene* boot() { return runtime_->loadScene(0); }
     void frames(int n) { runtime_->runFrames(n); }
     engine::Runtime& rt() { return *runtime_; }
-    const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The persistent data folder of this test (model files land here).
+    const testing_support::TempFolder& data() const { return *data_; }
 
 private:
     void start(uint64_t seed = 1) {
@@ -55,7 +50,6 @@ private:
     }
 
     std::unique_ptr<engine::Runtime> runtime_;
-    std::filesystem::path dataDir_;
-    std::filesystem::path previousData_;
+    std::unique_ptr<testing_support::TempFolder> data_;
     std::filesystem::path previousAssets_;
 };

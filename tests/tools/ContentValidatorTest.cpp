@@ -1,12 +1,11 @@
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ContentValidator.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -16,20 +15,8 @@ using ::testing::HasSubstr;
 
 class ContentValidatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("rollbomb-content-" + std::to_string(std::random_device{}()));
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    void write(const std::string& relative, const std::string& text) {
-        auto path = dir_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    std::filesystem::path dir_;
+    testing_support::TempFolder assets_{testing_support::TempFolder::Role::Plain, "content"};
+    void write(const std::string& relative, const std::string& text) { assets_.write(relative, text); }
 };
 
 TEST_F(ContentValidatorTest, ReportsEveryBrokenFileWithoutRunningAnything) {
@@ -44,7 +31,7 @@ TEST_F(ContentValidatorTest, ReportsEveryBrokenFileWithoutRunningAnything) {
     write("data/GameModel.json", R"({"type": "GameModel", "fields": {"Money": 5}})");
     write("data/Broken.json", R"({"type": "GlobalsModel", "fields": {"WinMul": true}})");
 
-    ContentValidator validator(dir_);
+    ContentValidator validator(assets_.path());
     auto problems = validator.run();
 
     EXPECT_EQ(validator.scenesChecked(), 3);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -14,7 +13,8 @@
 #include <glm/vec3.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "support/TempFolder.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Files.h"
@@ -46,32 +46,9 @@ inline ::testing::AssertionResult sameRotation(const glm::quat& actual, const gl
 }
 
 // A private app data folder for one test; the previous folder is restored and the files removed after.
-class TempAppData {
+class TempAppData : public testing_support::TempFolder {
 public:
-    TempAppData() : previous_(engine::Files::appDataPath()) {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("rollbomb-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        engine::Files::setAppDataPath(path_);
-    }
-    ~TempAppData() {
-        engine::Files::setAppDataPath(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempAppData(const TempAppData&) = delete;
-    TempAppData& operator=(const TempAppData&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& relative, const std::string& text) const {
-        ASSERT_TRUE(engine::Files::writeAtomic(path_ / relative, text)) << relative;
-    }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
+    TempAppData() : TempFolder(Role::AppData, "core") {}
 };
 
 class CoreRecorder;
