@@ -4,6 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/StateHash.h"
 #include "engine/tween/Tweens.h"
+#include "game/Kernel/SaveMeEx.h"
+#include "game/Models/GameModel.h"
+#include "game/Models/GlobalsModel.h"
 #include "support/HeadlessGame.h"
 
 namespace {
@@ -51,6 +54,27 @@ TEST_F(BootScene, SameSeedSameState) {
     uint64_t first = run(7);
     EXPECT_EQ(run(7), first);
     EXPECT_NE(run(8), first);
+}
+
+TEST_F(BootScene, ShippedModelAssetSavesIntoTheDataFolderAndSurvivesARestart) {
+    auto* model = rt().assets().load<Models::GameModel>("GameModel");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(rt().assets().load<Models::GameModel>("GameModel"), model); // loaded once, shared
+    EXPECT_EQ(rt().assets().load<Models::GlobalsModel>("Globals")->WinMul, 3);
+
+    Kernel::SaveMeEx::LoadMe(*model);
+    model->BeginGame(0);
+    model->AddLevelMoney(25);
+    model->FinishLevel(true, 1);
+    EXPECT_EQ(data().readOr("GameModel.save"), R"({"Level":1,"Money":25})");
+
+    restart();
+    auto* again = rt().assets().load<Models::GameModel>("GameModel");
+    ASSERT_NE(again, nullptr);
+    Kernel::SaveMeEx::LoadMe(*again);
+    EXPECT_EQ(again->Level, 1);
+    EXPECT_EQ(again->Money, 25);
+    EXPECT_EQ(again->DisplayLevel(), "2");
 }
 
 } // namespace
