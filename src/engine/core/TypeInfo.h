@@ -54,6 +54,7 @@ struct FieldInfo {
     const TypeInfo* elementRefType = nullptr;
     const EnumInfo* keyEnum = nullptr;     // Map with enumeration keys
     const EnumInfo* elementEnum = nullptr; // List and Map values of an enumeration
+    bool integerKeys = false;              // Map keyed by an integer or an enumeration without names
     std::function<Value(const Object&)> get;
     // Returns false (and leaves the field unchanged) when the value does not fit the field.
     std::function<bool(Object&, const Value&)> set;
@@ -384,6 +385,7 @@ template <class M> void describeKinds(FieldInfo& f) {
         if constexpr (std::is_enum_v<K>) {
             f.keyEnum = FieldTraits<K>::info();
         }
+        f.integerKeys = (std::is_integral_v<K> || std::is_enum_v<K>)&&!f.keyEnum;
     }
 }
 

@@ -196,6 +196,10 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
                 error = "key '" + key + "' is not a value of " + field.keyEnum->typeName;
                 return std::nullopt;
             }
+            if (field.integerKeys && !isInteger(key)) {
+                error = "key '" + key + "' is not a whole number";
+                return std::nullopt;
+            }
             auto v = fromJson(field.elementKind, field, item, resolve, error, true);
             if (!v) {
                 error = "key '" + key + "': " + error;

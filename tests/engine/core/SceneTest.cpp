@@ -52,11 +52,13 @@ public:
     std::map<std::string, int32_t> scores;
     std::map<CoreMood, int32_t> moods;
     std::vector<CoreMood> moodList;
+    std::map<int32_t, int32_t> levels;
     int32_t unsaved = 0; // written to models only: clones and scene files leave it alone
 
     static void describe(engine::TypeBuilder<CoreLinker>& t) {
         t.field("speed", &CoreLinker::speed)
             .field("count", &CoreLinker::count)
+            .field("levels", &CoreLinker::levels)
             .field("moodList", &CoreLinker::moodList)
             .field("mood", &CoreLinker::mood)
             .field("offset", &CoreLinker::offset)
@@ -130,7 +132,7 @@ TEST_F(SceneTest, SceneFileSetsPoseFlagsAndFieldsBeforeCreatingInExecutionOrder)
             {"type": "CoreRecorder", "fields": {"label": "late"}},
             {"type": "CoreLinker", "fields": {"speed": 2.5, "count": 7, "mood": "Angry", "offset": [1, 0, -1],
                 "target": {"object": "Root/Child"}, "peer": {"object": "Other"}, "recorder": {"object": "Root"},
-                "targets": [{"object": "Other"}, null, {"object": "Root"}], "scores": {"a": 1, "b": 2}, "moods": {"Angry": 2, "0": 1}, "moodList": ["Angry", "Calm"]}}],
+                "targets": [{"object": "Other"}, null, {"object": "Root"}], "scores": {"a": 1, "b": 2}, "moods": {"Angry": 2, "0": 1}, "moodList": ["Angry", "Calm"], "levels": {"3": 30}}}],
          "children": [{"name": "Child", "position": [1, 0, 0],
             "components": [{"type": "CoreEarlyRecorder", "fields": {"label": "early"}}]}]},
         {"name": "Other", "active": false, "components": [{"type": "CoreLinker"}, {"type": "CoreRecorder"}]},
@@ -173,6 +175,7 @@ TEST_F(SceneTest, SceneFileSetsPoseFlagsAndFieldsBeforeCreatingInExecutionOrder)
     EXPECT_THAT(l->targets, ElementsAre(other, nullptr, root));
     EXPECT_EQ(l->scores, (std::map<std::string, int32_t>{{"a", 1}, {"b", 2}}));
     EXPECT_EQ(l->moodList, (std::vector<CoreMood>{CoreMood::Angry, CoreMood::Calm}));
+    EXPECT_EQ(l->levels, (std::map<int32_t, int32_t>{{3, 30}}));
     EXPECT_EQ(l->moods, (std::map<CoreMood, int32_t>{{CoreMood::Calm, 1}, {CoreMood::Angry, 2}}));
 }
 
@@ -385,6 +388,8 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
          {"field 'moods'", "key 'Grumpy' is not a value of CoreMood"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"moodList": ["Angry", "Grumpy"]}}]})",
          {"field 'moodList'", "element 1: 'Grumpy' is not a value of CoreMood"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"levels": {"3": 1, "three": 2}}}]})",
+         {"field 'levels'", "key 'three' is not a whole number"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "enabled": "yes"}]})",
          {"component 'CoreLinker'", "field 'enabled'", "expected true or false"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"unsaved": 1}}]})",
