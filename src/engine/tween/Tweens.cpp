@@ -23,6 +23,15 @@ TweenPool::Slot& transformSlot(TweenPool& pool, Kind kind, Transform& transform,
     return s;
 }
 
+// Punches and shakes swing around the start by an amount, `vibrato` times over the duration.
+TweenPool::Slot& oscillationSlot(TweenPool& pool, Kind kind, Transform& transform, const glm::vec3& amount,
+                                 float duration, int vibrato) {
+    TweenPool::Slot& s = transformSlot(pool, kind, transform, glm::vec3(0.0f), duration);
+    s.amount = amount;
+    s.vibrato = static_cast<float>(std::max(1, vibrato));
+    return s;
+}
+
 } // namespace
 
 Tweens::Tweens(Runtime& runtime) : runtime_(runtime), pool_(std::make_shared<TweenPool>()) {}
@@ -60,34 +69,26 @@ Tween Tweens::rotateLocalTo(Transform& transform, const glm::vec3& eulerDegrees,
 
 Tween Tweens::punchPosition(Transform& transform, const glm::vec3& punch, float duration, int vibrato,
                             float elasticity) {
-    TweenPool::Slot& s = transformSlot(*pool_, Kind::PunchPosition, transform, glm::vec3(0.0f), duration);
-    s.amount = punch;
-    s.vibrato = static_cast<float>(std::max(1, vibrato));
+    TweenPool::Slot& s = oscillationSlot(*pool_, Kind::PunchPosition, transform, punch, duration, vibrato);
     s.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     return pool_->handle(s);
 }
 
 Tween Tweens::punchScale(Transform& transform, const glm::vec3& punch, float duration, int vibrato,
                          float elasticity) {
-    TweenPool::Slot& s = transformSlot(*pool_, Kind::PunchScale, transform, glm::vec3(0.0f), duration);
-    s.amount = punch;
-    s.vibrato = static_cast<float>(std::max(1, vibrato));
+    TweenPool::Slot& s = oscillationSlot(*pool_, Kind::PunchScale, transform, punch, duration, vibrato);
     s.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     return pool_->handle(s);
 }
 
 Tween Tweens::shakePosition(Transform& transform, const glm::vec3& strength, float duration, int vibrato) {
-    TweenPool::Slot& s = transformSlot(*pool_, Kind::ShakePosition, transform, glm::vec3(0.0f), duration);
-    s.amount = strength;
-    s.vibrato = static_cast<float>(std::max(1, vibrato));
-    return pool_->handle(s);
+    return pool_->handle(
+        oscillationSlot(*pool_, Kind::ShakePosition, transform, strength, duration, vibrato));
 }
 
 Tween Tweens::shakeRotation(Transform& transform, const glm::vec3& strength, float duration, int vibrato) {
-    TweenPool::Slot& s = transformSlot(*pool_, Kind::ShakeRotation, transform, glm::vec3(0.0f), duration);
-    s.amount = strength;
-    s.vibrato = static_cast<float>(std::max(1, vibrato));
-    return pool_->handle(s);
+    return pool_->handle(
+        oscillationSlot(*pool_, Kind::ShakeRotation, transform, strength, duration, vibrato));
 }
 
 Tween Tweens::jumpTo(Transform& transform, const glm::vec3& position, float power, int jumps, float duration,

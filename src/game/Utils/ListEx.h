@@ -26,28 +26,12 @@ public:
     // The element after the first occurrence of `element`; T{} after the last one; the first element
     // when `element` is absent.
     template <typename T> static T GetNext(const std::vector<T>& lst, const T& element) {
-        if (lst.empty()) {
-            return T{};
-        }
-        auto it = std::find(lst.begin(), lst.end(), element);
-        if (it == lst.end()) {
-            return lst.front();
-        }
-        ++it;
-        return it == lst.end() ? T{} : *it;
+        return next(lst, element, T{});
     }
 
     // Like GetNext, but the first element follows the last one.
     template <typename T> static T GetNextInLoop(const std::vector<T>& lst, const T& element) {
-        if (lst.empty()) {
-            return T{};
-        }
-        auto it = std::find(lst.begin(), lst.end(), element);
-        if (it == lst.end()) {
-            return lst.front();
-        }
-        ++it;
-        return it == lst.end() ? lst.front() : *it;
+        return lst.empty() ? T{} : next(lst, element, lst.front());
     }
 
     // In-place forward Fisher-Yates: position i swaps with a uniform pick from [i, count).
@@ -152,6 +136,20 @@ private:
             }
             return false;
         }
+    }
+
+    // The element after the first occurrence of `element`, `afterLast` after the last one, the first
+    // element when `element` is absent (T{} for an empty list).
+    template <typename T> static T next(const std::vector<T>& lst, const T& element, const T& afterLast) {
+        if (lst.empty()) {
+            return T{};
+        }
+        auto it = std::find(lst.begin(), lst.end(), element);
+        if (it == lst.end()) {
+            return lst.front();
+        }
+        ++it;
+        return it == lst.end() ? afterLast : *it;
     }
 };
 
