@@ -2,6 +2,7 @@
 
 #include "engine/core/Material.h"
 #include "engine/core/SceneObject.h"
+#include "game/Controllers/GameController.h"
 #include "game/EaseTween/Tween.h"
 #include "game/Kernel/LevelSceneStarter.h"
 #include "game/Models/GameModel.h"
@@ -16,6 +17,13 @@ void registerGameTypes() {
     Models::GameModel::staticType();
     Models::GlobalsModel::staticType();
     EaseTween::Tween::staticType();
+    Controllers::GameController::staticType();
+    // core services (singletons, audio, haptics)
+    // level loading and save store
+    // analytics
+    // advertising
+    // inventory and shop
+    // console
 }
 
 } // namespace game
