@@ -3,10 +3,13 @@
 #include "engine/core/Material.h"
 #include "engine/core/SceneObject.h"
 #include "game/Controllers/GameController.h"
+#include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
 #include "game/Kernel/LevelSceneStarter.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
+#include "game/Models/InventoryModel.h"
+#include "game/Models/ItemModel.h"
 
 namespace game {
 
@@ -23,6 +26,9 @@ void registerGameTypes() {
     // analytics
     // advertising
     // inventory and shop
+    Models::ItemModel::staticType();
+    Models::InventoryModel::staticType();
+    Controllers::ShopController::staticType();
     // console
 }
 
