@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/Controllers/GameController.h"
+#include "game/GameTypes.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/InventoryModel.h"
 #include "game/Models/ItemModel.h"
@@ -107,7 +108,11 @@ protected:
 engine::Object* referenceField(const engine::Object& obj, const char* field) {
     const engine::FieldInfo* f = obj.typeInfo().findField(field);
     EXPECT_NE(f, nullptr) << field;
-    const auto* ref = f ? f->get(obj).tryAs<engine::ObjectRef>() : nullptr;
+    if (!f) {
+        return nullptr;
+    }
+    const engine::Value value = f->get(obj);
+    const auto* ref = value.tryAs<engine::ObjectRef>();
     return ref ? ref->object : nullptr;
 }
 
@@ -140,6 +145,35 @@ TEST_F(ShopControllerTest, CreationFindsTheGameModelAndLoadsInventoryAndItems) {
         << testing::PrintToString(log.texts());
     // Loading writes nothing.
     EXPECT_EQ(data.entries(), (Names{"Inventory.save", "Red.save"}));
+}
+
+TEST_F(ShopControllerTest, SceneFileWiresTheInventoryAndFindsTheGameController) {
+    // The shop comes first in the file: a scene's objects are all built before any is created, so the
+    // lookup finds the game controller wherever it sits.
+    testing_support::TempFolder assets{testing_support::TempFolder::Role::AppData, "shop-assets"};
+    assets.write("data/GameModel.json", R"({"type": "GameModel"})");
+    assets.write("data/Red.json", R"({"type": "ItemModel", "fields": {"Type": 3, "Unlockable": true,
+                                      "UnlockOrder": 1, "UnlockAmount": 34}})");
+    assets.write("data/Inventory.json",
+                 R"({"type": "InventoryModel", "fields": {"Items": [{"asset": "Red"}]}})");
+    assets.write("scenes/Boot.json", R"({"objects": [
+        {"name": "Shop", "components": [{"type": "ShopController", "fields": {"Model": {"asset": "Inventory"}}}]},
+        {"name": "Game", "components": [{"type": "GameController", "fields": {"gameModel": {"asset": "GameModel"}}}]}
+    ]})");
+    data.write("Red.save", R"({"UnlockProgress":68})");
+    game::registerGameTypes();
+    runtime->setBuildList({"scenes/Boot.json"});
+    ASSERT_NE(runtime->loadScene(0), nullptr) << testing::PrintToString(log.texts());
+
+    auto* s = runtime->find<ShopController>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(referenceField(*s, "gameModel"), runtime->assets().findLoaded("GameModel"));
+    ASSERT_EQ(nameOf(s->GetCurrentUnlockableItem()), "Red");
+    EXPECT_EQ(s->GetCurrentUnlockableItem()->Type, type(3));
+    s->IncreaseUnlockProgress();
+    EXPECT_EQ(file("Red"), R"({"UnlockProgress":100})");
+    EXPECT_EQ(log.count(LogLevel::Error) + log.count(LogLevel::Warning), 0u)
+        << testing::PrintToString(log.texts());
 }
 
 TEST_F(ShopControllerTest, MissingModelAndMissingGameControllerAreReportedAndNothingBreaks) {
