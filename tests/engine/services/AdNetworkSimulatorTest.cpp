@@ -178,8 +178,8 @@ TEST_F(EngineAdNetworkSimulator, ASecondShowWhileOneIsOnScreenFailsWithoutDistur
 }
 
 // A game that asks for the next ad from the closed handler must not get it in the same frame.
-class ChainingListener : public AdNetworkTestListener {
-    ENGINE_TYPE(ChainingListener, AdNetworkTestListener)
+class AdNetworkChainingListener : public AdNetworkTestListener {
+    ENGINE_TYPE(AdNetworkChainingListener, AdNetworkTestListener)
 
 public:
     void ShowAgain() {
@@ -190,8 +190,8 @@ public:
 
 TEST_F(EngineAdNetworkSimulator, AnAdRequestedFromANotificationWaitsForALaterFrame) {
     settings->interstitialSeconds = 0.0f;
-    auto* chaining = rt.createObject("Chaining")->addComponent<ChainingListener>();
-    network().interstitialClosed.subscribe(chaining, &ChainingListener::ShowAgain);
+    auto* chaining = rt.createObject("Chaining")->addComponent<AdNetworkChainingListener>();
+    network().interstitialClosed.subscribe(chaining, &AdNetworkChainingListener::ShowAgain);
     network().showInterstitial({});
     for (int frame = 1; frame <= 3; ++frame) {
         frames(1);

@@ -22,8 +22,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // A built-in provider that also writes down what it was asked, and whose fill can be switched off.
-class RecordingProvider : public AdProviderBase {
-    ENGINE_TYPE(RecordingProvider, AdProviderBase)
+class AdsRecordingProvider : public AdProviderBase {
+    ENGINE_TYPE(AdsRecordingProvider, AdProviderBase)
 
 public:
     std::vector<std::string> asked;
@@ -64,8 +64,8 @@ protected:
         r->InterstitialShownEvent.subscribe(this, 1, [this] { heard.push_back("interstitial"); });
         return *r;
     }
-    RecordingProvider* provider(const std::string& name = "Provider") {
-        return rt.createObject(name)->addComponent<RecordingProvider>();
+    AdsRecordingProvider* provider(const std::string& name = "Provider") {
+        return rt.createObject(name)->addComponent<AdsRecordingProvider>();
     }
     std::vector<std::string> take() { return std::exchange(heard, {}); }
 
@@ -111,7 +111,7 @@ TEST_F(KernelAdvertisingRewarded, InterstitialsKeepTheirIntervalFromTheRequest) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WallClock::useManual(start);
-        RecordingProvider* p = provider();
+        AdsRecordingProvider* p = provider();
         Rewarded& r = coordinator(p, [&c](Rewarded& x) { x.InterstitialPeriodSec = c.period; });
         EXPECT_EQ(r.NextInterstitialIn(), start + int64_t{c.period} * WallClock::ticksPerSecond);
         for (size_t i = 0; i < c.requests.size(); ++i) {
@@ -126,7 +126,7 @@ TEST_F(KernelAdvertisingRewarded, InterstitialsKeepTheirIntervalFromTheRequest) 
 }
 
 TEST_F(KernelAdvertisingRewarded, TheIntervalRestartsBeforeTheProviderShowsAnything) {
-    RecordingProvider* p = provider();
+    AdsRecordingProvider* p = provider();
     Rewarded& r = coordinator(p);
     WallClock::advanceSeconds(45);
     // A caller that asks again from its handler is already held back by the new interval.
@@ -139,7 +139,7 @@ TEST_F(KernelAdvertisingRewarded, TheIntervalRestartsBeforeTheProviderShowsAnyth
 }
 
 TEST_F(KernelAdvertisingRewarded, AnInterstitialThatTheProviderLacksIsSkippedAtOnce) {
-    RecordingProvider* p = provider();
+    AdsRecordingProvider* p = provider();
     p->interstitialFill = false;
     Rewarded& r = coordinator(p, [](Rewarded& x) { x.InterstitialPeriodSec = 0; });
     const int64_t next = r.NextInterstitialIn();
@@ -153,14 +153,14 @@ TEST_F(KernelAdvertisingRewarded, AnInterstitialThatTheProviderLacksIsSkippedAtO
 TEST_F(KernelAdvertisingRewarded, DebugUsesTheDebugProviderWhateverProviderHolds) {
     for (bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "Debug on" : "Debug off");
-        RecordingProvider* normal = provider("Normal");
-        RecordingProvider* debugging = provider("Debugging");
+        AdsRecordingProvider* normal = provider("Normal");
+        AdsRecordingProvider* debugging = provider("Debugging");
         Rewarded& r = coordinator(normal, [&](Rewarded& x) {
             x.Debug = debug;
             x.DebugProvider = debugging;
         });
-        RecordingProvider* used = debug ? debugging : normal;
-        RecordingProvider* unused = debug ? normal : debugging;
+        AdsRecordingProvider* used = debug ? debugging : normal;
+        AdsRecordingProvider* unused = debug ? normal : debugging;
         EXPECT_EQ(r.Provider.get(), used);
         r.ShowRewarded();
         EXPECT_THAT(take(), ElementsAre("rewarded true")) << "forwarded from the provider in use";
@@ -185,7 +185,7 @@ TEST_F(KernelAdvertisingRewarded, WithoutAProviderRewardedDoesNothingAndIntersti
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.clear();
-        RecordingProvider* normal = provider();
+        AdsRecordingProvider* normal = provider();
         Rewarded& r = coordinator(c.debug ? normal : nullptr, [&c](Rewarded& x) { x.Debug = c.debug; });
         EXPECT_TRUE(log.contains(c.error));
         EXPECT_THAT(normal->asked, IsEmpty());
@@ -202,7 +202,7 @@ TEST_F(KernelAdvertisingRewarded, WithoutAProviderRewardedDoesNothingAndIntersti
 }
 
 TEST_F(KernelAdvertisingRewarded, ADestroyedCoordinatorIsNoLongerForwardedTo) {
-    RecordingProvider* p = provider();
+    AdsRecordingProvider* p = provider();
     Rewarded& r = coordinator(p);
     EXPECT_EQ(p->RewardedVideoAdShownEvent.count(), 1u);
     rt.destroyImmediate(&r.sceneObject());
