@@ -2,9 +2,13 @@
 
 #include "engine/core/Material.h"
 #include "engine/core/SceneObject.h"
+#include "engine/services/AdNetworkSettings.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Kernel/Advertising/AdProviderBase.h"
+#include "game/Kernel/Advertising/AmbrinProvider.h"
+#include "game/Kernel/Advertising/Rewarded.h"
 #include "game/Kernel/LevelSceneStarter.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
@@ -25,6 +29,10 @@ void registerGameTypes() {
     // level loading and save store
     // analytics
     // advertising
+    engine::AdNetworkSettings::staticType();
+    Kernel::Advertising::AdProviderBase::staticType();
+    Kernel::Advertising::Rewarded::staticType();
+    AmbrinProvider::staticType();
     // inventory and shop
     Models::ItemModel::staticType();
     Models::InventoryModel::staticType();

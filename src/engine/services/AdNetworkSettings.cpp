@@ -1,0 +1,15 @@
+#include "engine/services/AdNetworkSettings.h"
+
+namespace engine {
+
+void AdNetworkSettings::describe(TypeBuilder<AdNetworkSettings>& t) {
+    t.field("rewardedFill", &AdNetworkSettings::rewardedFill);
+    t.field("interstitialFill", &AdNetworkSettings::interstitialFill);
+    t.field("videoSeconds", &AdNetworkSettings::videoSeconds);
+    t.field("closeVideoEarly", &AdNetworkSettings::closeVideoEarly);
+    t.field("closeVideoAfterSeconds", &AdNetworkSettings::closeVideoAfterSeconds);
+    t.field("interstitialSeconds", &AdNetworkSettings::interstitialSeconds);
+    t.field("showFailsAfterReady", &AdNetworkSettings::showFailsAfterReady);
+}
+
+} // namespace engine
