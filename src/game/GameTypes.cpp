@@ -4,6 +4,11 @@
 #include "engine/core/SceneObject.h"
 #include "game/Controllers/GameController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Kernel/Analysis/Analytics.h"
+#include "game/Kernel/Analysis/AnalyticsModel.h"
+#include "game/Kernel/Analysis/AnalyticsProviderBase.h"
+#include "game/Kernel/Analysis/GaAnalyticsProvider.h"
+#include "game/Kernel/Analysis/HyperAnalytics.h"
 #include "game/Kernel/LevelSceneStarter.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
@@ -21,6 +26,11 @@ void registerGameTypes() {
     // core services (singletons, audio, haptics)
     // level loading and save store
     // analytics
+    Kernel::Analysis::AnalyticsModel::staticType();
+    Kernel::Analysis::AnalyticsProviderBase::staticType();
+    Kernel::Analysis::GaAnalyticsProvider::staticType();
+    Kernel::Analysis::Analytics::staticType();
+    HyperAnalytics::staticType();
     // advertising
     // inventory and shop
     // console
