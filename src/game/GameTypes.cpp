@@ -9,6 +9,11 @@
 #include "game/Kernel/Advertising/AdProviderBase.h"
 #include "game/Kernel/Advertising/AmbrinProvider.h"
 #include "game/Kernel/Advertising/Rewarded.h"
+#include "game/Kernel/Analysis/Analytics.h"
+#include "game/Kernel/Analysis/AnalyticsModel.h"
+#include "game/Kernel/Analysis/AnalyticsProviderBase.h"
+#include "game/Kernel/Analysis/GaAnalyticsProvider.h"
+#include "game/Kernel/Analysis/HyperAnalytics.h"
 #include "game/Kernel/LevelSceneStarter.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
@@ -28,6 +33,11 @@ void registerGameTypes() {
     // core services (singletons, audio, haptics)
     // level loading and save store
     // analytics
+    Kernel::Analysis::AnalyticsModel::staticType();
+    Kernel::Analysis::AnalyticsProviderBase::staticType();
+    Kernel::Analysis::GaAnalyticsProvider::staticType();
+    Kernel::Analysis::Analytics::staticType();
+    HyperAnalytics::staticType();
     // advertising
     engine::AdNetworkSettings::staticType();
     Kernel::Advertising::AdProviderBase::staticType();

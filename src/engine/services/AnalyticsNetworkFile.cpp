@@ -1,0 +1,156 @@
+#include "engine/services/AnalyticsNetworkFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+
+namespace engine {
+
+namespace {
+
+using Line = nlohmann::ordered_json;
+
+Line lineOf(const char* kind) {
+    Line line;
+    line["time"] = AnalyticsNetworkFile::isoTimestamp(WallClock::utcTicks());
+    line["kind"] = kind;
+    return line;
+}
+
+// The double nearest to the float's shortest text, so the file shows 0.1 rather than the float's exact
+// binary value 0.10000000149011612. JSON has no NaN or infinities: they become null.
+Line numberOf(float v) {
+    if (!std::isfinite(v)) {
+        return nullptr;
+    }
+    char buf[32];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, v);
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// True when the file is not empty and its last byte is not a line end: a write torn by a crash.
+bool endsMidLine(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0) {
+        return false;
+    }
+    char last = '\n';
+    return ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+}
+
+} // namespace
+
+AnalyticsNetworkFile::AnalyticsNetworkFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::filesystem::path AnalyticsNetworkFile::defaultPath() {
+    return Files::persistentDataPath() / defaultFileName;
+}
+
+void AnalyticsNetworkFile::initialise() {
+    // Marks where a run begins when reading the file.
+    append(lineOf("initialise").dump());
+}
+
+void AnalyticsNetworkFile::progressionEvent(ProgressionStatus status, std::string_view progression01) {
+    Line line = lineOf("progression");
+    line["status"] = nameOf(status);
+    line["progression01"] = progression01;
+    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void AnalyticsNetworkFile::designEvent(std::string_view eventName, std::optional<float> value) {
+    Line line = lineOf("design");
+    line["name"] = eventName;
+    if (value) {
+        line["value"] = numberOf(*value);
+    }
+    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void AnalyticsNetworkFile::resourceEvent(FlowType flow, std::string_view currency, float amount,
+                                         std::string_view itemType, std::string_view itemId) {
+    Line line = lineOf("resource");
+    line["flow"] = nameOf(flow);
+    line["currency"] = currency;
+    line["amount"] = numberOf(amount);
+    line["itemType"] = itemType;
+    line["itemId"] = itemId;
+    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::string AnalyticsNetworkFile::isoTimestamp(int64_t utcTicks) {
+    using namespace std::chrono;
+    using Ticks = duration<int64_t, std::ratio<1, WallClock::ticksPerSecond>>;
+    const sys_time<milliseconds> time{floor<milliseconds>(Ticks(utcTicks - WallClock::unixEpochTicks))};
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
+    return text;
+}
+
+bool AnalyticsNetworkFile::append(std::string line) const {
+    std::error_code ec;
+    if (file_.has_parent_path()) {
+        std::filesystem::create_directories(file_.parent_path(), ec);
+    }
+    // O_APPEND puts every write at the end, and one write of the whole line leaves no buffered half
+    // behind: earlier lines are never touched.
+    const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::error("Analytics: cannot append to " + file_.string() + ": " + std::strerror(errno) +
+                   "; the event is dropped");
+        return false;
+    }
+    // After a crash mid-write the last line may be cut short; start on a fresh line so that only that
+    // line is unreadable, not this one too.
+    if (endsMidLine(fd)) {
+        line.insert(line.begin(), '\n');
+    }
+    line += '\n';
+    bool ok = writeAll(fd, line);
+    const int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        Log::error("Analytics: cannot append to " + file_.string() + ": " + std::strerror(savedErrno) +
+                   "; the event is dropped");
+    }
+    return ok;
+}
+
+} // namespace engine

@@ -1,0 +1,85 @@
+#include "game/Kernel/Analysis/AnalyticsModel.h"
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/WallClock.h"
+#include "game/Kernel/SaveMeEx.h"
+#include "game/Kernel/TempDataFolder.h"
+
+namespace {
+
+using engine::WallClock;
+using Kernel::Analysis::AnalyticsModel;
+
+constexpr int64_t kSecond = WallClock::ticksPerSecond;
+constexpr int64_t kNow = WallClock::unixEpochTicks + int64_t{1614834367} * kSecond;
+
+class AnalyticsModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WallClock::useManual(kNow);
+        model.setName("AnalyticsModel");
+    }
+    void TearDown() override { WallClock::useSystem(); }
+
+    testing_support::TempDataFolder folder;
+    AnalyticsModel model;
+};
+
+TEST_F(AnalyticsModelTest, ResetPutsTheStartValuesBack) {
+    model.GameLauched = model.CurrentLevelStarted = model.FirstTakenRewardedEver = true;
+    model.GameLauchedTime = model.LastOnlineTime = model.SessionStartTime = model.CurrentLevelStartTime = 5;
+    model.NumSessions = 7;
+    model.CurrentLevelTotalPlaytime = 1.5;
+    model.Reset();
+    EXPECT_FALSE(model.GameLauched);
+    EXPECT_EQ(model.GameLauchedTime, 0);
+    EXPECT_EQ(model.NumSessions, 0);
+    EXPECT_EQ(model.LastOnlineTime, 0);
+    EXPECT_EQ(model.SessionStartTime, -1);
+    EXPECT_FALSE(model.CurrentLevelStarted);
+    EXPECT_EQ(model.CurrentLevelStartTime, 0);
+    EXPECT_EQ(model.CurrentLevelTotalPlaytime, 0.0);
+    EXPECT_FALSE(model.FirstTakenRewardedEver);
+}
+
+TEST_F(AnalyticsModelTest, TimesAreMeasuredFromTheLocalClockAndZeroWhileNothingIsRecorded) {
+    // (LastOnlineTime, SessionStartTime, OfflineTimeMinutes, SessionLength)
+    struct Case {
+        int64_t lastOnline;
+        int64_t sessionStart;
+        double offlineMinutes;
+        double sessionLength;
+    };
+    const Case cases[] = {
+        {0, -1, 0.0, 0.0},
+        {0, 0, 0.0, 0.0},
+        {kNow - 90 * kSecond, kNow - 425 * kSecond / 10, 1.5, 42.5},
+    };
+    for (const Case& c : cases) {
+        model.LastOnlineTime = c.lastOnline;
+        model.SessionStartTime = c.sessionStart;
+        EXPECT_DOUBLE_EQ(model.OfflineTimeMinutes(), c.offlineMinutes) << c.lastOnline;
+        EXPECT_DOUBLE_EQ(model.SessionLength(), c.sessionLength) << c.sessionStart;
+    }
+    model.GameLauchedTime = kNow - 3 * kSecond;
+    EXPECT_DOUBLE_EQ(model.TotalGameplayTimeSinceFirstLaunch(), 3.0);
+    WallClock::advanceSeconds(2);
+    EXPECT_DOUBLE_EQ(model.TotalGameplayTimeSinceFirstLaunch(), 5.0);
+}
+
+TEST_F(AnalyticsModelTest, ASessionStartOfZeroIsNotWrittenAndLoadsAsNoneRecorded) {
+    model.NumSessions = 3;
+    model.SessionStartTime = 0;
+    ASSERT_TRUE(Kernel::SaveMeEx::SaveMe(model));
+    EXPECT_EQ(folder.readOr("AnalyticsModel.save"), R"({"NumSessions":3})");
+    AnalyticsModel loaded;
+    loaded.setName("AnalyticsModel");
+    Kernel::SaveMeEx::LoadMe(loaded);
+    EXPECT_EQ(loaded.NumSessions, 3);
+    EXPECT_EQ(loaded.SessionStartTime, -1);
+}
+
+} // namespace
