@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/Controllers/GameController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/LevelSceneStarter.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
@@ -24,6 +25,7 @@ void registerGameTypes() {
     // advertising
     // inventory and shop
     // console
+    Kernel::HyperConsole::staticType();
 }
 
 } // namespace game
