@@ -11,9 +11,10 @@ namespace Kernel {
 
 // The mark that puts a member of a component into the debug console. Attach it in the type's table to
 // the member it belongs to:
-//     t.operation("WinLevel_Cmd", &GameController::WinLevel_Cmd).attach(ConsoleCommand("Win level",
-//     ConsoleKey("W"))); t.property("Speed", &Probe::Speed, &Probe::SetSpeed).attach(ConsoleCommand("Speed",
-//     0.0f, 10.0f));
+//     t.operation("WinLevel_Cmd", &GameController::WinLevel_Cmd)
+//         .attach(ConsoleCommand("Win level", ConsoleKey("W")));
+//     t.property("Speed", &Probe::Speed, &Probe::SetSpeed)
+//         .attach(ConsoleCommand("Speed", 0.0f, 10.0f));
 // The console lists parameterless operations in the button form and properties in the other forms.
 // Everything is set by the constructors and read-only afterwards.
 class ConsoleCommand : public engine::MemberAttribute {
