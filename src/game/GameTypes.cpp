@@ -14,6 +14,7 @@
 #include "game/Kernel/Analysis/AnalyticsProviderBase.h"
 #include "game/Kernel/Analysis/GaAnalyticsProvider.h"
 #include "game/Kernel/Analysis/HyperAnalytics.h"
+#include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/LevelSceneStarter.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
@@ -48,6 +49,7 @@ void registerGameTypes() {
     Models::InventoryModel::staticType();
     Controllers::ShopController::staticType();
     // console
+    Kernel::HyperConsole::staticType();
 }
 
 } // namespace game

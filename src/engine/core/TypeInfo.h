@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,10 +8,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Handle.h"
+#include "engine/core/MemberAttribute.h"
+#include "engine/core/SharedObject.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -60,14 +64,29 @@ struct FieldInfo {
     std::function<bool(Object&, const Value&)> set;
 
     bool has(uint32_t flag) const { return (flags & flag) != 0; }
+
+    // Data attached with TypeBuilder::attach, in order; the first of type A, or null.
+    MemberAttributes attributes;
+    template <class A> const A* attribute() const { return findAttribute<A>(attributes); }
 };
 
-// A parameterless operation of a type (scripted runs and the console invoke it by name).
+// A parameterless operation of a type (scripted runs and the console invoke it by name). It may return a
+// field value (bool, numbers, strings, enumerations, ...) or a shared object (SharedObject).
 struct OperationInfo {
     std::string name;
     uint32_t flags = 0;
     std::string key; // console shortcut, may be empty
+    // Runs the operation, dropping its result.
     std::function<void(Object&)> invoke;
+    // True when the operation has a result (either kind below).
+    bool returnsValue = false;
+    // Runs the operation; its result as a field value, null when it has none or returns a shared object.
+    std::function<Value(Object&)> call;
+    // Set only for operations returning a shared object: runs it and hands out the object.
+    std::function<std::shared_ptr<const SharedObject>(Object&)> share;
+
+    MemberAttributes attributes;
+    template <class A> const A* attribute() const { return findAttribute<A>(attributes); }
 };
 
 // One table per type: name, base, factory, fields and operations. The same table serves scene
@@ -405,6 +424,7 @@ public:
             return FieldTraits<M>::from(v, static_cast<T&>(o).*member);
         };
         info_.fields_.push_back(std::move(f));
+        last_ = Last::Field;
         return *this;
     }
 
@@ -430,6 +450,7 @@ public:
             };
         }
         info_.fields_.push_back(std::move(f));
+        last_ = Last::Field;
         return *this;
     }
 
@@ -439,14 +460,79 @@ public:
         op.flags = flags;
         op.key = std::move(key);
         op.invoke = [fn](Object& o) { (static_cast<T&>(o).*fn)(); };
+        op.call = [fn](Object& o) {
+            (static_cast<T&>(o).*fn)();
+            return Value();
+        };
         info_.operations_.push_back(std::move(op));
+        last_ = Last::Operation;
         return *this;
+    }
+
+    // A parameterless method with a result (const or not): a field value, or a shared pointer to a
+    // SharedObject, which `share` hands out.
+    template <class Fn>
+    requires std::is_member_function_pointer_v<Fn> && std::is_invocable_v<Fn, T&> &&
+        (!std::is_void_v<std::invoke_result_t<Fn, T&>>)TypeBuilder& operation(std::string name, Fn fn,
+                                                                              uint32_t flags = 0,
+                                                                              std::string key = {}) {
+        using R = std::remove_cvref_t<std::invoke_result_t<Fn, T&>>;
+        OperationInfo op;
+        op.name = std::move(name);
+        op.flags = flags;
+        op.key = std::move(key);
+        op.returnsValue = true;
+        op.invoke = [fn](Object& o) { (void)(static_cast<T&>(o).*fn)(); };
+        if constexpr (SharedResult<R>::value) {
+            op.call = [fn](Object& o) {
+                (void)(static_cast<T&>(o).*fn)();
+                return Value();
+            };
+            op.share = [fn](Object& o) -> std::shared_ptr<const SharedObject> {
+                return (static_cast<T&>(o).*fn)();
+            };
+        } else {
+            static_assert(
+                requires { FieldTraits<R>::kind; },
+                "an operation returns a field value or a std::shared_ptr to a SharedObject");
+            op.call = [fn](Object& o) { return FieldTraits<R>::to((static_cast<T&>(o).*fn)()); };
+        }
+        info_.operations_.push_back(std::move(op));
+        last_ = Last::Operation;
+        return *this;
+    }
+
+    // Attaches data to the member declared just before (field, property or operation):
+    //     t.operation("Jump", &Probe::Jump).attach(SomeMark("Jump"));
+    // At most one attribute of each type per member.
+    TypeBuilder& attach(std::shared_ptr<const MemberAttribute> attribute) {
+        assert(attribute && "attach needs an attribute");
+        assert(last_ != Last::None && "attach follows the member it belongs to");
+        if (!attribute || last_ == Last::None) {
+            return *this;
+        }
+        MemberAttributes& list =
+            last_ == Last::Field ? info_.fields_.back().attributes : info_.operations_.back().attributes;
+        for ([[maybe_unused]] const auto& existing : list) {
+            assert(typeid(*existing) != typeid(*attribute) && "one attribute of a type per member");
+        }
+        list.push_back(std::move(attribute));
+        return *this;
+    }
+    template <class A>
+    requires std::is_base_of_v<MemberAttribute, A> TypeBuilder& attach(A attribute) {
+        return attach(std::make_shared<const A>(std::move(attribute)));
     }
 
     TypeInfo& info() { return info_; }
 
 private:
+    template <class R> struct SharedResult : std::false_type {};
+    template <class X> struct SharedResult<std::shared_ptr<X>> : std::is_base_of<SharedObject, X> {};
+    enum class Last { None, Field, Operation };
+
     TypeInfo& info_;
+    Last last_ = Last::None;
 };
 
 template <class T> const TypeInfo& TypeInfo::of(const char* name) {
