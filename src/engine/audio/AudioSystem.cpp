@@ -24,7 +24,8 @@ constexpr double longestMixSeconds = 0.25;
 
 } // namespace
 
-AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime), backend_(openBackend(runtime.settings().headless)) {
+AudioSystem::AudioSystem(Runtime& runtime)
+    : runtime_(runtime), backend_(openBackend(runtime.settings().headless)) {
     block_.reserve(static_cast<size_t>(AudioFormat::framesFor(longestMixSeconds) * AudioFormat::channels));
 }
 

@@ -16,8 +16,8 @@ struct AudioVoice {
     uint64_t id = 0;
     Handle<AudioSource> source; // the voice ends when its source is gone
     AudioClip::Samples samples;
-    std::string clip;       // the clip's name, for diagnostics and tests
-    int64_t position = 0;   // frames already mixed
+    std::string clip;         // the clip's name, for diagnostics and tests
+    int64_t position = 0;     // frames already mixed
     float volumeScale = 1.0f; // on top of the source's volume
     bool oneShot = false;
 

@@ -35,8 +35,8 @@ bool startAudio(const std::string& driver) {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const std::string& driver, std::string& error) {
     if (!startAudio(driver)) {
-        error = std::string("cannot start SDL audio") + (driver.empty() ? "" : " with driver '" + driver + "'") +
-                ": " + SDL_GetError();
+        error = std::string("cannot start SDL audio") +
+                (driver.empty() ? "" : " with driver '" + driver + "'") + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_AudioSpec want{};

@@ -18,7 +18,8 @@ struct WavBuffer {
     ~WavBuffer() { SDL_FreeWAV(bytes); }
 };
 
-std::optional<std::vector<float>> convert(const SDL_AudioSpec& spec, const WavBuffer& wav, std::string& error) {
+std::optional<std::vector<float>> convert(const SDL_AudioSpec& spec, const WavBuffer& wav,
+                                          std::string& error) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, AudioFormat::channels,
                           AudioFormat::sampleRate) < 0) {
@@ -26,7 +27,8 @@ std::optional<std::vector<float>> convert(const SDL_AudioSpec& spec, const WavBu
         return std::nullopt;
     }
     // SDL converts in place in a buffer big enough for every step of the conversion.
-    std::vector<Uint8> buffer(static_cast<size_t>(wav.length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::vector<Uint8> buffer(static_cast<size_t>(wav.length) *
+                              static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::copy(wav.bytes, wav.bytes + wav.length, buffer.begin());
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(wav.length);

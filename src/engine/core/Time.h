@@ -30,7 +30,9 @@ public:
     // The frame rate the game asks the main loop for, in frames per second; 0 (also for any value
     // below 1) leaves the pace to the display. Only the platform's loop reads it: step() does not.
     int targetFrameRate() const { return targetFrameRate_; }
-    void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond < 1 ? 0 : framesPerSecond; }
+    void setTargetFrameRate(int framesPerSecond) {
+        targetFrameRate_ = framesPerSecond < 1 ? 0 : framesPerSecond;
+    }
 
     // Advances to the next frame by a real (unscaled) duration.
     void beginFrame(double realDelta);

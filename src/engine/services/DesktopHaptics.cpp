@@ -49,7 +49,8 @@ void DesktopHaptics::initialise() {
     }
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!started_) {
-        Log::info(std::string("Haptics: no controller support (") + SDL_GetError() + "); patterns are only logged");
+        Log::info(std::string("Haptics: no controller support (") + SDL_GetError() +
+                  "); patterns are only logged");
     }
 }
 

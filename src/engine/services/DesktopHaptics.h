@@ -26,7 +26,7 @@ private:
 
     bool headless_;
     bool initialised_ = false;
-    bool started_ = false;       // SDL's controller support is up
+    bool started_ = false;      // SDL's controller support is up
     int32_t controllerId_ = -1; // SDL's instance id of the opened controller
 };
 

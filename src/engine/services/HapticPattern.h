@@ -19,8 +19,8 @@ enum class HapticPattern : int32_t {
     HeavyImpact = 6,
 };
 
-ENGINE_ENUM(HapticPattern, {"Selection", 0}, {"Success", 1}, {"Warning", 2}, {"Failure", 3}, {"LightImpact", 4},
-            {"MediumImpact", 5}, {"HeavyImpact", 6})
+ENGINE_ENUM(HapticPattern, {"Selection", 0}, {"Success", 1}, {"Warning", 2}, {"Failure", 3},
+            {"LightImpact", 4}, {"MediumImpact", 5}, {"HeavyImpact", 6})
 
 // The pattern of a number, or nothing for a number outside the list.
 inline std::optional<HapticPattern> hapticPatternOf(int32_t number) {

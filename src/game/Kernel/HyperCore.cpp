@@ -23,7 +23,8 @@ void HyperCore::OnCreate() {
 void HyperCore::Vibrate(int type) {
     auto pattern = engine::hapticPatternOf(type);
     if (!pattern) {
-        engine::Log::error("HyperCore: " + std::to_string(type) + " is not a haptic pattern; nothing vibrates");
+        engine::Log::error("HyperCore: " + std::to_string(type) +
+                           " is not a haptic pattern; nothing vibrates");
         return;
     }
     engine::HapticsService::of(engine::Runtime::current()).play(*pattern);

@@ -33,7 +33,9 @@ public:
     static void Vibrate(HapticTypes type) { Vibrate(static_cast<int>(type)); }
     // Restarts the click sound on the instance's audio source, then vibrates if asked.
     static void Click(bool vibrate, int vibrationType);
-    static void Click(bool vibrate, HapticTypes vibrationType) { Click(vibrate, static_cast<int>(vibrationType)); }
+    static void Click(bool vibrate, HapticTypes vibrationType) {
+        Click(vibrate, static_cast<int>(vibrationType));
+    }
     // Plays `clip` once over whatever the instance's audio source plays: now when `delay` <= 0, else after
     // `delay` seconds of game time (a paused game waits).
     static void Play(engine::AudioClip* clip, float delay);

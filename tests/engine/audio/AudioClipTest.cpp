@@ -10,7 +10,7 @@
 
 namespace {
 
-using audiotest::wavBytes;
+using testing_support::wavBytes;
 using ClipLoading = audiotest::AudioTest;
 
 TEST_F(ClipLoading, PcmIsConvertedToTheEngineFormat) {
@@ -78,7 +78,8 @@ TEST_F(ClipLoading, PathsThatStayInside) {
     for (const char* ok : {"click.wav", "sounds/click.wav", "a/b/c..d.wav", "sounds/..hidden.wav"}) {
         EXPECT_TRUE(engine::AudioClip::staysInside(ok)) << ok;
     }
-    for (const char* bad : {"", "/abs.wav", "..", "../x.wav", "a/../../x.wav", "a/..", "a\\b.wav", "C:x.wav"}) {
+    for (const char* bad :
+         {"", "/abs.wav", "..", "../x.wav", "a/../../x.wav", "a/..", "a\\b.wav", "C:x.wav"}) {
         EXPECT_FALSE(engine::AudioClip::staysInside(bad)) << bad;
     }
 }

@@ -130,7 +130,7 @@ TEST_F(Playing, RefusedPlaysAreLoggedAndChangeNothing) {
 }
 
 TEST_F(Playing, ScenesSetTheClipAndVolume) {
-    data.write("sounds/tick.wav", audiotest::wavBytes(std::vector<int16_t>(480, 1000), 1, 48000));
+    data.write("sounds/tick.wav", testing_support::wavBytes(std::vector<int16_t>(480, 1000), 1, 48000));
     data.write("data/Tick.json", R"({"type": "AudioClip", "fields": {"File": "sounds/tick.wav"}})");
     data.write("scenes/S.json", R"({"objects": [{"name": "Speaker", "components": [
         {"type": "AudioSource", "fields": {"clip": {"asset": "Tick"}, "volume": 0.25}}]}]})");
