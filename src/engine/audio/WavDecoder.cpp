@@ -18,11 +18,11 @@ struct WavBuffer {
     ~WavBuffer() { SDL_FreeWAV(bytes); }
 };
 
-std::optional<std::vector<float>> convert(const SDL_AudioSpec& spec, const WavBuffer& wav,
+std::optional<std::vector<float>> convert(const SDL_AudioSpec& wavFormat, const WavBuffer& wav,
                                           std::string& error) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, AudioFormat::channels,
-                          AudioFormat::sampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                          AudioFormat::channels, AudioFormat::sampleRate) < 0) {
         error = std::string("cannot convert its format: ") + SDL_GetError();
         return std::nullopt;
     }
@@ -52,13 +52,13 @@ std::optional<std::vector<float>> WavDecoder::decode(const std::filesystem::path
         error = std::string("cannot open it: ") + SDL_GetError();
         return std::nullopt;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     WavBuffer wav;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &wav.bytes, &wav.length)) {
+    if (!SDL_LoadWAV_RW(file, 1, &wavFormat, &wav.bytes, &wav.length)) {
         error = std::string("not a readable WAV file: ") + SDL_GetError();
         return std::nullopt;
     }
-    return convert(spec, wav, error);
+    return convert(wavFormat, wav, error);
 }
 
 } // namespace engine

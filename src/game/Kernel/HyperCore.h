@@ -21,7 +21,7 @@ class HyperCore : public Singleton<HyperCore> {
     ENGINE_TYPE(HyperCore, Kernel::Singleton<HyperCore>)
 
 public:
-    using HapticTypes = engine::HapticPattern;
+    using HapticPattern = engine::HapticPattern;
 
     int32_t TargetFrameRate = 60;
 
@@ -30,10 +30,10 @@ public:
 
     // Plays a haptic pattern (numbers 0..6; others are logged and ignored).
     static void Vibrate(int type);
-    static void Vibrate(HapticTypes type) { Vibrate(static_cast<int>(type)); }
+    static void Vibrate(HapticPattern type) { Vibrate(static_cast<int>(type)); }
     // Restarts the click sound on the instance's audio source, then vibrates if asked.
     static void Click(bool vibrate, int vibrationType);
-    static void Click(bool vibrate, HapticTypes vibrationType) {
+    static void Click(bool vibrate, HapticPattern vibrationType) {
         Click(vibrate, static_cast<int>(vibrationType));
     }
     // Plays `clip` once over whatever the instance's audio source plays: now when `delay` <= 0, else after
