@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(
     cmake ninja-build g++ clang-format
-    libglm-dev nlohmann-json3-dev libstb-dev
+    libglm-dev nlohmann-json3-dev libstb-dev libsdl2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

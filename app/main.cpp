@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "game/GameTypes.h"
+#include "game/Kernel/SingletonRegistry.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int run(const CommandLine& cl, const char* argv0) {
 
     engine::Runtime::Settings settings;
     settings.seed = cl.seed;
+    settings.headless = cl.headless;
     engine::Runtime runtime(settings);
     game::registerGameTypes();
     if (!runtime.loadBuildList() || runtime.buildList().empty()) {
@@ -50,6 +52,8 @@ int run(const CommandLine& cl, const char* argv0) {
     if (runtime.buildList().front().find("Boot") == std::string::npos) {
         engine::Log::warning("Rollbomb: the first scene of the build list is not a boot scene");
     }
+    // Every singleton starts empty, so the first access finds the instance the boot scene places.
+    Kernel::SingletonRegistry::resetAll();
     engine::Scene* boot = runtime.loadScene(0);
     if (!boot) {
         engine::Log::error("Rollbomb: the boot scene could not be loaded");

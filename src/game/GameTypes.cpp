@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Material.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/AdNetworkSettings.h"
@@ -15,6 +17,7 @@
 #include "game/Kernel/Analysis/GaAnalyticsProvider.h"
 #include "game/Kernel/Analysis/HyperAnalytics.h"
 #include "game/Kernel/Console/HyperConsole.h"
+#include "game/Kernel/HyperCore.h"
 #include "game/Kernel/LevelSceneStarter.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
@@ -32,6 +35,9 @@ void registerGameTypes() {
     EaseTween::Tween::staticType();
     Controllers::GameController::staticType();
     // core services (singletons, audio, haptics)
+    engine::AudioClip::staticType();
+    engine::AudioSource::staticType();
+    Kernel::HyperCore::staticType();
     // level loading and save store
     // analytics
     Kernel::Analysis::AnalyticsModel::staticType();

@@ -29,6 +29,9 @@ public:
     struct Settings {
         double frameDelta = 1.0 / 60.0; // real seconds per frame for step() without an argument
         uint64_t seed = 1;
+        // No window: services pick their headless backends (dummy audio driver, no controllers). On by
+        // default so tests and tools never reach real devices; the app clears it when it has a window.
+        bool headless = true;
     };
 
     Runtime();
@@ -39,6 +42,8 @@ public:
 
     static Runtime& current();
     static Runtime* tryCurrent();
+
+    const Settings& settings() const { return settings_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }

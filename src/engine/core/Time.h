@@ -27,6 +27,13 @@ public:
     float timeScale() const { return scale_; }
     void setTimeScale(float scale) { scale_ = scale < 0.0f ? 0.0f : scale; }
 
+    // The frame rate the game asks the main loop for, in frames per second; 0 (also for any value
+    // below 1) leaves the pace to the display. Only the platform's loop reads it: step() does not.
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int framesPerSecond) {
+        targetFrameRate_ = framesPerSecond < 1 ? 0 : framesPerSecond;
+    }
+
     // Advances to the next frame by a real (unscaled) duration.
     void beginFrame(double realDelta);
     // True when another fixed step is due; advances the fixed clock by one step.
@@ -40,6 +47,7 @@ private:
     double fixedTime_ = 0.0;
     int64_t frameCount_ = 0;
     float scale_ = 1.0f;
+    int targetFrameRate_ = 0;
 };
 
 } // namespace engine

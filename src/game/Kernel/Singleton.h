@@ -19,11 +19,13 @@ public:
     static T* Instance() {
         std::lock_guard guard(m_Lock);
         registerForget();
+        // The handle reads empty once the known instance is destroyed: look again then.
         if (!m_Instance) {
             engine::Runtime& rt = engine::Runtime::current();
             T* found = rt.find<T>();
             if (!found) {
                 engine::SceneObject* object = rt.createObject(T::staticType().name() + " (Singleton)");
+                // A T whose OnCreate asks for Instance() finds itself here (the lock is recursive).
                 found = object->addComponent<T>();
                 rt.keepAlive(object);
             }
@@ -42,8 +44,11 @@ protected:
     Singleton() { registerForget(); }
 
 private:
-    static void registerForget() { SingletonRegistry::add(&Singleton::forgetUnlocked); }
-    static void forgetUnlocked() { Init(); }
+    // Once per type: a type nobody has used has nothing to forget.
+    static void registerForget() {
+        static const bool registered = (SingletonRegistry::add(&Singleton::Init), true);
+        (void)registered;
+    }
 
     static inline std::recursive_mutex m_Lock;
     static inline engine::Handle<T> m_Instance;

@@ -56,6 +56,19 @@ TEST(Time, DeltasAndScale) {
     EXPECT_EQ(t.frameCount(), 3);
 }
 
+TEST(Time, TargetFrameRateIsARequestOnly) {
+    engine::Time t;
+    EXPECT_EQ(t.targetFrameRate(), 0); // the display's pace until someone asks
+    t.setTargetFrameRate(30);
+    EXPECT_EQ(t.targetFrameRate(), 30);
+    t.beginFrame(0.1); // the requested rate does not change what a frame advances
+    EXPECT_FLOAT_EQ(t.deltaTime(), 0.1f);
+    for (int below : {0, -1}) {
+        t.setTargetFrameRate(below);
+        EXPECT_EQ(t.targetFrameRate(), 0) << below;
+    }
+}
+
 class CoreStepCounter : public engine::Component {
     ENGINE_TYPE(CoreStepCounter, engine::Component)
 
@@ -95,6 +108,7 @@ TEST(RuntimeSettings, FrameDeltaIsTheDefaultStep) {
     runtime.runFrames(20);
     EXPECT_NEAR(runtime.time().timeAsDouble(), 1.0, 1e-9);
     EXPECT_NEAR(runtime.time().fixedTime(), 1.0, 1e-9);
+    EXPECT_TRUE(runtime.settings().headless); // tests never reach real devices unless they ask
 }
 
 } // namespace

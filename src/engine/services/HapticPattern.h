@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/EnumInfo.h"
+
+namespace engine {
+
+// The patterns a haptics backend plays, by number.
+enum class HapticPattern : int32_t {
+    Selection = 0,
+    Success = 1,
+    Warning = 2,
+    Failure = 3,
+    LightImpact = 4,
+    MediumImpact = 5,
+    HeavyImpact = 6,
+};
+
+ENGINE_ENUM(HapticPattern, {"Selection", 0}, {"Success", 1}, {"Warning", 2}, {"Failure", 3},
+            {"LightImpact", 4}, {"MediumImpact", 5}, {"HeavyImpact", 6})
+
+// The pattern of a number, or nothing for a number outside the list.
+inline std::optional<HapticPattern> hapticPatternOf(int32_t number) {
+    if (enumInfoOf<HapticPattern>().nameOf(number)) {
+        return static_cast<HapticPattern>(number);
+    }
+    return std::nullopt;
+}
+
+inline std::string hapticPatternName(HapticPattern pattern) {
+    const std::string* name = enumInfoOf<HapticPattern>().nameOf(static_cast<int64_t>(pattern));
+    return name ? *name : std::to_string(static_cast<int32_t>(pattern));
+}
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/services/HapticsService.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/services/DesktopHaptics.h"
+
+namespace engine {
+
+HapticsService::HapticsService(Runtime& runtime)
+    : backend_(std::make_unique<DesktopHaptics>(runtime.settings().headless)) {}
+
+HapticsService& HapticsService::of(Runtime& runtime) {
+    return runtime.system<HapticsService>();
+}
+
+void HapticsService::use(std::unique_ptr<Haptics> backend) {
+    if (backend) {
+        backend_ = std::move(backend);
+    }
+}
+
+} // namespace engine
