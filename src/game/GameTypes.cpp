@@ -4,7 +4,10 @@
 #include "engine/core/SceneObject.h"
 #include "game/Controllers/GameController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/LevelSceneStarter.h"
+#include "game/Kernel/SaveData.h"
+#include "game/Kernel/SaveManager.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
 
@@ -20,6 +23,11 @@ void registerGameTypes() {
     Controllers::GameController::staticType();
     // core services (singletons, audio, haptics)
     // level loading and save store
+    Kernel::SceneWrapper::staticType();
+    Kernel::HyperLoader::staticType();
+    Kernel::SaveDataBase::staticType();
+    Kernel::SaveData::staticType();
+    Kernel::SaveManager::staticType();
     // analytics
     // advertising
     // inventory and shop

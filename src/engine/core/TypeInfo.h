@@ -368,7 +368,9 @@ template <class K, class V, class C> struct FieldTraits<std::map<K, V, C>> {
 // ---- records: plain value types with a field table of their own ----
 
 template <class R>
-concept EngineRecord = requires { R::isEngineRecord; };
+concept EngineRecord = requires {
+    R::isEngineRecord;
+};
 
 // Typed access to one field of a record; the table's FieldInfo describes it, this reaches it.
 template <class R> struct RecordMember {

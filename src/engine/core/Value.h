@@ -43,9 +43,9 @@ struct RecordValue {
 
 // A field's value, boxed: what field tables hand to data loading, persistence and the console.
 struct Value {
-    using Storage = std::variant<std::monostate, bool, int32_t, int64_t, uint64_t, float, double, std::string,
-                                 EnumValue, glm::vec2, glm::vec3, Color, ObjectRef, ValueList, ValueMap,
-                                 RecordValue>;
+    using Storage =
+        std::variant<std::monostate, bool, int32_t, int64_t, uint64_t, float, double, std::string, EnumValue,
+                     glm::vec2, glm::vec3, Color, ObjectRef, ValueList, ValueMap, RecordValue>;
     Storage data;
 
     Value() = default;

@@ -92,8 +92,8 @@ protected:
     }
 
     std::string catalogueScene(const std::string& fields) {
-        return R"({"objects": [{"name": "Shop", "components": [{"type": "CoreCatalogue", "fields": )" + fields +
-               R"(}]}, {"name": "Door"}]})";
+        return R"({"objects": [{"name": "Shop", "components": [{"type": "CoreCatalogue", "fields": )" +
+               fields + R"(}]}, {"name": "Door"}]})";
     }
 };
 
@@ -109,7 +109,8 @@ TEST_F(RecordFieldTest, RecordTablesDescribeFieldsAndCreateNothing) {
         names.push_back(f->name);
         EXPECT_FALSE(f->get || f->set) << "a record is reached through its value, not as an object";
     }
-    EXPECT_THAT(names, ElementsAre("title", "count", "on", "shade", "offset", "target", "scratch", "rank", "tags"));
+    EXPECT_THAT(names,
+                ElementsAre("title", "count", "on", "shade", "offset", "target", "scratch", "rank", "tags"));
 
     const TypeInfo& owner = CoreCatalogue::staticType();
     EXPECT_EQ(owner.findField("single")->kind, FieldKind::Record);
@@ -208,10 +209,14 @@ TEST_F(RecordFieldTest, BadRecordsAreRefusedNamingWhereTheyAre) {
         {R"({"single": {"count": "many"}})", {"field 'single'", "field 'count': expected an integer"}},
         {R"({"single": {"shade": "Pink"}})", {"field 'shade'", "'Pink' is not a value of CoreShade"}},
         {R"({"single": [1, 2]})", {"field 'single'", "expected an object of the fields of CoreEntry"}},
-        {R"({"list": [{"title": "ok"}, {"on": 1}]})", {"field 'list'", "element 1: field 'on': expected true or false"}},
-        {R"({"byName": {"k": {"count": 1.5}}})", {"field 'byName'", "key 'k': field 'count': expected an integer"}},
-        {R"({"ranked": {"rank": 1, "tags": [3]}})", {"field 'ranked'", "field 'tags': element 0: expected a string"}},
-        {R"({"shelf": {"rest": [{"nope": 0}]}})", {"field 'shelf'", "field 'rest': element 0: unknown field 'nope'"}},
+        {R"({"list": [{"title": "ok"}, {"on": 1}]})",
+         {"field 'list'", "element 1: field 'on': expected true or false"}},
+        {R"({"byName": {"k": {"count": 1.5}}})",
+         {"field 'byName'", "key 'k': field 'count': expected an integer"}},
+        {R"({"ranked": {"rank": 1, "tags": [3]}})",
+         {"field 'ranked'", "field 'tags': element 0: expected a string"}},
+        {R"({"shelf": {"rest": [{"nope": 0}]}})",
+         {"field 'shelf'", "field 'rest': element 0: unknown field 'nope'"}},
         {R"({"single": {"target": {"object": "Ghost"}}})",
          {"field 'single'", "field 'target': missing reference to object 'Ghost'"}},
     };
