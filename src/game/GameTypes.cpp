@@ -18,7 +18,10 @@
 #include "game/Kernel/Analysis/HyperAnalytics.h"
 #include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/HyperCore.h"
+#include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/LevelSceneStarter.h"
+#include "game/Kernel/SaveData.h"
+#include "game/Kernel/SaveManager.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
 #include "game/Models/InventoryModel.h"
@@ -39,6 +42,11 @@ void registerGameTypes() {
     engine::AudioSource::staticType();
     Kernel::HyperCore::staticType();
     // level loading and save store
+    Kernel::SceneWrapper::staticType();
+    Kernel::HyperLoader::staticType();
+    Kernel::SaveDataBase::staticType();
+    Kernel::SaveData::staticType();
+    Kernel::SaveManager::staticType();
     // analytics
     Kernel::Analysis::AnalyticsModel::staticType();
     Kernel::Analysis::AnalyticsProviderBase::staticType();

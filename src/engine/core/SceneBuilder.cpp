@@ -148,6 +148,10 @@ SceneObject* SceneBuilder::clone(const SceneObject& original, Transform* parent)
                 for (auto& [k, e] : *map) {
                     remap(e);
                 }
+            } else if (auto* record = std::get_if<RecordValue>(&v.data)) {
+                for (auto& [k, e] : record->fields) {
+                    remap(e);
+                }
             }
         };
         for (const auto& [from, to] : copies_) {

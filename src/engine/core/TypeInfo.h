@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,7 +35,8 @@ enum class FieldKind {
     Color,
     ObjectRef,
     List,
-    Map
+    Map,
+    Record // a plain value type with its own field table (ENGINE_RECORD)
 };
 
 namespace FieldFlag {
@@ -59,6 +61,7 @@ struct FieldInfo {
     const EnumInfo* keyEnum = nullptr;     // Map with enumeration keys
     const EnumInfo* elementEnum = nullptr; // List and Map values of an enumeration
     bool integerKeys = false;              // Map keyed by an integer or an enumeration without names
+    const TypeInfo* recordType = nullptr;  // Record, and List and Map values of a record
     std::function<Value(const Object&)> get;
     // Returns false (and leaves the field unchanged) when the value does not fit the field.
     std::function<bool(Object&, const Value&)> set;
@@ -115,6 +118,9 @@ public:
     uint32_t callbacks() const { return callbacks_; }
 
     template <class T> static const TypeInfo& of(const char* name);
+    // The table of a record (ENGINE_RECORD): fields only, nothing to create or call.
+    template <class T> static const TypeInfo& ofRecord(const char* name);
+    bool isRecord() const { return record_; }
 
     // Adjusted by the owning layer's type-trait hook (see Component::fillTypeTraits).
     int executionOrder_ = 0;
@@ -127,6 +133,7 @@ private:
     std::function<std::unique_ptr<Object>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
+    bool record_ = false;
 };
 
 // Every described type, by name; data files name types through it.
@@ -377,6 +384,65 @@ template <class K, class V, class C> struct FieldTraits<std::map<K, V, C>> {
     }
 };
 
+// ---- records: plain value types with a field table of their own ----
+
+template <class R>
+concept EngineRecord = requires {
+    R::isEngineRecord;
+};
+
+// Typed access to one field of a record; the table's FieldInfo describes it, this reaches it.
+template <class R> struct RecordMember {
+    std::string name;
+    std::function<Value(const R&)> get;
+    std::function<bool(R&, const Value&)> set;
+};
+
+// A record type's members, base fields first, each type's in declaration order (filled with its table).
+template <class R> std::vector<RecordMember<R>>& recordMembers() {
+    static std::vector<RecordMember<R>> members;
+    return members;
+}
+
+template <class R> struct FieldTraits<R, std::enable_if_t<EngineRecord<R>>> {
+    static constexpr FieldKind kind = FieldKind::Record;
+    static const TypeInfo* recordType() { return &R::staticType(); }
+    static Value to(const R& r) {
+        RecordValue out{recordType(), {}};
+        for (const auto& m : recordMembers<R>()) {
+            out.fields.emplace_back(m.name, m.get(r));
+        }
+        return Value(std::move(out));
+    }
+    // Starts from a default record and assigns the fields the value names. A value of a derived record
+    // gives its base part; a name the record does not have, or a field that does not fit, refuses it all.
+    static bool from(const Value& v, R& out);
+};
+
+template <class R> bool FieldTraits<R, std::enable_if_t<EngineRecord<R>>>::from(const Value& v, R& out) {
+    auto p = v.tryAs<RecordValue>();
+    if (!p || (p->type && !p->type->isA(*recordType()))) {
+        return false;
+    }
+    const bool derived = p->type && p->type != recordType();
+    const auto& members = recordMembers<R>();
+    R result{};
+    for (const auto& [name, value] : p->fields) {
+        auto m = std::find_if(members.begin(), members.end(), [&](const auto& e) { return e.name == name; });
+        if (m == members.end()) {
+            if (derived) {
+                continue;
+            }
+            return false;
+        }
+        if (!m->set(result, value)) {
+            return false;
+        }
+    }
+    out = std::move(result);
+    return true;
+}
+
 template <class M> void describeKinds(FieldInfo& f) {
     using Tr = FieldTraits<M>;
     f.kind = Tr::kind;
@@ -384,6 +450,8 @@ template <class M> void describeKinds(FieldInfo& f) {
         f.refType = Tr::refType();
     } else if constexpr (Tr::kind == FieldKind::Enum) {
         f.enumInfo = Tr::info();
+    } else if constexpr (Tr::kind == FieldKind::Record) {
+        f.recordType = Tr::recordType();
     } else if constexpr (Tr::kind == FieldKind::List) {
         using X = typename M::value_type;
         f.elementKind = FieldTraits<X>::kind;
@@ -391,6 +459,8 @@ template <class M> void describeKinds(FieldInfo& f) {
             f.elementRefType = FieldTraits<X>::refType();
         } else if constexpr (FieldTraits<X>::kind == FieldKind::Enum) {
             f.elementEnum = FieldTraits<X>::info();
+        } else if constexpr (FieldTraits<X>::kind == FieldKind::Record) {
+            f.recordType = FieldTraits<X>::recordType();
         }
     } else if constexpr (Tr::kind == FieldKind::Map) {
         using K = typename M::key_type;
@@ -400,6 +470,8 @@ template <class M> void describeKinds(FieldInfo& f) {
             f.elementRefType = FieldTraits<V>::refType();
         } else if constexpr (FieldTraits<V>::kind == FieldKind::Enum) {
             f.elementEnum = FieldTraits<V>::info();
+        } else if constexpr (FieldTraits<V>::kind == FieldKind::Record) {
+            f.recordType = FieldTraits<V>::recordType();
         }
         if constexpr (std::is_enum_v<K>) {
             f.keyEnum = FieldTraits<K>::info();
@@ -419,10 +491,19 @@ public:
         f.name = std::move(name);
         f.flags = flags;
         describeKinds<M>(f);
-        f.get = [member](const Object& o) { return FieldTraits<M>::to(static_cast<const T&>(o).*member); };
-        f.set = [member](Object& o, const Value& v) {
-            return FieldTraits<M>::from(v, static_cast<T&>(o).*member);
-        };
+        if constexpr (EngineRecord<T>) {
+            // A record is no object: its fields are reached through the record, never through get/set.
+            recordMembers<T>().push_back(
+                {f.name, [member](const T& r) { return FieldTraits<M>::to(r.*member); },
+                 [member](T& r, const Value& v) { return FieldTraits<M>::from(v, r.*member); }});
+        } else {
+            f.get = [member](const Object& o) {
+                return FieldTraits<M>::to(static_cast<const T&>(o).*member);
+            };
+            f.set = [member](Object& o, const Value& v) {
+                return FieldTraits<M>::from(v, static_cast<T&>(o).*member);
+            };
+        }
         info_.fields_.push_back(std::move(f));
         last_ = Last::Field;
         return *this;
@@ -559,7 +640,50 @@ template <class T> const TypeInfo& TypeInfo::of(const char* name) {
     return *info;
 }
 
+template <class T> const TypeInfo& TypeInfo::ofRecord(const char* name) {
+    static TypeInfo* info = nullptr;
+    if (info) {
+        return *info;
+    }
+    static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
+                  "a record is a plain value: default-constructible and copyable");
+    info = new TypeInfo();
+    info->name_ = name;
+    info->record_ = true;
+    if constexpr (!std::is_same_v<typename T::BaseType, T>) {
+        using B = typename T::BaseType;
+        static_assert(EngineRecord<B> && std::is_base_of_v<B, T>, "a record derives only from a record");
+        info->base_ = &B::staticType();
+        // The base's members, reached through the base part of the derived record.
+        for (const auto& m : recordMembers<B>()) {
+            recordMembers<T>().push_back(
+                {m.name, [get = m.get](const T& r) { return get(static_cast<const B&>(r)); },
+                 [set = m.set](T& r, const Value& v) { return set(static_cast<B&>(r), v); }});
+        }
+    }
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
+        TypeBuilder<T> builder(*info);
+        T::describe(builder);
+    }
+    TypeRegistry::add(*info);
+    return *info;
+}
+
 } // namespace engine
+
+// Declares a record: a plain value type (default-constructible, copyable, no engine object) whose fields
+// are described in `static void describe(TypeBuilder<T>&)` with t.field(...) like a component's. Records
+// can be fields, list elements and map values; data files write them as JSON objects of their fields.
+// Put it first in the struct body; what follows stays public. ENGINE_RECORD_DERIVED names a base record.
+#define ENGINE_RECORD(Type) ENGINE_RECORD_DERIVED(Type, Type)
+#define ENGINE_RECORD_DERIVED(Type, Base)                                                                    \
+public:                                                                                                      \
+    using BaseType = Base;                                                                                   \
+    static constexpr bool isEngineRecord = true;                                                             \
+    static const ::engine::TypeInfo& staticType() {                                                          \
+        return ::engine::TypeInfo::ofRecord<Type>(#Type);                                                    \
+    }                                                                                                        \
+    friend class ::engine::TypeInfo;
 
 // Declares a type's table. Put it first in the class body; add `static void describe(TypeBuilder<T>&)`
 // for fields and operations.

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Object;
+class TypeInfo;
 struct EnumInfo;
 struct Value;
 
@@ -32,10 +33,19 @@ struct ObjectRef {
 using ValueList = std::vector<Value>;
 using ValueMap = std::vector<std::pair<std::string, Value>>;
 
+// A record's fields by name: a plain value type described by its own field table (ENGINE_RECORD).
+// Fields left out keep the record's default when the value is assigned.
+struct RecordValue {
+    const TypeInfo* type = nullptr;
+    ValueMap fields;
+    bool operator==(const RecordValue&) const = default;
+};
+
 // A field's value, boxed: what field tables hand to data loading, persistence and the console.
 struct Value {
-    using Storage = std::variant<std::monostate, bool, int32_t, int64_t, uint64_t, float, double, std::string,
-                                 EnumValue, glm::vec2, glm::vec3, Color, ObjectRef, ValueList, ValueMap>;
+    using Storage =
+        std::variant<std::monostate, bool, int32_t, int64_t, uint64_t, float, double, std::string, EnumValue,
+                     glm::vec2, glm::vec3, Color, ObjectRef, ValueList, ValueMap, RecordValue>;
     Storage data;
 
     Value() = default;

@@ -80,6 +80,33 @@ std::optional<Value> colorFromString(const std::string& s) {
 
 } // namespace
 
+std::optional<Value> ValueCodec::record(const TypeInfo* type, const json& j, const RefResolver& resolve,
+                                        std::string& error) {
+    if (!type) {
+        error = "unsupported field kind";
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        error = "expected an object of the fields of " + type->name();
+        return std::nullopt;
+    }
+    RecordValue out{type, {}};
+    for (const auto& [key, item] : j.items()) {
+        const FieldInfo* member = type->findField(key);
+        if (!member || !member->has(FieldFlag::Setting)) {
+            error = "unknown field '" + key + "' of " + type->name();
+            return std::nullopt;
+        }
+        auto v = fromJson(*member, item, resolve, error);
+        if (!v) {
+            error = "field '" + key + "': " + error;
+            return std::nullopt;
+        }
+        out.fields.emplace_back(key, std::move(*v));
+    }
+    return Value(std::move(out));
+}
+
 std::optional<Value> ValueCodec::fromJson(const FieldInfo& field, const json& j, const RefResolver& resolve,
                                           std::string& error) {
     return fromJson(field.kind, field, j, resolve, error, false);
@@ -209,6 +236,8 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
         }
         return Value(std::move(map));
     }
+    case FieldKind::Record:
+        return record(field.recordType, j, resolve, error);
     }
     error = "unsupported field kind";
     return std::nullopt;
@@ -244,6 +273,12 @@ json ValueCodec::toJson(const Value& value) {
             } else if constexpr (std::is_same_v<V, ValueMap>) {
                 json o = json::object();
                 for (const auto& [k, e] : v) {
+                    o[k] = toJson(e);
+                }
+                return o;
+            } else if constexpr (std::is_same_v<V, RecordValue>) {
+                json o = json::object();
+                for (const auto& [k, e] : v.fields) {
                     o[k] = toJson(e);
                 }
                 return o;

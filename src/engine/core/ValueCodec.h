@@ -24,6 +24,10 @@ public:
                                          const RefResolver& resolve, std::string& error);
     static std::optional<Value> fromJson(FieldKind kind, const FieldInfo& field, const nlohmann::json& json,
                                          const RefResolver& resolve, std::string& error, bool element);
+    // A record written as a JSON object of its fields: every key must be a setting of the record's table
+    // and fit its kind; keys left out keep the record's defaults when the value is assigned.
+    static std::optional<Value> record(const TypeInfo* type, const nlohmann::json& json,
+                                       const RefResolver& resolve, std::string& error);
     // JSON of a value for tools and the console (references as {"instanceID": id}).
     static nlohmann::json toJson(const Value& value);
     // Short human-readable text of a value (enumerations by name).

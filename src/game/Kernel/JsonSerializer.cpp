@@ -62,6 +62,7 @@ Value zeroValue(const engine::FieldInfo& f) {
     case FieldKind::ObjectRef:
     case FieldKind::List:
     case FieldKind::Map:
+    case FieldKind::Record:
         break;
     }
     return Value();
@@ -212,6 +213,9 @@ void JsonSerializer::appendValue(std::string& out, const Value& value) {
                 }
             } else if constexpr (std::is_same_v<V, engine::ValueMap>) {
                 appendMap(out, v);
+            } else if constexpr (std::is_same_v<V, engine::RecordValue>) {
+                // A record is written like a map of its fields, so its members sort like an object's.
+                appendMap(out, v.fields);
             } else {
                 // Vectors and colours have no SaveMe members of their own.
                 out += "{}";

@@ -1,0 +1,45 @@
+#include "game/Kernel/ObjectSerializer.h"
+
+#include "engine/core/BinaryRecord.h"
+#include "engine/core/Log.h"
+
+namespace Kernel {
+
+std::optional<std::string> ObjectSerializer::GetSavePath(const std::string& name) {
+    if (!engine::Files::isSafeFileName(name)) {
+        engine::Log::error("ObjectSerializer: '" + name + "' is not a plain file name; refused");
+        return std::nullopt;
+    }
+    return engine::Files::join(engine::Files::persistentDataPath(), name + ".save");
+}
+
+bool ObjectSerializer::Write(const std::string& path, const engine::Value& record) {
+    const auto* r = record.tryAs<engine::RecordValue>();
+    std::string error = "not a record";
+    std::optional<std::string> bytes = r ? engine::BinaryRecord::encode(*r, error) : std::nullopt;
+    if (!bytes) {
+        engine::Log::error("ObjectSerializer: " + path + " was not written: " + error);
+        return false;
+    }
+    return engine::Files::writeAtomic(path, *bytes);
+}
+
+std::optional<engine::Value> ObjectSerializer::Read(const std::string& path,
+                                                    const engine::TypeInfo& expected) {
+    auto bytes = engine::Files::readText(path);
+    if (!bytes) {
+        engine::Log::error("ObjectSerializer: cannot read " + path + "; a new " + expected.name() +
+                           " is used");
+        return std::nullopt;
+    }
+    std::string error;
+    auto record = engine::BinaryRecord::decode(*bytes, expected, error);
+    if (!record) {
+        engine::Log::error("ObjectSerializer: " + path + ": " + error + "; a new " + expected.name() +
+                           " is used");
+        return std::nullopt;
+    }
+    return engine::Value(std::move(*record));
+}
+
+} // namespace Kernel

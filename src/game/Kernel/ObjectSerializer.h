@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/Value.h"
+
+namespace Kernel {
+
+// Saves and loads any record (ENGINE_RECORD) under a name, as "<name>.save" in the persistent data folder,
+// in the engine's binary record form (engine::BinaryRecord). Names that are not plain file names are
+// refused, so no name reaches outside that folder.
+class ObjectSerializer {
+public:
+    // The file of a name; nothing (logged) when the name is not a plain file name.
+    static std::optional<std::string> GetSavePath(const std::string& name);
+
+    // Replaces the file with the record. False (logged) when the name is refused, a field cannot be
+    // stored, or the write fails; a failed write leaves the old file as it was.
+    template <class T> static bool Save(const std::string& name, const T& o) {
+        static_assert(engine::EngineRecord<T>, "only records can be saved");
+        auto path = GetSavePath(name);
+        return path && Write(*path, engine::FieldTraits<T>::to(o));
+    }
+
+    // The record saved under the name, or a new T when there is none or it cannot be read as a T
+    // (unreadable, corrupt, truncated, from another program or of another record type; logged).
+    template <class T> static T Load(const std::string& name) {
+        static_assert(engine::EngineRecord<T>, "only records can be loaded");
+        auto path = GetSavePath(name);
+        T out{};
+        if (!path || !engine::Files::exists(*path)) {
+            return out;
+        }
+        auto v = Read(*path, T::staticType());
+        if (v && engine::FieldTraits<T>::from(*v, out)) {
+            return out;
+        }
+        if (v) {
+            engine::Log::error("ObjectSerializer: " + *path + ": the stored fields do not fit a " +
+                               T::staticType().name() + "; a new one is used");
+        }
+        return T{};
+    }
+
+    // The untyped halves, shared with the save manager. Read gives nothing (logged) for a file that
+    // cannot be read or does not hold a record of type `expected`.
+    static bool Write(const std::string& path, const engine::Value& record);
+    static std::optional<engine::Value> Read(const std::string& path, const engine::TypeInfo& expected);
+};
+
+} // namespace Kernel

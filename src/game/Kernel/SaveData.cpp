@@ -1,0 +1,13 @@
+#include "game/Kernel/SaveData.h"
+
+namespace Kernel {
+
+engine::Value SaveData::ToValue() const {
+    return engine::FieldTraits<SaveData>::to(*this);
+}
+
+void SaveData::describe(engine::TypeBuilder<SaveData>& t) {
+    t.field("level", &SaveData::level).field("coins", &SaveData::coins).field("guns", &SaveData::guns);
+}
+
+} // namespace Kernel
