@@ -46,4 +46,23 @@ TEST_F(ContentValidatorTest, ReportsEveryBrokenFileWithoutRunningAnything) {
     EXPECT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
 }
 
+TEST_F(ContentValidatorTest, ChecksEveryFieldOfRecordsInLists) {
+    write("build.json", R"({"scenes": ["scenes/Boot.json"]})");
+    write("scenes/Boot.json", R"({"objects": [{"name": "Loader", "components": [{"type": "HyperLoader",
+        "fields": {"Levels": [{"scene": "Level 1", "world": 0, "ix": 1},
+                              {"scene": "Level 2", "world": "two", "ix": 2},
+                              {"scene": "Level 3", "ix": 3}],
+                   "CurrentLevel": {"scene": "Level 3", "order": 2}}}]}]})");
+
+    auto problems = ContentValidator(assets_.path()).run();
+
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("scenes/Boot.json"), HasSubstr("object 'Loader'"),
+                                         HasSubstr("component 'HyperLoader'"), HasSubstr("field 'Levels'"),
+                                         HasSubstr("element 1: field 'world': expected an integer"))));
+    // The sort key of an entry is never stored, so data cannot set it.
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("field 'CurrentLevel'"),
+                                         HasSubstr("unknown field 'order' of SceneWrapper"))));
+    EXPECT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+}
+
 } // namespace

@@ -240,6 +240,9 @@ TEST(JsonSerializer, ValueRules) {
         {Value(engine::ObjectRef{&part}), R"({"Count":2})"},
         {Value(engine::ValueMap{}), "{}"},
         {Value(engine::ValueMap{{"x", Value()}, {"q\"", Value(int32_t{0})}}), R"({"q"":0,"x":null})"},
+        // A record is an object of its fields, sorted like a map.
+        {Value(engine::RecordValue{nullptr, {{"b", Value(int32_t{1})}, {"A", Value(true)}}}),
+         R"({"A":true,"b":1})"},
         {Value(glm::vec3(1.0f, 2.0f, 3.0f)), "{}"},
         {Value(engine::Color{}), "{}"},
     };
