@@ -12,9 +12,11 @@ template <class N> bool number(const std::string& text, N& out) {
 } // namespace
 
 const char* CommandLine::usage() {
-    return "usage: rollbomb [--headless] [--frames N] [--data-dir DIR] [--assets-dir DIR] [--seed N]\n"
+    return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--data-dir DIR] [--assets-dir DIR]\n"
+           "                [--seed N]\n"
            "  --headless        run without a window (null renderer, dummy audio)\n"
            "  --frames N        frames to run headless before exiting (default 600, 10 s at 60 fps)\n"
+           "  --script FILE     play a QA script headless (see README), then exit\n"
            "  --data-dir DIR    folder for model files and saves (default ~/.local/share/rollbomb)\n"
            "  --assets-dir DIR  the game's content folder (default: the shipped assets/)\n"
            "  --seed N          seed of the shared random generator (default 1)\n";
@@ -51,6 +53,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 }
                 return std::nullopt;
             }
+        } else if (a == "--script") {
+            const std::string* v = value();
+            if (!v || v->empty()) {
+                if (error.empty()) {
+                    error = "--script needs a file";
+                }
+                return std::nullopt;
+            }
+            cl.script = *v;
+            cl.headless = true;
         } else if (a == "--data-dir" || a == "--assets-dir") {
             const std::string* v = value();
             if (!v || v->empty()) {

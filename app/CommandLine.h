@@ -12,6 +12,7 @@ struct CommandLine {
     std::string dataDir;   // persistent data folder (model files, saves); empty: the user's default
     std::string assetsDir; // app data folder (assets/); empty: the shipped assets
     uint64_t seed = 1;
+    std::string script; // QA script to play (implies headless); empty: none
     bool help = false;
 
     // Null and `error` set when the arguments make no sense.

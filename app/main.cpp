@@ -1,15 +1,18 @@
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "ScriptRunner.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "game/GameBoot.h"
 #include "game/GameTypes.h"
-#include "game/Kernel/SingletonRegistry.h"
 
 namespace {
 
@@ -25,6 +28,23 @@ std::filesystem::path findAssets(const char* argv0) {
     return engine::Files::appDataPath();
 }
 
+// 0 when the script ran to its end or to a quit step; 3 at the first bad step.
+int runScript(const std::string& path, engine::Runtime& runtime, engine::HeadlessLoop& loop) {
+    std::ifstream file(path);
+    if (!file) {
+        engine::Log::error("Rollbomb: cannot read the script " + path);
+        return 3;
+    }
+    ScriptRunner runner(runtime, loop, std::cout);
+    std::string error;
+    if (!runner.run(file, path, error)) {
+        engine::Log::error("Script: " + error);
+        std::fprintf(stderr, "rollbomb: script stopped at %s\n", error.c_str());
+        return 3;
+    }
+    return 0;
+}
+
 int run(const CommandLine& cl, const char* argv0) {
     engine::Files::setAppDataPath(cl.assetsDir.empty() ? findAssets(argv0)
                                                        : std::filesystem::path(cl.assetsDir));
@@ -36,8 +56,9 @@ int run(const CommandLine& cl, const char* argv0) {
     if (!cl.headless) {
         engine::Log::info("Rollbomb: the window is not built yet; running headless");
     }
-    engine::Log::info("Rollbomb: headless, " + std::to_string(cl.frames) + " frames, assets " +
-                      engine::Files::appDataPath().string() + ", data " +
+    engine::Log::info("Rollbomb: headless, " +
+                      (cl.script.empty() ? std::to_string(cl.frames) + " frames" : "script " + cl.script) +
+                      ", assets " + engine::Files::appDataPath().string() + ", data " +
                       engine::Files::persistentDataPath().string());
 
     engine::Runtime::Settings settings;
@@ -45,28 +66,20 @@ int run(const CommandLine& cl, const char* argv0) {
     settings.headless = cl.headless;
     engine::Runtime runtime(settings);
     game::registerGameTypes();
-    if (!runtime.loadBuildList() || runtime.buildList().empty()) {
-        engine::Log::error("Rollbomb: no scenes to run");
+    engine::HeadlessLoop loop(runtime);
+    if (!game::startGame(runtime)) {
         return 1;
     }
-    if (runtime.buildList().front().find("Boot") == std::string::npos) {
-        engine::Log::warning("Rollbomb: the first scene of the build list is not a boot scene");
+    int status = 0;
+    if (!cl.script.empty()) {
+        status = runScript(cl.script, runtime, loop);
+    } else {
+        loop.frames(cl.frames);
     }
-    // Every singleton starts empty, so the first access finds the instance the boot scene places.
-    Kernel::SingletonRegistry::resetAll();
-    engine::Scene* boot = runtime.loadScene(0);
-    if (!boot) {
-        engine::Log::error("Rollbomb: the boot scene could not be loaded");
-        return 1;
-    }
-    engine::Log::info("Rollbomb: boot scene '" + boot->name() + "' loaded");
-    runtime.runFrames(cl.frames);
-    // A real quit sends focus loss, then quit.
-    runtime.notifyFocus(false);
-    runtime.notifyQuit();
+    loop.quit();
     engine::Log::info("Rollbomb: ran " + std::to_string(runtime.time().frameCount()) + " frames, " +
                       std::to_string(runtime.loadedSceneCount()) + " scenes loaded");
-    return 0;
+    return status;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/EaseTween/Tween.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 #include "game/Kernel/Advertising/AmbrinProvider.h"
+#include "game/Kernel/Advertising/HyperRewarded.h"
 #include "game/Kernel/Advertising/Rewarded.h"
 #include "game/Kernel/Analysis/Analytics.h"
 #include "game/Kernel/Analysis/AnalyticsModel.h"
@@ -19,7 +20,6 @@
 #include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/HyperCore.h"
 #include "game/Kernel/HyperLoader.h"
-#include "game/Kernel/LevelSceneStarter.h"
 #include "game/Kernel/SaveData.h"
 #include "game/Kernel/SaveManager.h"
 #include "game/Models/GameModel.h"
@@ -32,7 +32,6 @@ namespace game {
 void registerGameTypes() {
     engine::SceneObject::staticType();
     engine::Material::staticType();
-    Kernel::LevelSceneStarter::staticType();
     Models::GameModel::staticType();
     Models::GlobalsModel::staticType();
     EaseTween::Tween::staticType();
@@ -58,6 +57,7 @@ void registerGameTypes() {
     Kernel::Advertising::AdProviderBase::staticType();
     Kernel::Advertising::Rewarded::staticType();
     AmbrinProvider::staticType();
+    Kernel::Advertising::HyperRewarded::staticType();
     // inventory and shop
     Models::ItemModel::staticType();
     Models::InventoryModel::staticType();

@@ -6,7 +6,7 @@ execute_process(COMMAND ${PROGRAM} --headless --frames 30 --data-dir ${WORK}/dat
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "rollbomb exited with ${rc}\n${out}\n${err}")
 endif()
-foreach(expected "boot scene 'Boot' loaded" "level scene 'Level1' is active" "ran 30 frames, 2 scenes loaded")
+foreach(expected "boot scene 'Boot' loaded" "Scene: loaded 'Level1' (build index 1)" "ran 30 frames, 2 scenes loaded")
     string(FIND "${out}" "${expected}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "missing '${expected}' in the log:\n${out}")

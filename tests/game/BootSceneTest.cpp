@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StateHash.h"
+#include "engine/core/WallClock.h"
 #include "engine/tween/Tweens.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Models/GameModel.h"
@@ -13,13 +14,13 @@ namespace {
 
 using BootScene = HeadlessGame;
 
-TEST_F(BootScene, BootsAndMakesTheLevelSceneActive) {
+TEST_F(BootScene, BootsAndMakesTheSavedLevelsSceneActive) {
     engine::LogCapture log;
     engine::Scene* bootScene = boot();
     ASSERT_NE(bootScene, nullptr);
     EXPECT_EQ(rt().activeScene(), bootScene);
 
-    frames(3);
+    frames(6);
 
     ASSERT_EQ(rt().loadedSceneCount(), 2u);
     engine::Scene* level = rt().activeScene();
@@ -29,7 +30,7 @@ TEST_F(BootScene, BootsAndMakesTheLevelSceneActive) {
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.texts());
 
     // Template instances are expanded with their own names and children.
-    engine::SceneObject* crate = rt().findObject("Crate B");
+    engine::SceneObject* crate = rt().findObject("Crate 2");
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->scene(), level);
     EXPECT_EQ(crate->tag(), "Prop");
@@ -41,9 +42,10 @@ TEST_F(BootScene, SameSeedSameState) {
     // A shake draws from the shared generator every step, so the fingerprint depends on the seed.
     auto run = [this](uint64_t seed) {
         restart(seed);
+        engine::WallClock::useManual(fixedStartTicks); // the same calendar time for every run
         boot();
         frames(2);
-        engine::SceneObject* crate = rt().findObject("Crate A");
+        engine::SceneObject* crate = rt().findObject("Crate 1");
         EXPECT_NE(crate, nullptr);
         if (crate) {
             engine::Tweens::of(rt()).shakePosition(crate->transform(), glm::vec3(1.0f), 10.0f, 50);

@@ -22,12 +22,12 @@ protected:
 TEST_F(ContentValidatorTest, ReportsEveryBrokenFileWithoutRunningAnything) {
     write("build.json", R"({"scenes": ["scenes/Boot.json", "scenes/Missing.json", "scenes/Level.json"]})");
     write("scenes/Boot.json",
-          R"({"objects": [{"name": "Boot", "components": [{"type": "LevelSceneStarter"}]}]})");
+          R"({"objects": [{"name": "Boot", "components": [{"type": "HyperRewarded"}]}]})");
     write("scenes/Level.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]},
                                                {"template": "Crate", "name": "C"}]})");
     write("templates/Crate.json", R"({"object": {"name": "Crate", "children": [{"name": "Lid"}]}})");
-    write("templates/Bad.json", R"({"object": {"name": "Bad", "components": [{"type": "LevelSceneStarter",
-                                    "fields": {"LevelBuildIndex": "one"}}]}})");
+    write("templates/Bad.json", R"({"object": {"name": "Bad", "components": [{"type": "Rewarded",
+                                    "fields": {"InterstitialPeriodSec": "one"}}]}})");
     write("data/GameModel.json", R"({"type": "GameModel", "fields": {"Money": 5}})");
     write("data/Broken.json", R"({"type": "GlobalsModel", "fields": {"WinMul": true}})");
 
@@ -41,7 +41,7 @@ TEST_F(ContentValidatorTest, ReportsEveryBrokenFileWithoutRunningAnything) {
     EXPECT_THAT(problems, Contains(AllOf(HasSubstr("scenes/Level.json"), HasSubstr("object 'A'"),
                                          HasSubstr("component 'NoSuchType'"))));
     EXPECT_THAT(problems,
-                Contains(AllOf(HasSubstr("templates/Bad.json"), HasSubstr("field 'LevelBuildIndex'"))));
+                Contains(AllOf(HasSubstr("templates/Bad.json"), HasSubstr("field 'InterstitialPeriodSec'"))));
     EXPECT_THAT(problems, Contains(AllOf(HasSubstr("data/Broken.json"), HasSubstr("field 'WinMul'"))));
     EXPECT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
 }

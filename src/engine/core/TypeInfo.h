@@ -1,15 +1,17 @@
 #pragma once
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EnumInfo.h"
@@ -87,6 +89,11 @@ struct OperationInfo {
     std::function<Value(Object&)> call;
     // Set only for operations returning a shared object: runs it and hands out the object.
     std::function<std::shared_ptr<const SharedObject>(Object&)> share;
+    // Operations with arguments (scripted runs pass them): one description per parameter, for converting
+    // text to values, and `callWith`, false when an argument does not fit. `invoke` and `call` are empty
+    // for them.
+    std::vector<FieldInfo> parameters;
+    std::function<bool(Object&, const ValueList&)> callWith;
 
     MemberAttributes attributes;
     template <class A> const A* attribute() const { return findAttribute<A>(attributes); }
@@ -550,6 +557,23 @@ public:
         return *this;
     }
 
+    // A method with arguments of field-table types, without a result:
+    //     t.operation("NextLevel", &GameController::NextLevel, {"showInterstitial"});
+    template <class... A>
+    requires(sizeof...(A) > 0) TypeBuilder& operation(std::string name, void (T::*fn)(A...),
+                                                      std::vector<std::string> parameterNames = {}) {
+        OperationInfo op;
+        op.name = std::move(name);
+        size_t i = 0;
+        (op.parameters.push_back(parameter<std::remove_cvref_t<A>>(parameterNames, i++)), ...);
+        op.callWith = [fn](Object& o, const ValueList& args) {
+            return callWithArguments(static_cast<T&>(o), fn, args, std::index_sequence_for<A...>{});
+        };
+        info_.operations_.push_back(std::move(op));
+        last_ = Last::Operation;
+        return *this;
+    }
+
     // A parameterless method with a result (const or not): a field value, or a shared pointer to a
     // SharedObject, which `share` hands out.
     template <class Fn>
@@ -608,6 +632,25 @@ public:
     TypeInfo& info() { return info_; }
 
 private:
+    template <class P> static FieldInfo parameter(const std::vector<std::string>& names, size_t index) {
+        FieldInfo f;
+        f.name = index < names.size() ? names[index] : "arg" + std::to_string(index + 1);
+        describeKinds<P>(f);
+        return f;
+    }
+    template <class... A, size_t... I>
+    static bool callWithArguments(T& target, void (T::*fn)(A...), const ValueList& args,
+                                  std::index_sequence<I...>) {
+        if (args.size() != sizeof...(A)) {
+            return false;
+        }
+        std::tuple<std::remove_cvref_t<A>...> values;
+        if (!(FieldTraits<std::remove_cvref_t<A>>::from(args[I], std::get<I>(values)) && ...)) {
+            return false;
+        }
+        (target.*fn)(std::get<I>(values)...);
+        return true;
+    }
     template <class R> struct SharedResult : std::false_type {};
     template <class X> struct SharedResult<std::shared_ptr<X>> : std::is_base_of<SharedObject, X> {};
     enum class Last { None, Field, Operation };

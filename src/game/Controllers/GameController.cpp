@@ -1,5 +1,11 @@
 #include "game/Controllers/GameController.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/Kernel/Advertising/HyperRewarded.h"
+#include "game/Kernel/Advertising/Rewarded.h"
+#include "game/Kernel/Console/ConsoleCommand.h"
+#include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/SaveMeEx.h"
 
 namespace Controllers {
@@ -7,12 +13,151 @@ namespace Controllers {
 void GameController::OnCreate() {
     if (gameModel) {
         Kernel::SaveMeEx::LoadMe(*gameModel);
+    } else {
+        engine::Log::error("Game: the game controller has no game model");
     }
+    LevelLoader = runtime().find<Kernel::HyperLoader>();
+    HyperRewarded = runtime().find<Kernel::Advertising::HyperRewarded>();
+    Rewarded = runtime().find<Kernel::Advertising::Rewarded>();
+}
+
+void GameController::OnStart() {
+    LoadGame();
+}
+
+void GameController::OnDestroy() {
+    if (Rewarded) {
+        Rewarded->InterstitialShownEvent.unsubscribeAll(this);
+    }
+}
+
+void GameController::LoadGame() {
+    if (!gameModel || gameModel->State == Models::GameState::Loading) {
+        return;
+    }
+    const int32_t level = gameModel->Level;
+    gameModel->LoadLevel();
+    if (!LevelLoader) {
+        engine::Log::error("Game: no level loader; the game stays in Loading");
+        return;
+    }
+    engine::Handle<GameController> self(this);
+    LevelLoader->LoadLevel(level, [self] {
+        if (self) {
+            self->gameModel->StartMenu();
+        }
+    });
+}
+
+void GameController::BeginGame() {
+    gameModel->BeginGame(-1);
+}
+
+void GameController::FinishLevel(bool victory, int32_t mul) {
+    gameModel->AddLevelMoney(10);
+    gameModel->FinishLevel(victory, mul);
+}
+
+void GameController::AddMoney(int32_t count) {
+    gameModel->AddLevelMoney(count);
+}
+
+void GameController::EndLevelReward() {
+    const int64_t extra = int64_t{gameModel->LevelMoney} * (int64_t{globals ? globals->WinMul : 1} - 1) *
+                          int64_t{gameModel->LevelMul};
+    gameModel->AddMoney(static_cast<int32_t>(extra));
+}
+
+void GameController::ItemUnlocked() {
+    gameModel->Unlock();
+}
+
+void GameController::leaveLevel(bool showInterstitial, void (GameController::*handler)()) {
+    if (!globals || !globals->InterstitialEnabled || !showInterstitial) {
+        LoadGame();
+        return;
+    }
+    if (!Rewarded || !HyperRewarded) {
+        // Without the ad coordinator no interstitial can be shown, and nothing would report one over.
+        engine::Log::error("Game: no ad coordinator; loading without an interstitial");
+        LoadGame();
+        return;
+    }
+    Rewarded->InterstitialShownEvent.subscribe(this, handler);
+    HyperRewarded->ShowInterstitial();
+}
+
+void GameController::NextLevel(bool showInterstitial) {
+    leaveLevel(showInterstitial, &GameController::RewardedOnInterstitialShownEvent);
+}
+
+void GameController::RestartLevel(bool showInterstitial) {
+    leaveLevel(showInterstitial, &GameController::RewardedOnInterstitialShownEvent_OnLevelLose);
+}
+
+void GameController::RewardedOnInterstitialShownEvent() {
+    Rewarded->InterstitialShownEvent.unsubscribe(this, &GameController::RewardedOnInterstitialShownEvent);
+    LoadGame();
+}
+
+void GameController::RewardedOnInterstitialShownEvent_OnLevelLose() {
+    Rewarded->InterstitialShownEvent.unsubscribe(
+        this, &GameController::RewardedOnInterstitialShownEvent_OnLevelLose);
+    LoadGame();
+}
+
+void GameController::Revive() {
+    gameModel->IncreaseLevel();
+    NextLevel(false);
+}
+
+void GameController::StartMenu() {
+    gameModel->StartMenu();
+}
+
+void GameController::Shop() {
+    gameModel->Shop();
+}
+
+void GameController::WinLevel_Cmd() {
+    FinishLevel(true, 1);
+}
+
+void GameController::LoseLevel_Cmd() {
+    FinishLevel(false, 0);
+}
+
+void GameController::GotoShop_Cmd() {
+    gameModel->Shop();
 }
 
 void GameController::describe(engine::TypeBuilder<GameController>& t) {
     t.field("gameModel", &GameController::gameModel);
     t.field("globals", &GameController::globals);
+    t.field("LevelLoader", &GameController::LevelLoader, engine::FieldFlag::ReadOnly);
+    t.field("HyperRewarded", &GameController::HyperRewarded, engine::FieldFlag::ReadOnly);
+    t.field("Rewarded", &GameController::Rewarded, engine::FieldFlag::ReadOnly);
+    t.operation("LoadGame", &GameController::LoadGame);
+    t.operation("BeginGame", &GameController::BeginGame);
+    t.operation("EndLevelReward", &GameController::EndLevelReward);
+    t.operation("ItemUnlocked", &GameController::ItemUnlocked);
+    t.operation("RewardedOnInterstitialShownEvent", &GameController::RewardedOnInterstitialShownEvent);
+    t.operation("RewardedOnInterstitialShownEvent_OnLevelLose",
+                &GameController::RewardedOnInterstitialShownEvent_OnLevelLose);
+    t.operation("Revive", &GameController::Revive);
+    t.operation("StartMenu", &GameController::StartMenu);
+    t.operation("Shop", &GameController::Shop);
+    t.operation("FinishLevel", &GameController::FinishLevel, {"victory", "mul"});
+    t.operation("AddMoney", &GameController::AddMoney, {"count"});
+    t.operation("NextLevel", &GameController::NextLevel, {"showInterstitial"});
+    t.operation("RestartLevel", &GameController::RestartLevel, {"showInterstitial"});
+    // The console's buttons, run by their keys too.
+    t.operation("WinLevel_Cmd", &GameController::WinLevel_Cmd)
+        .attach(Kernel::ConsoleCommand("Win level", Kernel::ConsoleKey("W")));
+    t.operation("LoseLevel_Cmd", &GameController::LoseLevel_Cmd)
+        .attach(Kernel::ConsoleCommand("Lose level", Kernel::ConsoleKey("L")));
+    t.operation("GotoShop_Cmd", &GameController::GotoShop_Cmd)
+        .attach(Kernel::ConsoleCommand("Open shop", Kernel::ConsoleKey("S")));
 }
 
 } // namespace Controllers

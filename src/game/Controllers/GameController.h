@@ -18,7 +18,8 @@ class Rewarded;
 namespace Controllers {
 
 // Drives the game through its states: boots into the start menu of the saved level and offers the
-// operations that screens, the level controller, collectibles and the console call.
+// operations that the start screen, the level controller, collectibles, the end-of-level screens, the
+// shop and the debug console call. It changes the model only through the model's operations.
 class GameController : public engine::Component {
     ENGINE_TYPE(GameController, engine::Component)
 
@@ -28,13 +29,48 @@ public:
 
     Models::GameModel* gameModel = nullptr;
     Models::GlobalsModel* globals = nullptr;
+    // Found on creation.
+    engine::Handle<Kernel::HyperLoader> LevelLoader;
+    engine::Handle<Kernel::Advertising::HyperRewarded> HyperRewarded;
+    engine::Handle<Kernel::Advertising::Rewarded> Rewarded;
 
     Models::GameModel* GameModel() const { return gameModel; }
     Models::GlobalsModel* Globals() const { return globals; }
 
     void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    // Loads the model's level, unless a load is already running; the start menu follows when it is ready.
+    void LoadGame();
+    void BeginGame();
+    // Adds the fixed 10 coins to the level's coins, then lets the model finish the level.
+    void FinishLevel(bool victory, int32_t mul);
+    // Collected coins go to the level's coins, not to the bank.
+    void AddMoney(int32_t count);
+    // Banks the extra coins of a watched multiplier video.
+    void EndLevelReward();
+    void ItemUnlocked();
+    // Both load the model's current level: after a victory the next one, after a defeat the same one.
+    // With interstitials enabled and asked for, the load waits for the interstitial to be over.
+    void NextLevel(bool showInterstitial);
+    void RestartLevel(bool showInterstitial);
+    void RewardedOnInterstitialShownEvent();
+    void RewardedOnInterstitialShownEvent_OnLevelLose();
+    // Moves the player on to the following level instead of replaying the failed one.
+    void Revive();
+    void StartMenu();
+    void Shop();
+
+    // Debug console commands.
+    void WinLevel_Cmd();
+    void LoseLevel_Cmd();
+    void GotoShop_Cmd();
 
     static void describe(engine::TypeBuilder<GameController>& t);
+
+private:
+    void leaveLevel(bool showInterstitial, void (GameController::*handler)());
 };
 
 } // namespace Controllers

@@ -112,7 +112,8 @@ void HyperConsole::addCommandsOf(engine::Component& component) {
     const engine::TypeInfo& type = component.typeInfo();
     for (const engine::OperationInfo* op : type.allOperations()) {
         const ConsoleCommand* mark = op->attribute<ConsoleCommand>();
-        if (mark && mark->Type() == ConsoleInputType::Button) {
+        // A button runs without arguments; an operation that needs some cannot be one.
+        if (mark && mark->Type() == ConsoleInputType::Button && op->invoke) {
             cache.push_back(std::make_unique<MethodInfoCache>(*op, *mark, component));
         }
     }

@@ -24,7 +24,7 @@ std::shared_ptr<const ISelectorList> PropertyInfoCache::GetSelectorValues() cons
     std::shared_ptr<const ISelectorList> list;
     if (op->share) {
         list = std::dynamic_pointer_cast<const ISelectorList>(op->share(*owner));
-    } else {
+    } else if (op->invoke) {
         op->invoke(*owner);
     }
     if (!list) {

@@ -25,6 +25,7 @@
 
 namespace analyticstest {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Strings = std::vector<std::string>;

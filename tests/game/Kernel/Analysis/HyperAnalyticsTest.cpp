@@ -118,7 +118,7 @@ TEST_F(HyperAnalyticsTest, WithoutAGameModelItLogsWhyAndReportsNothing) {
         EXPECT_EQ(gameModel->StateChangedEvent.count(), 0u);
         enter(GameState::Game);
         EXPECT_THAT(take(), IsEmpty());
-        EXPECT_THAT(log.texts(), ElementsAre(c.error));
+        EXPECT_THAT(log.texts(), Contains(c.error));
     }
 }
 

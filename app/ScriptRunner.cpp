@@ -1,0 +1,409 @@
+#include "ScriptRunner.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/ValueCodec.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "game/Kernel/Console/HyperConsole.h"
+#include "game/Kernel/JsonText.h"
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::vector<std::string> words(std::string_view s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
+            ++i;
+        }
+        size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') {
+            ++i;
+        }
+        if (i > start) {
+            out.emplace_back(s.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+template <class N> bool parseNumber(const std::string& text, N& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool wantArgs(const std::vector<std::string>& args, size_t count, const char* usage, std::string& error) {
+    if (args.size() != count) {
+        error = std::string("expected '") + usage + "'";
+        return false;
+    }
+    return true;
+}
+
+// "Type.member" split at its first dot.
+bool splitPath(std::string_view path, std::string& type, std::string& member, std::string& error) {
+    size_t dot = path.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == path.size()) {
+        error = "expected Type.member, got '" + std::string(path) + "'";
+        return false;
+    }
+    type = std::string(path.substr(0, dot));
+    member = std::string(path.substr(dot + 1));
+    return true;
+}
+
+// What a value reads as in a script's output: numbers in their shortest exact form, enumerations by name.
+std::string printable(const engine::Value& v) {
+    std::string out;
+    if (auto f = v.tryAs<float>()) {
+        Kernel::JsonText::appendFloat(out, *f);
+        return out;
+    }
+    if (auto d = v.tryAs<double>()) {
+        Kernel::JsonText::appendDouble(out, *d);
+        return out;
+    }
+    return engine::ValueCodec::toText(v);
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(engine::Runtime& runtime, engine::HeadlessLoop& loop, std::ostream& out)
+    : runtime_(runtime), loop_(loop), out_(out) {}
+
+bool ScriptRunner::run(std::istream& script, const std::string& scriptName, std::string& error) {
+    std::string line;
+    int number = 0;
+    while (!quit_ && std::getline(script, line)) {
+        ++number;
+        std::string_view text = line;
+        if (size_t hash = text.find('#'); hash != std::string_view::npos) {
+            text = text.substr(0, hash);
+        }
+        text = trim(text);
+        if (text.empty()) {
+            continue;
+        }
+        std::string stepError;
+        if (!runLine(text, stepError)) {
+            error = scriptName + ":" + std::to_string(number) + ": " + stepError;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::runLine(std::string_view line, std::string& error) {
+    size_t space = line.find_first_of(" \t");
+    std::string verb(line.substr(0, space));
+    std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(line.substr(space));
+    std::vector<std::string> args = words(rest);
+    if (verb == "frames") {
+        return stepFrames(args, error);
+    }
+    if (verb == "seconds") {
+        return stepSeconds(args, error);
+    }
+    if (verb == "clock") {
+        return stepClock(args, error);
+    }
+    if (verb == "press" || verb == "move" || verb == "release") {
+        return stepPointer(verb, args, error);
+    }
+    if (verb == "key") {
+        return stepKey(args, error);
+    }
+    if (verb == "command") {
+        return stepCommand(rest, error);
+    }
+    if (verb == "call") {
+        return stepCall(args, error);
+    }
+    if (verb == "set") {
+        return stepSet(rest, error);
+    }
+    if (verb == "print") {
+        return stepPrint(args, error);
+    }
+    if (verb == "quit") {
+        if (!wantArgs(args, 0, "quit", error)) {
+            return false;
+        }
+        loop_.quit();
+        quit_ = true;
+        return true;
+    }
+    error = "unknown step '" + verb + "'";
+    return false;
+}
+
+bool ScriptRunner::stepFrames(const std::vector<std::string>& args, std::string& error) {
+    int n = 0;
+    if (!wantArgs(args, 1, "frames N", error)) {
+        return false;
+    }
+    if (!parseNumber(args[0], n) || n < 0) {
+        error = "frames needs a whole number, 0 or more";
+        return false;
+    }
+    loop_.frames(n);
+    return true;
+}
+
+bool ScriptRunner::stepSeconds(const std::vector<std::string>& args, std::string& error) {
+    double s = 0;
+    if (!wantArgs(args, 1, "seconds S", error)) {
+        return false;
+    }
+    if (!parseNumber(args[0], s) || s < 0) {
+        error = "seconds needs a number, 0 or more";
+        return false;
+    }
+    if (!loop_.runSeconds(s)) {
+        error = "game time stands still (time scale 0)";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::stepClock(const std::vector<std::string>& args, std::string& error) {
+    double s = 0;
+    if (!wantArgs(args, 1, "clock S", error)) {
+        return false;
+    }
+    if (!parseNumber(args[0], s) || s < 0) {
+        error = "clock needs a number of seconds, 0 or more";
+        return false;
+    }
+    engine::WallClock::advanceSeconds(s);
+    return true;
+}
+
+bool ScriptRunner::stepPointer(const std::string& verb, const std::vector<std::string>& args,
+                               std::string& error) {
+    auto& input = engine::Input::of(runtime_);
+    if (verb == "release") {
+        if (!wantArgs(args, 0, "release", error)) {
+            return false;
+        }
+        input.pointerUp();
+        return true;
+    }
+    float x = 0;
+    float y = 0;
+    if (!wantArgs(args, 2, "press|move X Y", error)) {
+        return false;
+    }
+    if (!parseNumber(args[0], x) || !parseNumber(args[1], y)) {
+        error = verb + " needs two pixel coordinates";
+        return false;
+    }
+    if (verb == "press") {
+        input.pointerDown({x, y});
+    } else {
+        input.pointerMove({x, y});
+    }
+    return true;
+}
+
+bool ScriptRunner::stepKey(const std::vector<std::string>& args, std::string& error) {
+    if (!wantArgs(args, 1, "key K", error)) {
+        return false;
+    }
+    // Down for one frame, then up: the press is seen in that frame like a tap on a keyboard.
+    auto& input = engine::Input::of(runtime_);
+    input.keyDown(args[0]);
+    loop_.frame();
+    input.keyUp(args[0]);
+    return true;
+}
+
+bool ScriptRunner::stepCommand(std::string_view name, std::string& error) {
+    if (name.empty()) {
+        error = "expected 'command NAME'";
+        return false;
+    }
+    auto* console = runtime_.find<Kernel::HyperConsole>();
+    if (!console) {
+        error = "no debug console in the loaded scenes";
+        return false;
+    }
+    if (!console->Enabled) {
+        error = "the debug console is disabled";
+        return false;
+    }
+    if (!console->RunCommand(std::string(name))) {
+        error = "unknown console command '" + std::string(name) + "'";
+        return false;
+    }
+    return true;
+}
+
+engine::Object* ScriptRunner::findTarget(const engine::TypeInfo& type) const {
+    if (type.isA(engine::Component::staticType())) {
+        return runtime_.find(type);
+    }
+    return runtime_.assets().findLoadedOfType(type);
+}
+
+bool ScriptRunner::stepCall(const std::vector<std::string>& args, std::string& error) {
+    std::string typeName;
+    std::string opName;
+    if (args.empty()) {
+        error = "expected 'call Type.Operation [ARGUMENT...]'";
+        return false;
+    }
+    if (!splitPath(args[0], typeName, opName, error)) {
+        return false;
+    }
+    const engine::TypeInfo* type = engine::TypeRegistry::find(typeName);
+    if (!type) {
+        error = "unknown type '" + typeName + "'";
+        return false;
+    }
+    const engine::OperationInfo* op = type->findOperation(opName);
+    if (!op) {
+        error = "type '" + typeName + "' has no operation '" + opName + "'";
+        return false;
+    }
+    engine::Object* target = findTarget(*type);
+    if (!target) {
+        error = "no live " + typeName;
+        return false;
+    }
+    const size_t given = args.size() - 1;
+    if (!op->callWith) {
+        if (given != 0) {
+            error = "operation '" + opName + "' takes no arguments";
+            return false;
+        }
+        op->invoke(*target);
+        return true;
+    }
+    if (given != op->parameters.size()) {
+        error = "operation '" + opName + "' takes " + std::to_string(op->parameters.size()) + " argument(s)";
+        return false;
+    }
+    engine::ValueList values;
+    for (size_t i = 0; i < given; ++i) {
+        std::string why;
+        auto value = parseValue(op->parameters[i], args[i + 1], why);
+        if (!value) {
+            error = "'" + args[i + 1] + "' does not fit parameter '" + op->parameters[i].name + "'" +
+                    (why.empty() ? "" : ": " + why);
+            return false;
+        }
+        values.push_back(std::move(*value));
+    }
+    if (!op->callWith(*target, values)) {
+        error = "the arguments do not fit operation '" + opName + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::resolveField(std::string_view path, Member& member, std::string& error) const {
+    std::string typeName;
+    std::string fieldName;
+    if (!splitPath(path, typeName, fieldName, error)) {
+        return false;
+    }
+    const engine::TypeInfo* type = engine::TypeRegistry::find(typeName);
+    if (!type) {
+        error = "unknown type '" + typeName + "'";
+        return false;
+    }
+    member.field = type->findField(fieldName);
+    if (!member.field) {
+        error = "type '" + typeName + "' has no field '" + fieldName + "'";
+        return false;
+    }
+    member.target = findTarget(*type);
+    if (!member.target) {
+        error = "no live " + typeName;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::stepSet(std::string_view rest, std::string& error) {
+    size_t space = rest.find_first_of(" \t");
+    if (space == std::string_view::npos) {
+        error = "expected 'set Type.field VALUE'";
+        return false;
+    }
+    Member m;
+    if (!resolveField(rest.substr(0, space), m, error)) {
+        return false;
+    }
+    if (!m.field->set) {
+        error = "field '" + m.field->name + "' is read-only";
+        return false;
+    }
+    std::string text(trim(rest.substr(space)));
+    std::string why;
+    auto value = parseValue(*m.field, text, why);
+    if (!value || !m.field->set(*m.target, *value)) {
+        error = "'" + text + "' does not fit field '" + m.field->name + "'" + (why.empty() ? "" : ": " + why);
+        return false;
+    }
+    return true;
+}
+
+std::optional<engine::Value> ScriptRunner::parseValue(const engine::FieldInfo& field, const std::string& text,
+                                                      std::string& why) const {
+    // The value as data files write it; bare words (enumeration names, text) read as strings and asset
+    // names as asset references.
+    nlohmann::json json;
+    if (field.kind == engine::FieldKind::String) {
+        json = text;
+    } else if (field.kind == engine::FieldKind::ObjectRef && text != "null") {
+        json = nlohmann::json{{"asset", text}};
+    } else {
+        json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_discarded()) {
+            json = text;
+        }
+    }
+    engine::RefResolver resolve = [this](const nlohmann::json& ref, const engine::TypeInfo* refType,
+                                         std::string& error) -> std::optional<engine::ObjectRef> {
+        if (ref.is_null()) {
+            return engine::ObjectRef{};
+        }
+        if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string()) {
+            if (auto* a = runtime_.assets().load(ref["asset"].get<std::string>(), refType)) {
+                return engine::ObjectRef{a};
+            }
+        }
+        error = "only data assets can be referenced from a script";
+        return std::nullopt;
+    };
+    return engine::ValueCodec::fromJson(field, json, resolve, why);
+}
+
+bool ScriptRunner::stepPrint(const std::vector<std::string>& args, std::string& error) {
+    Member m;
+    if (!wantArgs(args, 1, "print Type.field", error) || !resolveField(args[0], m, error)) {
+        return false;
+    }
+    out_ << args[0] << " = " << printable(m.field->get(*m.target)) << std::endl;
+    return true;
+}

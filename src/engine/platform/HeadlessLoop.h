@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Runtime;
+
+// The main loop without a window: frames run back to back at a fixed frame time, and the wall clock is a
+// manual one that moves with the frames, so a run is the same for the same input on every machine.
+// The application gains focus after its first frame, as on a device once the first picture is shown.
+class HeadlessLoop {
+public:
+    static constexpr double defaultFrameDelta = 1.0 / 60.0;
+
+    explicit HeadlessLoop(Runtime& runtime, double frameDelta = defaultFrameDelta);
+    ~HeadlessLoop();
+    HeadlessLoop(const HeadlessLoop&) = delete;
+    HeadlessLoop& operator=(const HeadlessLoop&) = delete;
+
+    void frame();
+    void frames(int count);
+    // Frames until `seconds` of game time have passed; false when game time stands still (time scale
+    // 0) for longer than `maxFrames` frames.
+    bool runSeconds(double seconds, int64_t maxFrames = 1'000'000);
+
+    // What a real quit sends: focus loss, then quit. Runs once.
+    void quit();
+    bool quitSent() const { return quitSent_; }
+    int64_t framesRun() const { return framesRun_; }
+    double frameDelta() const { return frameDelta_; }
+
+private:
+    Runtime& runtime_;
+    double frameDelta_;
+    int64_t framesRun_ = 0;
+    bool focusSent_ = false;
+    bool quitSent_ = false;
+    bool ownsClock_ = false;
+};
+
+} // namespace engine

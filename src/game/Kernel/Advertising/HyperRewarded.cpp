@@ -1,0 +1,72 @@
+#include "game/Kernel/Advertising/HyperRewarded.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/Controllers/GameController.h"
+#include "game/Kernel/Advertising/Rewarded.h"
+#include "game/Kernel/Analysis/Analytics.h"
+
+namespace Kernel::Advertising {
+
+void HyperRewarded::OnCreate() {
+    if (auto* controller = runtime().find<Controllers::GameController>()) {
+        gameModel = controller->GameModel();
+    }
+    rewarded = runtime().find<Rewarded>();
+    analytics = runtime().find<Analysis::Analytics>();
+    if (!gameModel) {
+        engine::Log::error("Ads: HyperRewarded found no game model; levels are reported as 0");
+    }
+    if (!analytics) {
+        engine::Log::warning("Ads: HyperRewarded found no analytics facade; ads are not reported");
+    }
+    if (!rewarded) {
+        engine::Log::error("Ads: HyperRewarded found no ad coordinator; no ad can be requested");
+        return;
+    }
+    // Subscribed on creation, so this handler runs before any screen's per-request handler.
+    rewarded->RewardedShownEvent.subscribe(this, &HyperRewarded::InstanceOnRewardedShownEvent);
+}
+
+void HyperRewarded::OnDestroy() {
+    if (rewarded) {
+        rewarded->RewardedShownEvent.unsubscribe(this, &HyperRewarded::InstanceOnRewardedShownEvent);
+    }
+}
+
+void HyperRewarded::ShowRewarded(const std::string& reason) {
+    if (!rewarded || !rewarded->IsRewardedAvailable()) {
+        return;
+    }
+    // Stored before the request: the built-in provider answers inside it.
+    lastReason = reason;
+    lastLevel = gameModel ? gameModel->Level : 0;
+    rewarded->ShowRewarded();
+}
+
+void HyperRewarded::ShowInterstitial() {
+    if (analytics) {
+        analytics->InterstitialShowSucceeded(gameModel ? gameModel->Level : 0);
+    }
+    if (rewarded) {
+        rewarded->ShowInterstitial();
+    }
+}
+
+void HyperRewarded::InstanceOnRewardedShownEvent(bool shown) {
+    if (shown && analytics) {
+        analytics->RewardedTriggered(lastReason, lastLevel);
+    }
+}
+
+void HyperRewarded::describe(engine::TypeBuilder<HyperRewarded>& t) {
+    t.field("UseWinMultiplier", &HyperRewarded::UseWinMultiplier);
+    t.field("UseRevive", &HyperRewarded::UseRevive);
+    t.field("lastReason", &HyperRewarded::lastReason,
+            engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
+    t.field("lastLevel", &HyperRewarded::lastLevel, engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
+    t.operation("ShowRewarded", &HyperRewarded::ShowRewarded, {"reason"});
+    t.operation("ShowInterstitial", &HyperRewarded::ShowInterstitial);
+}
+
+} // namespace Kernel::Advertising
