@@ -81,6 +81,14 @@ std::string printable(const engine::Value& v) {
         Kernel::JsonText::appendDouble(out, *d);
         return out;
     }
+    if (auto r = v.tryAs<engine::RecordValue>()) {
+        // Fields in the record's own order, as its data files write them.
+        nlohmann::ordered_json j = nlohmann::ordered_json::object();
+        for (const auto& [name, field] : r->fields) {
+            j[name] = nlohmann::ordered_json::parse(engine::ValueCodec::toJson(field).dump());
+        }
+        return j.dump();
+    }
     return engine::ValueCodec::toText(v);
 }
 

@@ -1,0 +1,148 @@
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ScriptRunner.h"
+#include "engine/input/Input.h"
+#include "game/Models/GameModel.h"
+#include "game/Models/GlobalsModel.h"
+#include "support/HeadlessGame.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+class ScriptRunnerTest : public HeadlessGame {
+protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        ASSERT_NE(boot(), nullptr);
+    }
+    // Runs a script; the error text when it stopped, empty when it ran through.
+    std::string play(const std::string& script) {
+        std::istringstream in(script);
+        ScriptRunner runner(rt(), loop(), out_);
+        std::string error;
+        quit_ = false;
+        bool ok = runner.run(in, "test.txt", error);
+        quit_ = runner.quitRequested();
+        return ok ? std::string() : error;
+    }
+    std::string printed() const { return out_.str(); }
+    Models::GameModel& model() { return *rt().assets().load<Models::GameModel>("GameModel"); }
+
+    std::ostringstream out_;
+    bool quit_ = false;
+};
+
+TEST_F(ScriptRunnerTest, TheReadmeExamplePlaysBootWinNextLevelLoseAndRestart) {
+    std::ifstream file(std::string(ROLLBOMB_SOURCE_DIR) + "/scripts/example.txt");
+    std::stringstream script;
+    script << file.rdbuf();
+    ASSERT_EQ(play(script.str()), "");
+    EXPECT_TRUE(quit_);
+    EXPECT_EQ(printed(),
+              "GameModel.State = StartMenu\n"
+              "GameModel.Level = 0\n"
+              "GameModel.State = Game\n"
+              "GameModel.State = LevelCompleted\n"
+              "GameModel.Money = 15\n"
+              "GameModel.State = StartMenu\n"
+              "HyperLoader.CurrentLevel = {\"scene\":\"Level2\",\"world\":0,\"cycle\":false,\"bonus\":false,"
+              "\"boss\":false,\"tutorial\":true,\"ix\":2,\"order\":0}\n"
+              "GameModel.State = Shop\n"
+              "GameModel.State = LevelFailed\n"
+              "GameModel.LevelMoney = 10\n"
+              "GameModel.State = StartMenu\n"
+              "GameModel.Level = 1\n");
+}
+
+TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump 3", "unknown step 'jump'"},
+        {"frames many", "frames needs a whole number"},
+        {"call NoSuchType.Go", "unknown type 'NoSuchType'"},
+        {"call GameController.Fly", "type 'GameController' has no operation 'Fly'"},
+        {"call GameController.NextLevel", "takes 1 argument(s)"},
+        {"call GameController.NextLevel maybe", "does not fit parameter 'showInterstitial'"},
+        {"call GameController.BeginGame now", "takes no arguments"},
+        {"set GameModel.Nope 1", "type 'GameModel' has no field 'Nope'"},
+        {"set GameModel.Money lots", "does not fit field 'Money'"},
+        {"set GameModel.State Dancing", "does not fit field 'State'"},
+        {"print GameModel", "expected Type.member"},
+        {"command Fly away", "unknown console command 'Fly away'"},
+        {"press 10", "expected 'press|move X Y'"},
+    };
+    for (const Case& c : cases) {
+        std::string error = play(std::string("frames 1\n# a comment\n\n") + c.line + "\nframes 1\n");
+        EXPECT_THAT(error, HasSubstr("test.txt:4: ")) << c.line;
+        EXPECT_THAT(error, HasSubstr(c.error)) << c.line;
+    }
+}
+
+TEST_F(ScriptRunnerTest, SetAndPrintReachComponentsAndDataAssetsThroughTheirTables) {
+    // A data asset is named by its type, like a component.
+    ASSERT_EQ(play("set GlobalsModel.InterstitialEnabled true\n"
+                   "set GlobalsModel.WinMul 5\n"
+                   "print GlobalsModel.InterstitialEnabled\n"
+                   "print GlobalsModel.WinMul\n"
+                   "set GameModel.State Shop\n"
+                   "print GameModel.State\n"
+                   "set Rewarded.InterstitialPeriodSec 0\n"
+                   "print Rewarded.InterstitialPeriodSec\n"
+                   "set GameModel.Progress 0.25\n"
+                   "print GameModel.Progress\n"),
+              "");
+    EXPECT_EQ(printed(), "GlobalsModel.InterstitialEnabled = true\n"
+                         "GlobalsModel.WinMul = 5\n"
+                         "GameModel.State = Shop\n"
+                         "Rewarded.InterstitialPeriodSec = 0\n"
+                         "GameModel.Progress = 0.25\n");
+    EXPECT_TRUE(rt().assets().load<Models::GlobalsModel>("Globals")->InterstitialEnabled);
+}
+
+TEST_F(ScriptRunnerTest, PointerAndKeyStepsGoThroughTheInputQueue) {
+    ASSERT_EQ(play("frames 8\npress 100 200\nframes 1\n"), "");
+    auto& input = engine::Input::of(rt());
+    EXPECT_TRUE(input.pointerHeld());
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(100, 200));
+    ASSERT_EQ(play("move 300 250\nframes 1\n"), "");
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(300, 250));
+    ASSERT_EQ(play("release\nframes 1\n"), "");
+    EXPECT_FALSE(input.pointerHeld());
+    EXPECT_TRUE(input.pointerReleased());
+
+    // "key" presses and releases over one frame: the console's W shortcut wins the running level.
+    ASSERT_EQ(play("call GameController.BeginGame\nkey W\n"), "");
+    EXPECT_EQ(model().State, Models::GameState::LevelCompleted);
+}
+
+TEST_F(ScriptRunnerTest, QuitSendsWhatARealQuitSendsAndEndsTheScript) {
+    ASSERT_EQ(play("frames 8\nquit\nprint GameModel.Nope\n"), "");
+    EXPECT_TRUE(quit_);
+    EXPECT_TRUE(loop().quitSent());
+    // The analytics facade ended its session on the quit.
+    auto saved = data().read("AnalyticsModel.save");
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(*saved, HasSubstr("\"NumSessions\":1"));
+}
+
+TEST_F(ScriptRunnerTest, SecondsRunGameTimeAndClockMovesOnlyTheWallClock) {
+    const double before = rt().time().timeAsDouble();
+    const int64_t wallBefore = engine::WallClock::utcTicks();
+    ASSERT_EQ(play("seconds 0.5\n"), "");
+    EXPECT_NEAR(rt().time().timeAsDouble() - before, 0.5, 1.0 / 60.0);
+    const double gameTime = rt().time().timeAsDouble();
+    ASSERT_EQ(play("clock 45\n"), "");
+    EXPECT_EQ(rt().time().timeAsDouble(), gameTime);
+    EXPECT_NEAR(double(engine::WallClock::utcTicks() - wallBefore) / engine::WallClock::ticksPerSecond, 45.5,
+                0.05);
+}
+
+} // namespace
