@@ -1,0 +1,98 @@
+// The game's main flow headless: boot to the start menu, and one level load. Frames run back to back
+// without waiting for a display, so each figure is what the work itself costs on top of the frames the
+// flow waits for by design.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "game/Controllers/GameController.h"
+#include "game/GameBoot.h"
+#include "game/GameTypes.h"
+#include "game/Models/GameModel.h"
+
+namespace {
+
+// A fresh persistent data folder per run, removed at exit; the shipped assets.
+void prepareFolders() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    std::string pattern = (std::filesystem::temp_directory_path() / "rollbomb-flowbench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    static std::filesystem::path folder = pattern;
+    engine::Files::setPersistentDataPath(folder);
+    engine::Files::setAppDataPath(std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets");
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    });
+}
+
+Models::GameModel* model(engine::Runtime& rt) {
+    auto* c = rt.find<Controllers::GameController>();
+    return c ? c->GameModel() : nullptr;
+}
+
+// Frames until the model is in `state`; the number of frames it took.
+int framesUntil(engine::HeadlessLoop& loop, engine::Runtime& rt, Models::GameState state) {
+    int frames = 0;
+    while (!(model(rt) && model(rt)->State == state) && frames < 1000) {
+        loop.frame();
+        ++frames;
+    }
+    return frames;
+}
+
+// A new runtime (as at process start) through the boot scene to the StartMenu state.
+void BM_BootToStartMenu(benchmark::State& state) {
+    prepareFolders();
+    engine::LogCapture quiet; // the log is not what is measured
+    int frames = 0;
+    for (auto _ : state) {
+        engine::Runtime rt;
+        game::registerGameTypes();
+        engine::HeadlessLoop loop(rt);
+        game::startGame(rt);
+        frames = framesUntil(loop, rt, Models::GameState::StartMenu);
+        benchmark::DoNotOptimize(frames);
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_BootToStartMenu)->Unit(benchmark::kMillisecond);
+
+// From NextLevel to the loader's callback (the StartMenu state): unload, load, activate, four frames.
+void BM_LevelLoad(benchmark::State& state) {
+    prepareFolders();
+    engine::LogCapture quiet;
+    engine::Runtime rt;
+    game::registerGameTypes();
+    engine::HeadlessLoop loop(rt);
+    game::startGame(rt);
+    framesUntil(loop, rt, Models::GameState::StartMenu);
+    auto* controller = rt.find<Controllers::GameController>();
+    int frames = 0;
+    for (auto _ : state) {
+        controller->NextLevel(false);
+        frames = framesUntil(loop, rt, Models::GameState::StartMenu);
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
