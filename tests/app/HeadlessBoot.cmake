@@ -20,3 +20,16 @@ execute_process(COMMAND ${PROGRAM} --frames lots RESULT_VARIABLE bad OUTPUT_QUIE
 if(bad EQUAL 0 OR NOT usage MATCHES "usage:")
     message(FATAL_ERROR "bad arguments were accepted (${bad}): ${usage}")
 endif()
+# The README's QA script plays through the real program.
+execute_process(COMMAND ${PROGRAM} --script ${SOURCE}/scripts/example.txt --data-dir ${WORK}/script-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "GameModel.Money = 15" OR out MATCHES "error:")
+    message(FATAL_ERROR "the example script failed (${rc}):\n${out}\n${err}")
+endif()
+# A bad step stops the run with its line and exit code 3.
+file(WRITE ${WORK}/bad.txt "frames 1\nfly away\n")
+execute_process(COMMAND ${PROGRAM} --script ${WORK}/bad.txt --data-dir ${WORK}/script-data
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 3 OR NOT err MATCHES "bad.txt:2: unknown step 'fly'")
+    message(FATAL_ERROR "a bad script was not refused (${rc}): ${err}")
+endif()

@@ -45,18 +45,14 @@ TEST_F(ScriptRunnerTest, TheReadmeExamplePlaysBootWinNextLevelLoseAndRestart) {
     EXPECT_TRUE(quit_);
     EXPECT_EQ(printed(),
               "GameModel.State = StartMenu\n"
-              "GameModel.Level = 0\n"
-              "GameModel.State = Game\n"
-              "GameModel.State = LevelCompleted\n"
               "GameModel.Money = 15\n"
-              "GameModel.State = StartMenu\n"
               "HyperLoader.CurrentLevel = {\"scene\":\"Level2\",\"world\":0,\"cycle\":false,\"bonus\":false,"
               "\"boss\":false,\"tutorial\":true,\"ix\":2,\"order\":0}\n"
-              "GameModel.State = Shop\n"
-              "GameModel.State = LevelFailed\n"
-              "GameModel.LevelMoney = 10\n"
-              "GameModel.State = StartMenu\n"
-              "GameModel.Level = 1\n");
+              "GameModel.State = StartMenu\n");
+    // The defeat replayed the level it was on.
+    EXPECT_EQ(model().Level, 1);
+    EXPECT_EQ(rt().activeScene()->name(), "Level2");
+    EXPECT_EQ(rt().loadedSceneCount(), 2u);
 }
 
 TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
