@@ -39,23 +39,6 @@ std::filesystem::path& appData() {
     return p;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 const std::filesystem::path& Files::persistentDataPath() {
@@ -116,7 +99,7 @@ bool Files::writeAtomic(const std::filesystem::path& path, std::string_view byte
         Log::error("Files: cannot write " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = Files::writeAll(fd, bytes) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
@@ -129,6 +112,23 @@ bool Files::writeAtomic(const std::filesystem::path& path, std::string_view byte
         ::unlink(tmp.c_str());
         Log::error("Files: cannot replace " + path.string() + ": " + std::strerror(savedErrno));
         return false;
+    }
+    return true;
+}
+
+bool Files::writeAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
     }
     return true;
 }

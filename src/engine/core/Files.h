@@ -27,6 +27,8 @@ public:
     // Writes to a temporary file beside the target, flushes it to disk and renames it over the target,
     // so a crash never leaves a truncated file. Creates missing folders. False (and logged) on failure.
     static bool writeAtomic(const std::filesystem::path& path, std::string_view bytes);
+    // Writes every byte to an open file descriptor, going on after interrupted writes; false on an error.
+    static bool writeAll(int fd, std::string_view bytes);
 };
 
 } // namespace engine

@@ -42,23 +42,6 @@ Line numberOf(float v) {
     return std::strtod(buf, nullptr);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // True when the file is not empty and its last byte is not a line end: a write torn by a crash.
 bool endsMidLine(int fd) {
     struct stat st {};
@@ -143,7 +126,7 @@ bool AnalyticsNetworkFile::append(std::string line) const {
         line.insert(line.begin(), '\n');
     }
     line += '\n';
-    bool ok = writeAll(fd, line);
+    bool ok = Files::writeAll(fd, line);
     const int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
