@@ -52,6 +52,34 @@ TEST_F(GameFlow, BuiltInProviderAnswersInsideTheRequestAndReportsBeforeTheScreen
     EXPECT_EQ(adWrapper().LastReason(), "Revive");
 }
 
+TEST_F(GameFlow, BuiltInInterstitialIsOverInsideTheRequest) {
+    useBootScene([](nlohmann::json& scene) { fieldsOf(scene, "Ads", "Rewarded")["Debug"] = true; });
+    bootToStartMenu();
+    globals().InterstitialEnabled = true;
+    engine::WallClock::advanceSeconds(46.0);
+    const int64_t before = ads().NextInterstitialIn();
+    controller().BeginGame();
+    command("Win level");
+    controller().NextLevel(true);
+    EXPECT_GT(ads().NextInterstitialIn(), before) << "shown: the interval starts again";
+    EXPECT_EQ(model().State, GameState::Loading) << "the load started within the request";
+    ASSERT_TRUE(runUntil(GameState::StartMenu, 30));
+    EXPECT_EQ(activeLevel(), "Level2");
+}
+
+TEST_F(GameFlow, NoVideoAvailableChangesNothingAndRaisesNothing) {
+    bootToStartMenu();
+    rt().assets().load<engine::AdNetworkSettings>("AdNetworkSettings")->rewardedFill = false;
+    int raised = 0;
+    ads().RewardedShownEvent.subscribe(this, 1, [&](bool) { ++raised; });
+    model().Level = 3;
+    adWrapper().ShowRewarded("Unlock");
+    loop().runSeconds(4.0);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(adWrapper().LastReason(), "");
+    EXPECT_EQ(adWrapper().LastLevel(), 0);
+}
+
 TEST_F(GameFlow, InterstitialWaitsForTheIntervalAndTheLoadWaitsForTheInterstitial) {
     bootToStartMenu();
     globals().InterstitialEnabled = true;
