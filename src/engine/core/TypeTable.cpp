@@ -1,4 +1,4 @@
-#include "engine/core/TypeInfo.h"
+#include "engine/core/TypeTable.h"
 
 #include <map>
 
