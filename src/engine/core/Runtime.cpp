@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rotation.h"
@@ -46,8 +45,6 @@ Runtime::Runtime() : Runtime(Settings{}) {}
 Runtime::Runtime(Settings settings) : settings_(claim(settings)), routines_(time_) {
     currentRuntime = this;
     Random::seed(settings_.seed);
-    keptAlive_ = newScene("KeptAlive", "", -1);
-    keptAlive_->loaded_ = true;
     objects_.reserve(256);
     pendingAnchors_.reserve(64);
     pendingStart_.reserve(64);
@@ -55,10 +52,7 @@ Runtime::Runtime(Settings settings) : settings_(claim(settings)), routines_(time
 
 Runtime::~Runtime() {
     // Scenes go in reverse load order, the kept-alive scene last; systems outlive the objects they serve.
-    while (!loaded_.empty()) {
-        unloadNow(*loaded_.back());
-    }
-    unloadNow(*keptAlive_);
+    scenes_.unloadAll();
     flushDestroyed();
     systems_.clear();
     currentRuntime = nullptr;
@@ -92,7 +86,7 @@ void Runtime::step(double realDelta) {
     routines_.makeCurrent();
     time_.beginFrame(realDelta);
     runPhase(FramePhase::Input);
-    processSceneOperations();
+    scenes_.processSceneOperations();
     runPendingStarts();
     runFixedSteps();
     dispatch(updateList_, &Component::OnUpdate, "OnUpdate");
@@ -262,24 +256,9 @@ void Runtime::onActiveChanged(SceneObject& root, bool wasActive) {
 
 // ---------------------------------------------------------------- objects
 
-Scene* Runtime::newScene(std::string name, std::string path, int buildIndex) {
-    auto scene = std::make_unique<Scene>();
-    scene->name_ = std::move(name);
-    scene->path_ = std::move(path);
-    scene->buildIndex_ = buildIndex;
-    scenes_.push_back(std::move(scene));
-    return scenes_.back().get();
-}
-
 SceneObject* Runtime::createObject(std::string name, Scene* scene) {
     if (!scene) {
-        if (!active_) {
-            Scene* untitled = newScene("Untitled", "", -1);
-            untitled->loaded_ = true;
-            loaded_.push_back(untitled);
-            setActiveScene(untitled);
-        }
-        scene = active_;
+        scene = scenes_.sceneForNewObjects();
     }
     auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject* raw = object.get();
@@ -302,10 +281,11 @@ void Runtime::keepAlive(SceneObject* object) {
         Log::warning("Runtime: only root objects can be kept alive; detaching '" + object->name() + "'");
         object->transform().setParent(nullptr);
     }
-    if (Scene* old = object->scene_; old && old != keptAlive_) {
+    Scene* keptAlive = scenes_.keptAliveScene();
+    if (Scene* old = object->scene_; old && old != keptAlive) {
         std::erase(old->roots_, object);
-        keptAlive_->roots_.push_back(object);
-        moveToScene(*object, keptAlive_);
+        keptAlive->roots_.push_back(object);
+        moveToScene(*object, keptAlive);
     }
 }
 
@@ -447,147 +427,30 @@ SceneObject* Runtime::findObject(std::string_view name, bool includeInactive) co
     return found;
 }
 
-// ---------------------------------------------------------------- scenes
+// ---------------------------------------------------------------- scenes (kept by Scenes)
 
 bool Runtime::loadBuildList() {
-    auto path = Files::appDataPath() / "build.json";
-    auto text = Files::readText(path);
-    if (!text) {
-        Log::error("Scene: cannot read the build list " + path.string());
-        return false;
-    }
-    try {
-        auto j = nlohmann::json::parse(*text);
-        std::vector<std::string> scenes;
-        for (const auto& s : j.at("scenes")) {
-            scenes.push_back(s.get<std::string>());
-        }
-        buildList_ = std::move(scenes);
-        return true;
-    } catch (const std::exception& e) {
-        Log::error("Scene: " + path.string() + ": expected {\"scenes\": [paths]}: " + e.what());
-        return false;
-    }
+    return scenes_.loadBuildList();
 }
 
 Scene* Runtime::sceneByBuildIndex(int buildIndex) const {
-    for (Scene* s : loaded_) {
-        if (s->buildIndex_ == buildIndex) {
-            return s;
-        }
-    }
-    return nullptr;
+    return scenes_.sceneByBuildIndex(buildIndex);
 }
 
 bool Runtime::setActiveScene(Scene* scene) {
-    if (!scene || !scene->loaded_ || scene == keptAlive_) {
-        return false;
-    }
-    if (scene == active_) {
-        return true;
-    }
-    Scene* previous = active_;
-    active_ = scene;
-    activeSceneChanged.raise(previous, scene);
-    return true;
+    return scenes_.setActiveScene(scene);
 }
 
 Scene* Runtime::loadScene(int buildIndex) {
-    return buildScene(buildIndex);
-}
-
-Scene* Runtime::buildScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        Log::error("Scene: no scene with build index " + std::to_string(buildIndex) +
-                   " (the build list has " + std::to_string(buildList_.size()) + ")");
-        return nullptr;
-    }
-    const std::string& path = buildList_[static_cast<size_t>(buildIndex)];
-    auto file = Files::appDataPath() / path;
-    auto text = Files::readText(file);
-    if (!text) {
-        Log::error("Scene: cannot read " + file.string());
-        return nullptr;
-    }
-    std::vector<std::string> errors;
-    std::unique_ptr<SceneDescription> description;
-    try {
-        description = SceneDescription::parseScene(path, nlohmann::json::parse(*text), assets_, errors);
-    } catch (const nlohmann::json::exception& e) {
-        errors.push_back("Scene: " + path + ": not valid JSON: " + e.what());
-    }
-    if (!description) {
-        for (const auto& e : errors) {
-            Log::error(e);
-        }
-        Log::error("Scene: " + path + " was not loaded");
-        return nullptr;
-    }
-    Scene* scene = newScene(std::filesystem::path(path).stem().string(), path, buildIndex);
-    scene->loaded_ = true;
-    loaded_.push_back(scene);
-    // The first loaded scene is active while its components are created, so objects they make belong to
-    // it; the change is announced once the scene is built.
-    const bool becomesActive = !active_;
-    if (becomesActive) {
-        active_ = scene;
-    }
-    SceneBuilder(*this).build(description->roots, scene, nullptr);
-    Log::info("Scene: loaded '" + scene->name() + "' (build index " + std::to_string(buildIndex) + ")");
-    if (becomesActive && active_ == scene) {
-        activeSceneChanged.raise(nullptr, scene);
-    }
-    return scene;
+    return scenes_.loadScene(buildIndex);
 }
 
 std::shared_ptr<SceneOperation> Runtime::loadSceneAsync(int buildIndex) {
-    auto op = std::make_shared<SceneOperation>();
-    pendingOperations_.push_back({true, buildIndex, nullptr, op});
-    return op;
+    return scenes_.loadSceneAsync(buildIndex);
 }
 
 std::shared_ptr<SceneOperation> Runtime::unloadSceneAsync(Scene* scene) {
-    auto op = std::make_shared<SceneOperation>();
-    pendingOperations_.push_back({false, scene ? scene->buildIndex_ : -1, scene, op});
-    return op;
-}
-
-void Runtime::processSceneOperations() {
-    if (pendingOperations_.empty()) {
-        return;
-    }
-    std::vector<PendingOperation> ops;
-    ops.swap(pendingOperations_);
-    for (auto& op : ops) {
-        if (op.load) {
-            Scene* scene = buildScene(op.buildIndex);
-            op.operation->complete(scene != nullptr, scene);
-        } else if (!op.scene || !op.scene->loaded_ || op.scene == keptAlive_) {
-            Log::error("Scene: cannot unload " +
-                       (op.scene ? "'" + op.scene->name() + "'" : std::string("a null scene")) +
-                       ": it is not a loaded scene");
-            op.operation->complete(false, op.scene);
-        } else {
-            unloadNow(*op.scene);
-            Log::info("Scene: unloaded '" + op.scene->name() + "'");
-            op.operation->complete(true, op.scene);
-        }
-    }
-}
-
-void Runtime::unloadNow(Scene& scene) {
-    while (!scene.roots_.empty()) {
-        destroyNow(*scene.roots_.back());
-    }
-    scene.loaded_ = false;
-    std::erase(loaded_, &scene);
-    if (active_ == &scene) {
-        Scene* previous = active_;
-        active_ = loaded_.empty() ? nullptr : loaded_.front();
-        if (active_) {
-            activeSceneChanged.raise(previous, active_);
-        }
-    }
+    return scenes_.unloadSceneAsync(scene);
 }
 
 // ---------------------------------------------------------------- templates and clones

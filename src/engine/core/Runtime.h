@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneOperation.h"
+#include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -81,8 +82,8 @@ public:
     // ---- scenes ----
     // Reads assets/build.json; false (and logged) when missing or malformed.
     bool loadBuildList();
-    void setBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
-    const std::vector<std::string>& buildList() const { return buildList_; }
+    void setBuildList(std::vector<std::string> scenePaths) { scenes_.setBuildList(std::move(scenePaths)); }
+    const std::vector<std::string>& buildList() const { return scenes_.buildList(); }
     // Loads a scene of the build list additively, now. Null (and logged) when it cannot be built.
     Scene* loadScene(int buildIndex);
     // Loads additively on the next frame; the operation completes then.
@@ -93,12 +94,12 @@ public:
     std::shared_ptr<SceneOperation> unloadSceneAsync(int buildIndex) {
         return unloadSceneAsync(sceneByBuildIndex(buildIndex));
     }
-    size_t loadedSceneCount() const { return loaded_.size(); }
-    Scene* loadedScene(size_t index) const { return loaded_[index]; }
+    size_t loadedSceneCount() const { return scenes_.loaded().size(); }
+    Scene* loadedScene(size_t index) const { return scenes_.loaded()[index]; }
     Scene* sceneByBuildIndex(int buildIndex) const;
-    Scene* activeScene() const { return active_; }
+    Scene* activeScene() const { return scenes_.activeScene(); }
     bool setActiveScene(Scene* scene);
-    Scene* keptAliveScene() const { return keptAlive_; }
+    Scene* keptAliveScene() const { return scenes_.keptAliveScene(); }
     // (previous active scene, new active scene)
     Event<Scene*, Scene*> activeSceneChanged;
 
@@ -119,10 +120,8 @@ public:
 
 private:
     friend class SceneBuilder;
-    Scene* newScene(std::string name, std::string path, int buildIndex);
-    Scene* buildScene(int buildIndex);
     friend class Transform;
-    void processSceneOperations();
+    friend class Scenes; // unloading destroys the scene's objects
     void runPendingStarts();
     void runFixedSteps();
     void dispatch(DispatchList& list, void (Component::*fn)(), const char* what);
@@ -131,7 +130,6 @@ private:
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& c);
     void teardownComponent(Component& c);
-    void unloadNow(Scene& scene);
     void createComponent(Component& c);
     void addToLists(Component& c);
     void removeFromLists(Component& c);
@@ -147,18 +145,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::shared_ptr<Anchor>> pendingAnchors_; // what destroy() queued, observed weakly
-    std::vector<std::unique_ptr<Scene>> scenes_;          // every scene record ever made
-    std::vector<Scene*> loaded_;                          // in load order
-    Scene* active_ = nullptr;
-    Scene* keptAlive_ = nullptr;
-    std::vector<std::string> buildList_;
-    struct PendingOperation {
-        bool load;
-        int buildIndex;
-        Scene* scene;
-        std::shared_ptr<SceneOperation> operation;
-    };
-    std::vector<PendingOperation> pendingOperations_;
+    Scenes scenes_{*this}; // records, loaded, active and kept-alive scenes, pending loads and unloads
     std::vector<std::pair<std::type_index, std::unique_ptr<FrameSystem>>> systems_;
     uint64_t nextSequence_ = 1;
     bool inFrame_ = false;
@@ -220,13 +207,13 @@ template <class F> void Runtime::forEachObject(F&& visit, bool includeInactive) 
         }
         return false;
     };
-    for (const Scene* scene : loaded_) {
+    for (const Scene* scene : scenes_.loaded()) {
         if (walkScene(scene)) {
             return;
         }
     }
-    if (keptAlive_) {
-        walkScene(keptAlive_);
+    if (const Scene* keptAlive = scenes_.keptAliveScene()) {
+        walkScene(keptAlive);
     }
 }
 

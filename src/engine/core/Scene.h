@@ -21,6 +21,7 @@ public:
 
 private:
     friend class Runtime;
+    friend class Scenes;
     friend class Transform;
     std::string name_;
     std::string path_;
