@@ -62,9 +62,12 @@ void HyperRewarded::InstanceOnRewardedShownEvent(bool shown) {
 void HyperRewarded::describe(engine::TypeBuilder<HyperRewarded>& t) {
     t.field("UseWinMultiplier", &HyperRewarded::UseWinMultiplier);
     t.field("UseRevive", &HyperRewarded::UseRevive);
+    t.field("gameModel", &HyperRewarded::gameModel, engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
+    t.field("rewarded", &HyperRewarded::rewarded, engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
     t.field("lastReason", &HyperRewarded::lastReason,
             engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
     t.field("lastLevel", &HyperRewarded::lastLevel, engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
+    t.field("analytics", &HyperRewarded::analytics, engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
     t.operation("ShowRewarded", &HyperRewarded::ShowRewarded, {"reason"});
     t.operation("ShowInterstitial", &HyperRewarded::ShowInterstitial);
 }
