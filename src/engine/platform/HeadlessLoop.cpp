@@ -22,7 +22,6 @@ HeadlessLoop::~HeadlessLoop() {
 void HeadlessLoop::frame() {
     runtime_.step(frameDelta_);
     WallClock::advanceSeconds(frameDelta_);
-    ++framesRun_;
     if (!focusSent_) {
         focusSent_ = true;
         runtime_.notifyFocus(true);

@@ -27,13 +27,10 @@ public:
     // What a real quit sends: focus loss, then quit. Runs once.
     void quit();
     bool quitSent() const { return quitSent_; }
-    int64_t framesRun() const { return framesRun_; }
-    double frameDelta() const { return frameDelta_; }
 
 private:
     Runtime& runtime_;
     double frameDelta_;
-    int64_t framesRun_ = 0;
     bool focusSent_ = false;
     bool quitSent_ = false;
     bool ownsClock_ = false;
