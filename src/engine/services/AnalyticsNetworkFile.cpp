@@ -30,6 +30,12 @@ Line lineOf(const char* kind) {
     return line;
 }
 
+// One compact line, keys in the order they were set. A text that is not UTF-8 gets replacement
+// characters rather than losing the event.
+std::string textOf(const Line& line) {
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // The double nearest to the float's shortest text, so the file shows 0.1 rather than the float's exact
 // binary value 0.10000000149011612. JSON has no NaN or infinities: they become null.
 Line numberOf(float v) {
@@ -62,14 +68,14 @@ std::filesystem::path AnalyticsNetworkFile::defaultPath() {
 
 void AnalyticsNetworkFile::initialise() {
     // Marks where a run begins when reading the file.
-    append(lineOf("initialise").dump());
+    append(textOf(lineOf("initialise")));
 }
 
 void AnalyticsNetworkFile::progressionEvent(ProgressionStatus status, std::string_view progression01) {
     Line line = lineOf("progression");
     line["status"] = nameOf(status);
     line["progression01"] = progression01;
-    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    append(textOf(line));
 }
 
 void AnalyticsNetworkFile::designEvent(std::string_view eventName, std::optional<float> value) {
@@ -78,7 +84,7 @@ void AnalyticsNetworkFile::designEvent(std::string_view eventName, std::optional
     if (value) {
         line["value"] = numberOf(*value);
     }
-    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    append(textOf(line));
 }
 
 void AnalyticsNetworkFile::resourceEvent(FlowType flow, std::string_view currency, float amount,
@@ -89,7 +95,7 @@ void AnalyticsNetworkFile::resourceEvent(FlowType flow, std::string_view currenc
     line["amount"] = numberOf(amount);
     line["itemType"] = itemType;
     line["itemId"] = itemId;
-    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    append(textOf(line));
 }
 
 std::string AnalyticsNetworkFile::isoTimestamp(int64_t utcTicks) {
