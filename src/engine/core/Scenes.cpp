@@ -73,10 +73,6 @@ bool Scenes::setActiveScene(Scene* scene) {
 }
 
 Scene* Scenes::loadScene(int buildIndex) {
-    return buildScene(buildIndex);
-}
-
-Scene* Scenes::buildScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         Log::error("Scene: no scene with build index " + std::to_string(buildIndex) +
                    " (the build list has " + std::to_string(buildList_.size()) + ")");
@@ -141,7 +137,7 @@ void Scenes::processSceneOperations() {
     ops.swap(pendingOperations_);
     for (auto& op : ops) {
         if (op.load) {
-            Scene* scene = buildScene(op.buildIndex);
+            Scene* scene = loadScene(op.buildIndex);
             op.operation->complete(scene != nullptr, scene);
         } else if (!op.scene || !op.scene->loaded_ || op.scene == keptAlive_) {
             Log::error("Scene: cannot unload " +

@@ -43,7 +43,6 @@ public:
 
 private:
     Scene* newScene(std::string name, std::string path, int buildIndex);
-    Scene* buildScene(int buildIndex);
     void unloadNow(Scene& scene);
 
     Runtime& runtime_;
