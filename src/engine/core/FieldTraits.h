@@ -316,6 +316,19 @@ template <class R> bool FieldTraits<R, std::enable_if_t<EngineRecord<R>>>::from(
     return true;
 }
 
+// The elements of a list, or the values of a map: one level only, as the table describes them.
+template <class X> void describeElementKinds(FieldInfo& f) {
+    using Tr = FieldTraits<X>;
+    f.elementKind = Tr::kind;
+    if constexpr (Tr::kind == FieldKind::ObjectRef) {
+        f.elementRefType = Tr::refType();
+    } else if constexpr (Tr::kind == FieldKind::Enum) {
+        f.elementEnum = Tr::info();
+    } else if constexpr (Tr::kind == FieldKind::Record) {
+        f.recordType = Tr::recordType();
+    }
+}
+
 template <class M> void describeKinds(FieldInfo& f) {
     using Tr = FieldTraits<M>;
     f.kind = Tr::kind;
@@ -326,26 +339,10 @@ template <class M> void describeKinds(FieldInfo& f) {
     } else if constexpr (Tr::kind == FieldKind::Record) {
         f.recordType = Tr::recordType();
     } else if constexpr (Tr::kind == FieldKind::List) {
-        using X = typename M::value_type;
-        f.elementKind = FieldTraits<X>::kind;
-        if constexpr (FieldTraits<X>::kind == FieldKind::ObjectRef) {
-            f.elementRefType = FieldTraits<X>::refType();
-        } else if constexpr (FieldTraits<X>::kind == FieldKind::Enum) {
-            f.elementEnum = FieldTraits<X>::info();
-        } else if constexpr (FieldTraits<X>::kind == FieldKind::Record) {
-            f.recordType = FieldTraits<X>::recordType();
-        }
+        describeElementKinds<typename M::value_type>(f);
     } else if constexpr (Tr::kind == FieldKind::Map) {
         using K = typename M::key_type;
-        using V = typename M::mapped_type;
-        f.elementKind = FieldTraits<V>::kind;
-        if constexpr (FieldTraits<V>::kind == FieldKind::ObjectRef) {
-            f.elementRefType = FieldTraits<V>::refType();
-        } else if constexpr (FieldTraits<V>::kind == FieldKind::Enum) {
-            f.elementEnum = FieldTraits<V>::info();
-        } else if constexpr (FieldTraits<V>::kind == FieldKind::Record) {
-            f.recordType = FieldTraits<V>::recordType();
-        }
+        describeElementKinds<typename M::mapped_type>(f);
         if constexpr (std::is_enum_v<K>) {
             f.keyEnum = FieldTraits<K>::info();
         }
