@@ -94,6 +94,15 @@ private:
         return p;
     }
 
+    // An integer field, little-endian, as the reader's scalar() takes it back.
+    template <class I> bool scalar(const Value& v) {
+        const I* p = as<I>(v);
+        if (p) {
+            put(*p);
+        }
+        return p != nullptr;
+    }
+
     // Field tables describe one level of elements; a list of lists has no description to store it by.
     bool flatElements(const FieldInfo& f) {
         if (f.elementKind == FieldKind::List || f.elementKind == FieldKind::Map) {
@@ -118,23 +127,11 @@ private:
             }
             return false;
         case FieldKind::Int32:
-            if (auto p = as<int32_t>(v)) {
-                put(*p);
-                return true;
-            }
-            return false;
+            return scalar<int32_t>(v);
         case FieldKind::Int64:
-            if (auto p = as<int64_t>(v)) {
-                put(*p);
-                return true;
-            }
-            return false;
+            return scalar<int64_t>(v);
         case FieldKind::UInt64:
-            if (auto p = as<uint64_t>(v)) {
-                put(*p);
-                return true;
-            }
-            return false;
+            return scalar<uint64_t>(v);
         case FieldKind::Float:
             if (auto p = as<float>(v)) {
                 put(std::bit_cast<uint32_t>(*p));
