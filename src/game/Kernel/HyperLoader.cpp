@@ -39,8 +39,7 @@ nlohmann::ordered_json entryJson(const SceneWrapper& entry) {
     for (const engine::FieldInfo* f : storedFields()) {
         auto it =
             std::find_if(fields.begin(), fields.end(), [f](const auto& e) { return e.first == f->name; });
-        // Plain scalars only, so the unordered document converts without loss.
-        out[f->name] = nlohmann::ordered_json::parse(engine::ValueCodec::toJson(it->second).dump());
+        out[f->name] = nlohmann::ordered_json(engine::ValueCodec::toJson(it->second));
     }
     return out;
 }
