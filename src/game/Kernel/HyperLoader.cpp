@@ -39,8 +39,7 @@ nlohmann::ordered_json entryJson(const SceneWrapper& entry) {
     for (const engine::FieldInfo* f : storedFields()) {
         auto it =
             std::find_if(fields.begin(), fields.end(), [f](const auto& e) { return e.first == f->name; });
-        // Plain scalars only, so the unordered document converts without loss.
-        out[f->name] = nlohmann::ordered_json::parse(engine::ValueCodec::toJson(it->second).dump());
+        out[f->name] = nlohmann::ordered_json(engine::ValueCodec::toJson(it->second));
     }
     return out;
 }
@@ -113,18 +112,11 @@ engine::Routine HyperLoader::LoadLevelCo(int32_t level, std::function<void()> ca
     auto op = runtime().loadSceneAsync(entry->ix);
     co_await wait::Operation(op);
 
-    if (!takeLoadedScene(*op, entry->ix, *entry)) {
+    if (takeLoadedScene(*op, entry->ix, *entry)) {
+        co_await settleLoadedLevel();
+    } else {
         InProcess = false;
-        if (callback) {
-            callback();
-        }
-        co_return;
     }
-    co_await wait::EndOfFrame{}; // the end of this frame
-    co_await wait::EndOfFrame{}; // the end of the next
-    co_await wait::EndOfFrame{}; // and of the one after
-    InProcess = false;
-    co_await wait::EndOfFrame{};
     if (callback) {
         callback();
     }
@@ -144,13 +136,17 @@ engine::Routine HyperLoader::LoadLevelByIx(int32_t level) {
 
     auto listed =
         std::find_if(Levels.begin(), Levels.end(), [level](const auto& e) { return e.ix == level; });
-    if (!takeLoadedScene(*op, level, listed != Levels.end() ? *listed : SceneWrapper{})) {
+    if (takeLoadedScene(*op, level, listed != Levels.end() ? *listed : SceneWrapper{})) {
+        co_await settleLoadedLevel();
+    } else {
         InProcess = false;
-        co_return;
     }
-    co_await wait::EndOfFrame{};
-    co_await wait::EndOfFrame{};
-    co_await wait::EndOfFrame{};
+}
+
+engine::Routine HyperLoader::settleLoadedLevel() {
+    co_await wait::EndOfFrame{}; // the end of this frame
+    co_await wait::EndOfFrame{}; // the end of the next
+    co_await wait::EndOfFrame{}; // and of the one after
     InProcess = false;
     co_await wait::EndOfFrame{};
 }

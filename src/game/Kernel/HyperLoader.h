@@ -65,6 +65,9 @@ private:
     bool inBuildList(int32_t buildIndex) const;
     // Makes the loaded scene active and remembers it; false (logged) when the load failed.
     bool takeLoadedScene(const engine::SceneOperation& op, int32_t buildIndex, SceneWrapper entry);
+    // The end of both loads once the new level is active: its components run until three frame ends have
+    // passed, then InProcess goes off, and the routine returns at the frame end after that.
+    engine::Routine settleLoadedLevel();
     std::string loadedLevelSceneName() const;
 
     engine::Scene* loadedLevelScene = nullptr;

@@ -31,23 +31,30 @@ public:
     template <class T> static T Load(const std::string& name) {
         static_assert(engine::EngineRecord<T>, "only records can be loaded");
         auto path = GetSavePath(name);
-        T out{};
         if (!path || !engine::Files::exists(*path)) {
-            return out;
+            return T{};
         }
-        auto v = Read(*path, T::staticType());
-        if (v && engine::FieldTraits<T>::from(*v, out)) {
-            return out;
-        }
-        if (v) {
-            engine::Log::error("ObjectSerializer: " + *path + ": the stored fields do not fit a " +
-                               T::staticType().name() + "; a new one is used");
-        }
-        return T{};
+        return ReadAs<T>(*path).value_or(T{});
     }
 
-    // The untyped halves, shared with the save manager. Read gives nothing (logged) for a file that
-    // cannot be read or does not hold a record of type `expected`.
+    // The record of type T in the file at `path`; nothing (logged) when it cannot be read as a T.
+    // Shared with the save manager.
+    template <class T> static std::optional<T> ReadAs(const std::string& path) {
+        auto v = Read(path, T::staticType());
+        if (!v) {
+            return std::nullopt;
+        }
+        T out{};
+        if (!engine::FieldTraits<T>::from(*v, out)) {
+            engine::Log::error("ObjectSerializer: " + path + ": the stored fields do not fit a " +
+                               T::staticType().name() + "; a new one is used");
+            return std::nullopt;
+        }
+        return out;
+    }
+
+    // The untyped halves. Read gives nothing (logged) for a file that cannot be read or does not hold a
+    // record of type `expected`.
     static bool Write(const std::string& path, const engine::Value& record);
     static std::optional<engine::Value> Read(const std::string& path, const engine::TypeInfo& expected);
 };

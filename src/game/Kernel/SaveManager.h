@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/Files.h"
 #include "game/Kernel/ObjectSerializer.h"
@@ -58,9 +59,9 @@ template <class T> T SaveManager::LoadGame() const {
     T result{};
     const std::optional<std::string> path = GetSavePath();
     if (path && engine::Files::exists(*path)) {
-        std::optional<engine::Value> stored = ObjectSerializer::Read(*path, T::staticType());
-        if (!stored || !engine::FieldTraits<T>::from(*stored, result)) {
-            result = T{};
+        if (std::optional<T> stored = ObjectSerializer::ReadAs<T>(*path)) {
+            result = std::move(*stored);
+        } else {
             result.startDate = Now();
         }
     }

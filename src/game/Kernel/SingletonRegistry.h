@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 namespace Kernel {
 
 // The reset hooks of every singleton type that has been used, so start-up can make them all forget their

@@ -245,18 +245,23 @@ TEST_F(HyperLoaderTest, LoadsThatCannotHappenEndInADefinedState) {
         int frameEndsToCallback;
         bool previousKept; // nothing is unloaded unless something can be loaded in its place
     };
+    // The entry for build index 1 (where there is one) names the level the loader has loaded before.
     const Case cases[] = {
         {"empty catalogue", "[]", 0, "Loader: the level catalogue is empty", 1, true},
-        {"build index outside the build list", R"([{"ix": 9}])", 0,
+        {"build index outside the build list", R"([{"ix": 9}, {"scene": "Level 0", "ix": 1}])", 0,
          "Loader: level 0 names build index 9, which is not in the build list; nothing was loaded", 1, true},
-        {"scene that does not parse", R"([{"ix": 5}])", 0,
+        {"scene that does not parse", R"([{"ix": 5}, {"scene": "Level 0", "ix": 1}])", 0,
          "Loader: the scene with build index 5 could not be loaded", 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
         HyperLoader& loader = boot(c.levels);
-        Scene* previous = rt().loadScene(1);
+        loader.startRoutine(loader.LoadLevelByIx(1));
+        rt().runFrames(4);
+        Scene* previous = loader.GetLoadedLevelScene();
+        ASSERT_NE(previous, nullptr);
+        const SceneWrapper previousEntry = loader.CurrentLevel;
         int calls = 0;
         loader.LoadLevel(c.level, [&] { ++calls; });
         rt().runFrames(c.frameEndsToCallback - 1);
@@ -266,8 +271,10 @@ TEST_F(HyperLoaderTest, LoadsThatCannotHappenEndInADefinedState) {
         EXPECT_FALSE(loader.InProcess);
         EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.texts());
         EXPECT_EQ(previous->isLoaded(), c.previousKept);
-        EXPECT_EQ(loader.GetLoadedLevelScene(), nullptr);
-        EXPECT_EQ(loader.CurrentLevel.ix, 0);
+        // The loader keeps pointing at the level it kept, and lets go of the one it unloaded.
+        EXPECT_EQ(loader.GetLoadedLevelScene(), c.previousKept ? previous : nullptr);
+        EXPECT_EQ(loader.CurrentLevel.scene, c.previousKept ? previousEntry.scene : "");
+        EXPECT_EQ(loader.CurrentLevel.ix, c.previousKept ? previousEntry.ix : 0);
         rt().runFrames(5);
         EXPECT_EQ(calls, 1);
     }

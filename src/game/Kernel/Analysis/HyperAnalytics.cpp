@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/Controllers/GameController.h"
+#include "game/Models/GameModel.h"
 
 void HyperAnalytics::OnCreate() {
     const auto* controller = runtime().find<Controllers::GameController>();

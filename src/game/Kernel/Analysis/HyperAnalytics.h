@@ -3,7 +3,10 @@
 #include "engine/core/Handle.h"
 #include "game/Kernel/Analysis/Analytics.h"
 #include "game/Kernel/Singleton.h"
-#include "game/Models/GameModel.h"
+
+namespace Models {
+class GameModel;
+}
 
 // Turns the game model's state changes into level and tutorial events of the analytics facade.
 class HyperAnalytics : public Kernel::Singleton<HyperAnalytics> {
