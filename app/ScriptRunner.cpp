@@ -85,7 +85,7 @@ std::string printable(const engine::Value& v) {
         // Fields in the record's own order, as its data files write them.
         nlohmann::ordered_json j = nlohmann::ordered_json::object();
         for (const auto& [name, field] : r->fields) {
-            j[name] = nlohmann::ordered_json::parse(engine::ValueCodec::toJson(field).dump());
+            j[name] = nlohmann::ordered_json(engine::ValueCodec::toJson(field));
         }
         return j.dump();
     }
