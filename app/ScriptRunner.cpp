@@ -1,11 +1,11 @@
 #include "ScriptRunner.h"
 
-#include <charconv>
 #include <istream>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "ParseNumber.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/ValueCodec.h"
@@ -43,11 +43,6 @@ std::vector<std::string> words(std::string_view s) {
         }
     }
     return out;
-}
-
-template <class N> bool parseNumber(const std::string& text, N& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
 }
 
 bool wantArgs(const std::vector<std::string>& args, size_t count, const char* usage, std::string& error) {
