@@ -1,15 +1,6 @@
 #include "CommandLine.h"
 
-#include <charconv>
-
-namespace {
-
-template <class N> bool number(const std::string& text, N& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
-}
-
-} // namespace
+#include "ParseNumber.h"
 
 const char* CommandLine::usage() {
     return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--data-dir DIR] [--assets-dir DIR]\n"
@@ -39,7 +30,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.help = true;
         } else if (a == "--frames") {
             const std::string* v = value();
-            if (!v || !number(*v, cl.frames) || cl.frames < 0) {
+            if (!v || !parseNumber(*v, cl.frames) || cl.frames < 0) {
                 if (error.empty()) {
                     error = "--frames needs a whole number of frames, 0 or more";
                 }
@@ -47,7 +38,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
         } else if (a == "--seed") {
             const std::string* v = value();
-            if (!v || !number(*v, cl.seed)) {
+            if (!v || !parseNumber(*v, cl.seed)) {
                 if (error.empty()) {
                     error = "--seed needs a whole number";
                 }

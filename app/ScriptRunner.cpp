@@ -1,11 +1,11 @@
 #include "ScriptRunner.h"
 
-#include <charconv>
 #include <istream>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "ParseNumber.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/ValueCodec.h"
@@ -45,11 +45,6 @@ std::vector<std::string> words(std::string_view s) {
     return out;
 }
 
-template <class N> bool parseNumber(const std::string& text, N& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
-}
-
 bool wantArgs(const std::vector<std::string>& args, size_t count, const char* usage, std::string& error) {
     if (args.size() != count) {
         error = std::string("expected '") + usage + "'";
@@ -85,7 +80,7 @@ std::string printable(const engine::Value& v) {
         // Fields in the record's own order, as its data files write them.
         nlohmann::ordered_json j = nlohmann::ordered_json::object();
         for (const auto& [name, field] : r->fields) {
-            j[name] = nlohmann::ordered_json::parse(engine::ValueCodec::toJson(field).dump());
+            j[name] = nlohmann::ordered_json(engine::ValueCodec::toJson(field));
         }
         return j.dump();
     }

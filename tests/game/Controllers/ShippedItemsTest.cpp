@@ -1,22 +1,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/Controllers/ShopController.h"
-#include "game/GameTypes.h"
 #include "game/Models/InventoryModel.h"
 #include "game/Models/ItemModel.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -27,40 +24,28 @@ using Names = std::vector<std::string>;
 
 const std::filesystem::path kAssets = std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets";
 
-// The shipped inventory and items, loaded from assets/ by a fresh runtime over a temporary data folder.
-class ShippedItems : public ::testing::Test {
+// The shipped inventory and items, loaded from assets/ by the shared headless game over its temporary
+// data folder; no scene is booted, the shop controller is the only component.
+class ShippedItems : public HeadlessGame {
 protected:
     void SetUp() override {
-        previousAssets_ = engine::Files::appDataPath();
-        engine::Files::setAppDataPath(kAssets);
-        start();
-    }
-    void TearDown() override {
-        runtime.reset();
-        engine::Files::setAppDataPath(previousAssets_);
+        HeadlessGame::SetUp();
+        openShop();
     }
 
-    void start() {
-        runtime.reset();
-        runtime = std::make_unique<engine::Runtime>();
-        game::registerGameTypes();
-        inventory = runtime->assets().load<InventoryModel>("Inventory");
+    void openShop() {
+        inventory = rt().assets().load<InventoryModel>("Inventory");
         ASSERT_NE(inventory, nullptr);
-        engine::SceneObject* o = runtime->createObject("Shop");
+        engine::SceneObject* o = rt().createObject("Shop");
         o->setActive(false);
         shop = o->addComponent<ShopController>();
         shop->Model = inventory;
         o->setActive(true);
     }
 
-    testing_support::TempFolder data{testing_support::TempFolder::Role::PersistentData, "items"};
     engine::LogCapture log;
-    std::unique_ptr<engine::Runtime> runtime;
     InventoryModel* inventory = nullptr;
     ShopController* shop = nullptr;
-
-private:
-    std::filesystem::path previousAssets_;
 };
 
 TEST_F(ShippedItems, EveryItemIsCompleteAndEachTypeHasOneDefault) {
@@ -145,7 +130,8 @@ TEST_F(ShippedItems, UnlockProgressionRunsToTheEndAndSurvivesARestart) {
     for (const ItemModel* item : inventory->Items) {
         purchased[item->name()] = item->IsPurchased;
     }
-    start();
+    restart();
+    openShop();
     EXPECT_EQ(shop->GetCurrentUnlockableItem(), nullptr);
     EXPECT_EQ(shop->GetLastUnlockedItemToShow(), nullptr);
     for (const ItemModel* item : inventory->Items) {

@@ -136,12 +136,14 @@ TEST_F(GameFlow, FailFailWinReportsOneStartTwoFailsAndTheTotalPlayTime) {
     EXPECT_EQ(countOf(names, "Fail Level 0"), 2u);
     EXPECT_EQ(countOf(names, "Levels:0:Failed"), 2u);
     EXPECT_EQ(countOf(names, "Complete Level 0"), 1u);
-    for (const auto& e : analyticsEvents()) {
-        if (e["kind"] == "design" && e["name"] == "Levels:0:Completed") {
-            // Three attempts of 10 s each; the frames between the calls add a little wall time.
-            EXPECT_NEAR(e["value"].get<double>(), 30.0, 0.5);
-        }
-    }
+    const auto events = analyticsEvents();
+    const auto completed = std::find_if(events.begin(), events.end(), [](const nlohmann::json& e) {
+        return e["kind"] == "design" && e["name"] == "Levels:0:Completed";
+    });
+    ASSERT_NE(completed, events.end());
+    EXPECT_EQ(countOf(names, "Levels:0:Completed"), 1u);
+    // Three attempts of 10 s each; the frames between the calls add a little wall time.
+    EXPECT_NEAR((*completed)["value"].get<double>(), 30.0, 0.5);
 }
 
 TEST_F(GameFlow, SessionsAreNumberedAcrossRunsOfTheProgram) {
