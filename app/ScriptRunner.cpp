@@ -386,19 +386,8 @@ std::optional<engine::Value> ScriptRunner::parseValue(const engine::FieldInfo& f
             json = text;
         }
     }
-    engine::RefResolver resolve = [this](const nlohmann::json& ref, const engine::TypeInfo* refType,
-                                         std::string& error) -> std::optional<engine::ObjectRef> {
-        if (ref.is_null()) {
-            return engine::ObjectRef{};
-        }
-        if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string()) {
-            if (auto* a = runtime_.assets().load(ref["asset"].get<std::string>(), refType)) {
-                return engine::ObjectRef{a};
-            }
-        }
-        error = "only data assets can be referenced from a script";
-        return std::nullopt;
-    };
+    const engine::RefResolver resolve =
+        runtime_.assets().assetReferences("only data assets can be referenced from a script");
     return engine::ValueCodec::fromJson(field, json, resolve, why);
 }
 

@@ -87,6 +87,7 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
             Log::error("Assets: " + file + ": 'fields' must be an object");
             ok = false;
         } else {
+            const RefResolver assetsOnly = assetReferences("an asset can only refer to other assets");
             for (const auto& [key, value] : j["fields"].items()) {
                 const FieldInfo* f = type->findField(key);
                 if (!f || !f->has(FieldFlag::Setting) || !f->set) {
@@ -94,21 +95,6 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
                     ok = false;
                     continue;
                 }
-                RefResolver assetsOnly = [this](const nlohmann::json& ref, const TypeInfo* refType,
-                                                std::string& error) -> std::optional<ObjectRef> {
-                    if (ref.is_null()) {
-                        return ObjectRef{};
-                    }
-                    if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string()) {
-                        if (DataAsset* a = load(ref["asset"].get<std::string>(), refType)) {
-                            return ObjectRef{a};
-                        }
-                        error = "missing asset '" + ref["asset"].get<std::string>() + "'";
-                        return std::nullopt;
-                    }
-                    error = "an asset can only refer to other assets ({\"asset\": name})";
-                    return std::nullopt;
-                };
                 std::string error;
                 auto v = ValueCodec::fromJson(*f, value, assetsOnly, error);
                 if (!v || !f->set(*made, *v)) {
@@ -125,6 +111,24 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
     }
     DataAsset* raw = add(std::move(made));
     return fits(raw);
+}
+
+RefResolver Assets::assetReferences(std::string otherwise) {
+    return [this, otherwise = std::move(otherwise)](const nlohmann::json& ref, const TypeInfo* refType,
+                                                    std::string& error) -> std::optional<ObjectRef> {
+        if (ref.is_null()) {
+            return ObjectRef{};
+        }
+        if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string()) {
+            if (DataAsset* a = load(ref["asset"].get<std::string>(), refType)) {
+                return ObjectRef{a};
+            }
+            error = "missing asset '" + ref["asset"].get<std::string>() + "'";
+            return std::nullopt;
+        }
+        error = otherwise + " ({\"asset\": name})";
+        return std::nullopt;
+    };
 }
 
 const ObjectDescription* Assets::loadTemplate(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/DataAsset.h"
+#include "engine/core/ValueCodec.h"
 
 namespace engine {
 
@@ -32,6 +33,9 @@ public:
         return static_cast<T*>(add(std::move(asset)));
     }
     DataAsset* findLoaded(std::string_view name) const;
+    // Resolves {"asset": name} references (and null) by loading the named asset; anything else is refused
+    // with `otherwise` as the reason. Data assets and scripted runs refer to assets this way.
+    RefResolver assetReferences(std::string otherwise);
     // The first loaded asset of a type, in load order.
     const DataAsset* findLoadedOfType(const TypeInfo& type) const;
     DataAsset* findLoadedOfType(const TypeInfo& type);
