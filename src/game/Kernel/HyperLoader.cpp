@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/ValueCodec.h"
+#include "game/Utils/AssertAttribute.h"
 
 namespace Kernel {
 
@@ -315,6 +316,7 @@ void HyperLoader::describe(engine::TypeBuilder<HyperLoader>& t) {
         .field("CurrentLevel", &HyperLoader::CurrentLevel)
         .field("DevLevel", &HyperLoader::DevLevel)
         .field("LoadDevLevel", &HyperLoader::LoadDevLevel)
+        .attach(Utils::AssertAttribute(Utils::AssertionConditionType::False)) // stays off in a release
         .field("InProcess", &HyperLoader::InProcess)
         .property<std::string>("loadedLevelScene", &HyperLoader::loadedLevelSceneName, nullptr, Private)
         .field("loadedLevel", &HyperLoader::loadedLevel, Private)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/Kernel/Advertising/Rewarded.h"
+#include "game/Kernel/Analysis/Analytics.h"
+#include "game/Kernel/HyperLoader.h"
+
 namespace {
 
 using Utils::AssertAttribute;
@@ -38,3 +42,22 @@ TEST(UtilsAssertAttribute, KeepsTypeAndOptionalValue) {
 }
 
 } // namespace
+
+TEST(UtilsAssertAttribute, DebugSwitchesDeclareInTheirTablesThatTheyStayOff) {
+    struct Case {
+        const engine::TypeInfo& type;
+        const char* field;
+    };
+    const Case cases[] = {
+        {Kernel::Advertising::Rewarded::staticType(), "Debug"},
+        {Kernel::Analysis::Analytics::staticType(), "Debug"},
+        {Kernel::HyperLoader::staticType(), "LoadDevLevel"},
+    };
+    for (const Case& c : cases) {
+        const engine::FieldInfo* field = c.type.findField(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        const auto* mark = field->attribute<AssertAttribute>();
+        ASSERT_NE(mark, nullptr) << c.type.name() << "." << c.field;
+        EXPECT_EQ(*mark, AssertAttribute(AssertionConditionType::False)) << c.type.name() << "." << c.field;
+    }
+}

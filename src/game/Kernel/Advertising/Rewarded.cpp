@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WallClock.h"
+#include "game/Utils/AssertAttribute.h"
 
 namespace Kernel::Advertising {
 
@@ -91,7 +92,8 @@ void Rewarded::ProviderInterstitialAdShownEvent() {
 }
 
 void Rewarded::describe(engine::TypeBuilder<Rewarded>& t) {
-    t.field("Debug", &Rewarded::Debug);
+    t.field("Debug", &Rewarded::Debug)
+        .attach(Utils::AssertAttribute(Utils::AssertionConditionType::False)); // stays off in a release
     t.field("InterstitialPeriodSec", &Rewarded::InterstitialPeriodSec);
     t.field("nextInterstitialIn", &Rewarded::nextInterstitialIn, engine::FieldFlag::Private);
     t.field("Provider", &Rewarded::Provider);

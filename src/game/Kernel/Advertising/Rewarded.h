@@ -6,7 +6,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
-#include "game/Utils/AssertAttribute.h"
 
 namespace Kernel::Advertising {
 
@@ -18,9 +17,6 @@ class Rewarded : public engine::Component {
     ENGINE_TYPE(Rewarded, engine::Component)
 
 public:
-    // Debug must stay off in a release build.
-    static inline const Utils::AssertAttribute kDebugAssert{Utils::AssertionConditionType::False};
-
     // Use DebugProvider instead of Provider.
     bool Debug = false;
     // A rewarded video ended; true when the reward was earned.

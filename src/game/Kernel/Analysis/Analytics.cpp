@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/WallClock.h"
 #include "game/Kernel/SaveMeEx.h"
+#include "game/Utils/AssertAttribute.h"
 
 namespace Kernel::Analysis {
 
@@ -259,7 +260,8 @@ void Analytics::save() {
 
 void Analytics::describe(engine::TypeBuilder<Analytics>& t) {
     using engine::FieldFlag::Private;
-    t.field("Debug", &Analytics::Debug);
+    t.field("Debug", &Analytics::Debug)
+        .attach(Utils::AssertAttribute(Utils::AssertionConditionType::False)); // stays off in a release
     t.field("Model", &Analytics::Model);
     t.field("ProviderBase", &Analytics::ProviderBase);
     t.field("DebugProviderBase", &Analytics::DebugProviderBase);

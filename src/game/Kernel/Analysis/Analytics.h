@@ -9,7 +9,6 @@
 #include "game/Kernel/Analysis/AnalyticsProviderBase.h"
 #include "game/Kernel/Analysis/ProgressionStatus.h"
 #include "game/Kernel/Analysis/ResourceFlowType.h"
-#include "game/Utils/AssertAttribute.h"
 
 namespace Kernel::Analysis {
 
@@ -20,9 +19,6 @@ class Analytics : public engine::Component {
     ENGINE_TYPE(Analytics, engine::Component)
 
 public:
-    // Debug must be off in a release build.
-    static inline const Utils::AssertAttribute kDebugAssert{Utils::AssertionConditionType::False};
-
     // Use DebugProviderBase instead of ProviderBase.
     bool Debug = false;
     AnalyticsModel* Model = nullptr;

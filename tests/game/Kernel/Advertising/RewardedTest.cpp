@@ -169,7 +169,6 @@ TEST_F(KernelAdvertisingRewarded, DebugUsesTheDebugProviderWhateverProviderHolds
         unused->RewardedVideoAdShownEvent.raise(false);
         EXPECT_THAT(take(), IsEmpty()) << "the other provider is not listened to";
     }
-    EXPECT_TRUE(Rewarded::kDebugAssert == Utils::AssertAttribute(Utils::AssertionConditionType::False));
 }
 
 TEST_F(KernelAdvertisingRewarded, WithoutAProviderRewardedDoesNothingAndInterstitialsStillEnd) {
