@@ -134,6 +134,8 @@ void GameController::GotoShop_Cmd() {
 void GameController::describe(engine::TypeBuilder<GameController>& t) {
     t.field("gameModel", &GameController::gameModel);
     t.field("globals", &GameController::globals);
+    t.property<Models::GameModel*>("GameModel", &GameController::GameModel, nullptr);
+    t.property<Models::GlobalsModel*>("Globals", &GameController::Globals, nullptr);
     t.field("LevelLoader", &GameController::LevelLoader, engine::FieldFlag::ReadOnly);
     t.field("HyperRewarded", &GameController::HyperRewarded, engine::FieldFlag::ReadOnly);
     t.field("Rewarded", &GameController::Rewarded, engine::FieldFlag::ReadOnly);
