@@ -62,4 +62,8 @@ void WallClock::advanceSeconds(double seconds) {
     }
 }
 
+double WallClock::secondsSinceLocal(int64_t since) {
+    return static_cast<double>(localTicks() - since) / static_cast<double>(ticksPerSecond);
+}
+
 } // namespace engine

@@ -21,6 +21,9 @@ public:
     static void useManual(int64_t startUtcTicks);
     static void useSystem();
     static bool isManual();
+    // Seconds (with fraction) from a local time in ticks to now; negative when it lies ahead.
+    static double secondsSinceLocal(int64_t since);
+
     // Moves the manual clock forward (ignored for the system clock).
     static void advanceSeconds(double seconds);
 };

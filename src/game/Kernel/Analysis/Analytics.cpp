@@ -131,8 +131,7 @@ double Analytics::attemptSeconds() const {
     if (currentLevelStartTime == 0) {
         return 0.0;
     }
-    return static_cast<double>(now() - currentLevelStartTime) /
-           static_cast<double>(engine::WallClock::ticksPerSecond);
+    return engine::WallClock::secondsSinceLocal(currentLevelStartTime);
 }
 
 // ---- tutorial ----

@@ -4,25 +4,16 @@
 
 namespace Kernel::Analysis {
 
-namespace {
-
-double secondsSince(int64_t ticks) {
-    return static_cast<double>(engine::WallClock::localTicks() - ticks) /
-           static_cast<double>(engine::WallClock::ticksPerSecond);
-}
-
-} // namespace
-
 double AnalyticsModel::OfflineTimeMinutes() const {
-    return LastOnlineTime == 0 ? 0.0 : secondsSince(LastOnlineTime) / 60.0;
+    return LastOnlineTime == 0 ? 0.0 : engine::WallClock::secondsSinceLocal(LastOnlineTime) / 60.0;
 }
 
 double AnalyticsModel::SessionLength() const {
-    return SessionStartTime <= 0 ? 0.0 : secondsSince(SessionStartTime);
+    return SessionStartTime <= 0 ? 0.0 : engine::WallClock::secondsSinceLocal(SessionStartTime);
 }
 
 double AnalyticsModel::TotalGameplayTimeSinceFirstLaunch() const {
-    return secondsSince(GameLauchedTime);
+    return engine::WallClock::secondsSinceLocal(GameLauchedTime);
 }
 
 void AnalyticsModel::Reset() {
