@@ -24,6 +24,11 @@ struct EnumInfo {
         }
         return nullptr;
     }
+    // The value's name, or its decimal number when it has none.
+    std::string nameOrNumber(int64_t value) const {
+        const std::string* name = nameOf(value);
+        return name ? *name : std::to_string(value);
+    }
     std::optional<int64_t> valueOf(std::string_view name) const {
         for (const auto& [n, v] : values) {
             if (n == name) {

@@ -191,9 +191,7 @@ template <class K> std::string mapKeyText(const K& key) {
         return key;
     } else if constexpr (std::is_enum_v<K>) {
         if (auto info = FieldTraits<K>::info()) {
-            if (auto n = info->nameOf(static_cast<int64_t>(key))) {
-                return *n;
-            }
+            return info->nameOrNumber(static_cast<int64_t>(key));
         }
         return std::to_string(static_cast<int64_t>(key));
     } else {

@@ -31,8 +31,7 @@ inline std::optional<HapticPattern> hapticPatternOf(int32_t number) {
 }
 
 inline std::string hapticPatternName(HapticPattern pattern) {
-    const std::string* name = enumInfoOf<HapticPattern>().nameOf(static_cast<int64_t>(pattern));
-    return name ? *name : std::to_string(static_cast<int32_t>(pattern));
+    return enumInfoOf<HapticPattern>().nameOrNumber(static_cast<int64_t>(pattern));
 }
 
 } // namespace engine

@@ -9,10 +9,7 @@ namespace {
 
 // Enumerations print by name; a value without one prints as its number.
 template <class E> std::string nameOf(E value) {
-    if (const std::string* name = engine::enumInfoOf<E>().nameOf(static_cast<int64_t>(value))) {
-        return *name;
-    }
-    return std::to_string(static_cast<int64_t>(value));
+    return engine::enumInfoOf<E>().nameOrNumber(static_cast<int64_t>(value));
 }
 
 // The same shortest text the model files use: 0.5 prints "0.5" and 3 prints "3".
