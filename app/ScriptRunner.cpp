@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ParseNumber.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/TypeInfo.h"
-#include "engine/core/ValueCodec.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/ValueCodec.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/Kernel/Console/HyperConsole.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Value.h"
+#include "engine/core/reflection/Value.h"
 
 namespace engine {
 class Runtime;

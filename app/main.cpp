@@ -7,9 +7,9 @@
 
 #include "CommandLine.h"
 #include "ScriptRunner.h"
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/GameBoot.h"
 #include "game/GameTypes.h"

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/tween/Tweens.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/Controllers/GameController.h"
 #include "game/GameBoot.h"

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "engine/core/Files.h"
+#include "engine/core/data/Files.h"
 #include "game/Kernel/JsonSerializer.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Models/GameModel.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
 #include "game/Kernel/SingletonRegistry.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Material.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/Material.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"

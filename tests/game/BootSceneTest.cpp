@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/StateHash.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/data/StateHash.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Models/GameModel.h"

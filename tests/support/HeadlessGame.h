@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Files.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/GameBoot.h"
 #include "game/GameTypes.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Files.h"
+#include "engine/core/data/Files.h"
 
 namespace testing_support {
 

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneDescription.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/data/SceneDescription.h"
+#include "engine/core/loop/Runtime.h"
 #include "game/GameTypes.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/WavDecoder.h"
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/DataAsset.h"
+#include "engine/core/objects/DataAsset.h"
 
 namespace engine {
 

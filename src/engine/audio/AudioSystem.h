@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/FrameSystem.h"
+#include "engine/core/loop/FrameSystem.h"
 
 namespace engine {
 

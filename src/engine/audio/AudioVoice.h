@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Handle.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
 
 namespace engine {
 

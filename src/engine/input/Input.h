@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/core/FrameSystem.h"
+#include "engine/core/loop/FrameSystem.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/platform/HeadlessLoop.h"
 
-#include "engine/core/Runtime.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/loop/Runtime.h"
 
 namespace engine {
 

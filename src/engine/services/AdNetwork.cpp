@@ -1,6 +1,6 @@
 #include "engine/services/AdNetwork.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/services/AdNetworkSimulator.h"
 
 namespace engine {

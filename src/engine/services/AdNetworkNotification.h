@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Event.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
+#include "engine/core/base/Event.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/Object.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/DataAsset.h"
+#include "engine/core/objects/DataAsset.h"
 
 namespace engine {
 

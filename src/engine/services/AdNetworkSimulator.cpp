@@ -4,9 +4,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/loop/Runtime.h"
 
 namespace engine {
 

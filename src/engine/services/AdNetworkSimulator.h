@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/FrameSystem.h"
+#include "engine/core/loop/FrameSystem.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdNetworkSettings.h"
 

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/data/Files.h"
 
 namespace engine {
 

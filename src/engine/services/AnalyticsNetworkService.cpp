@@ -1,6 +1,6 @@
 #include "engine/services/AnalyticsNetworkService.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/services/AnalyticsNetworkFile.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/EnumInfo.h"
+#include "engine/core/reflection/EnumInfo.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/services/HapticsService.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/services/DesktopHaptics.h"
 
 namespace engine {

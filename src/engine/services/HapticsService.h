@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/FrameSystem.h"
+#include "engine/core/loop/FrameSystem.h"
 #include "engine/services/Haptics.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/EnumInfo.h"
+#include "engine/core/reflection/EnumInfo.h"
 
 namespace engine {
 

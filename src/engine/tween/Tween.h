@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/EnumInfo.h"
+#include "engine/core/reflection/EnumInfo.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {

@@ -9,11 +9,11 @@
 #include <glm/common.hpp>
 #include <glm/ext/quaternion_common.hpp>
 
-#include "engine/core/Log.h"
-#include "engine/core/Material.h"
-#include "engine/core/Random.h"
-#include "engine/core/Rotation.h"
-#include "engine/core/Transform.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/objects/Material.h"
+#include "engine/core/objects/Rotation.h"
+#include "engine/core/objects/Transform.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Color.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Color.h"
+#include "engine/core/objects/Handle.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 

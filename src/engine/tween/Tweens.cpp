@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Material.h"
-#include "engine/core/Rotation.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Material.h"
+#include "engine/core/objects/Rotation.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/Transform.h"
 #include "engine/tween/TweenPool.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Color.h"
-#include "engine/core/FrameSystem.h"
+#include "engine/core/loop/FrameSystem.h"
+#include "engine/core/objects/Color.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 

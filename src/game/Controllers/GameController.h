@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Kernel/SaveMeEx.h"
 
 namespace Controllers {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Handle.h"
 #include "game/Controllers/GameController.h"
 #include "game/Kernel/HyperController.h"
 #include "game/Models/GameModel.h"

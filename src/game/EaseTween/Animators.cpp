@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/Handle.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/SceneObject.h"
 
 namespace EaseTween {
 

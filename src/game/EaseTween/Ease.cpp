@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/FloatCompare.h"
+#include "engine/core/base/FloatCompare.h"
 
 namespace EaseTween {
 

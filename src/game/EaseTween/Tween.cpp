@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
 
 namespace EaseTween {
 

@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 #include "game/EaseTween/AnimationHandler.h"
 #include "game/EaseTween/Ease.h"
 

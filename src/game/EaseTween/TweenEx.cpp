@@ -1,6 +1,6 @@
 #include "game/EaseTween/TweenEx.h"
 
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/EaseTween/Animators.h"
 #include "game/EaseTween/Tween.h"
 

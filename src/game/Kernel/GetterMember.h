@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "engine/core/Object.h"
-#include "engine/core/TypeInfo.h"
-#include "engine/core/Value.h"
+#include "engine/core/objects/Object.h"
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/Value.h"
 
 namespace Kernel {
 

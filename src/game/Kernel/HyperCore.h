@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Routine.h"
+#include "engine/core/loop/Routine.h"
+#include "engine/core/objects/Handle.h"
 #include "engine/services/HapticPattern.h"
 #include "game/Kernel/Singleton.h"
 

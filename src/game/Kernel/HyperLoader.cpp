@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/ValueCodec.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/ValueCodec.h"
 #include "game/Utils/AssertAttribute.h"
 
 namespace Kernel {

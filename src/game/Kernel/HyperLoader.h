@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Routine.h"
-#include "engine/core/Scene.h"
+#include "engine/core/loop/Routine.h"
+#include "engine/core/objects/Scene.h"
 #include "game/Kernel/SceneWrapper.h"
 #include "game/Kernel/Singleton.h"
 

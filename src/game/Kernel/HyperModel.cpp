@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 #include "game/Kernel/SaveMeEx.h"
 
 namespace Kernel {

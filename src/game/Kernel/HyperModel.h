@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/DataAsset.h"
+#include "engine/core/objects/DataAsset.h"
 
 namespace Kernel {
 

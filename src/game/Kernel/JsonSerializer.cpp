@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 #include "game/Kernel/JsonText.h"
 
 namespace Kernel {

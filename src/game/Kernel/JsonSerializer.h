@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Object.h"
-#include "engine/core/TypeInfo.h"
-#include "engine/core/Value.h"
+#include "engine/core/objects/Object.h"
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/Value.h"
 #include "game/Kernel/GetterMember.h"
 
 namespace Kernel {

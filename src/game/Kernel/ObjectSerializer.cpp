@@ -1,7 +1,7 @@
 #include "game/Kernel/ObjectSerializer.h"
 
-#include "engine/core/BinaryRecord.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/BinaryRecord.h"
 
 namespace Kernel {
 

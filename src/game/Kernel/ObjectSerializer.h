@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/TypeInfo.h"
-#include "engine/core/Value.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/Value.h"
 
 namespace Kernel {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/TypeInfo.h"
-#include "engine/core/Value.h"
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/Value.h"
 
 namespace Kernel {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/loop/Runtime.h"
 
 namespace Kernel {
 

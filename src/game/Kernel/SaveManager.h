@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/Files.h"
+#include "engine/core/data/Files.h"
 #include "game/Kernel/ObjectSerializer.h"
 #include "game/Kernel/SaveDataBase.h"
 #include "game/Kernel/Singleton.h"

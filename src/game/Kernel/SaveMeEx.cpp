@@ -1,8 +1,8 @@
 #include "game/Kernel/SaveMeEx.h"
 
-#include "engine/core/Files.h"
-#include "engine/core/JsonOverwrite.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/data/JsonOverwrite.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Kernel/JsonSerializer.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/TypeInfo.h"
+#include "engine/core/reflection/Reflection.h"
 
 namespace Kernel {
 

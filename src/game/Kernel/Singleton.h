@@ -3,10 +3,10 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Kernel/SingletonRegistry.h"
 
 namespace Kernel {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Event.h"
+#include "engine/core/base/Event.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Models/GameState.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/EnumInfo.h"
+#include "engine/core/reflection/EnumInfo.h"
 
 namespace Models {
 

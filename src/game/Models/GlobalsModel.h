@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/DataAsset.h"
+#include "engine/core/objects/DataAsset.h"
 
 namespace Models {
 

@@ -1,6 +1,6 @@
 #include "game/Models/InventoryModel.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 
 namespace Models {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/base/Event.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Models/ItemModel.h"
 #include "game/Models/ItemType.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Material.h"
+#include "engine/core/objects/Material.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Models/Currency.h"
 #include "game/Models/ItemRarity.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/MemberAttribute.h"
+#include "engine/core/reflection/MemberAttribute.h"
 #include "game/Utils/AssertionConditionType.h"
 
 namespace Utils {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Bounds.h"
+#include "engine/core/objects/Bounds.h"
 
 namespace Utils {
 

@@ -6,7 +6,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 
 namespace Utils {
 

@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Bounds.h"
+#include "engine/core/objects/Bounds.h"
 
 namespace engine {
 class Component;

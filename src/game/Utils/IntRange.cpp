@@ -1,6 +1,6 @@
 #include "game/Utils/IntRange.h"
 
-#include "engine/core/Random.h"
+#include "engine/core/base/Random.h"
 
 namespace Utils {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioFixture.h"
-#include "engine/core/Files.h"
+#include "engine/core/data/Files.h"
+#include "support/AudioFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/audio/AudioFixture.h"
+#include "support/AudioFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/audio/AudioFixture.h"
+#include "support/AudioFixture.h"
 
 namespace {
 

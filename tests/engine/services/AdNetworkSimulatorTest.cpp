@@ -7,11 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/services/AdNetworkSettings.h"
-#include "engine/services/AdNetworkTestListener.h"
+#include "support/AdNetworkTestListener.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/WallClock.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/services/AnalyticsNetworkFile.h"
 #include "support/TempFolder.h"
 

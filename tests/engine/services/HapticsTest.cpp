@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/services/DesktopHaptics.h"
-#include "engine/services/RecordingHaptics.h"
+#include "support/RecordingHaptics.h"
 
 namespace {
 

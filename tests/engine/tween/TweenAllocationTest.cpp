@@ -3,8 +3,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/core/Material.h"
-#include "engine/tween/TweenFixture.h"
+#include "engine/core/objects/Material.h"
+#include "support/TweenFixture.h"
 
 // Counts heap allocations of the whole test program while a test asks for it.
 namespace {

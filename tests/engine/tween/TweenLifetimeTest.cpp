@@ -2,8 +2,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/tween/TweenFixture.h"
+#include "engine/core/base/Log.h"
+#include "support/TweenFixture.h"
 
 using engine::Ease;
 using engine::LoopType;

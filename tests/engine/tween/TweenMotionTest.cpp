@@ -2,10 +2,10 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/core/Material.h"
-#include "engine/core/Random.h"
-#include "engine/core/Rotation.h"
-#include "engine/tween/TweenFixture.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/objects/Material.h"
+#include "engine/core/objects/Rotation.h"
+#include "support/TweenFixture.h"
 
 using engine::Color;
 using engine::Ease;

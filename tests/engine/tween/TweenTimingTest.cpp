@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "engine/core/Rotation.h"
-#include "engine/tween/TweenFixture.h"
+#include "engine/core/objects/Rotation.h"
+#include "support/TweenFixture.h"
 
 using engine::Ease;
 using engine::LoopType;

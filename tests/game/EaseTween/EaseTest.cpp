@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/FloatCompare.h"
+#include "engine/core/base/FloatCompare.h"
 #include "game/EaseTween/Ease.h"
 
 using EaseTween::Ease;

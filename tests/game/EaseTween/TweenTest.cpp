@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
 #include "game/EaseTween/Animators.h"
 #include "game/EaseTween/TweenEx.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "GameFlowFixture.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/WallClock.h"
 #include "engine/services/AdNetworkSettings.h"
+#include "support/GameFlowFixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GameFlowFixture.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 #include "engine/input/Input.h"
 #include "game/Kernel/SaveMeEx.h"
+#include "support/GameFlowFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/Kernel/SingletonRegistry.h"
 #include "support/TempFolder.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/objects/Handle.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Models/GameModel.h"
 

@@ -8,9 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/loop/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/Kernel/ObjectSerializer.h"
 #include "game/Kernel/SaveData.h"

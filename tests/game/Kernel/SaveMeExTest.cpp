@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
 #include "game/Kernel/HyperModel.h"
-#include "game/Kernel/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Scene.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Kernel/SingletonRegistry.h"
 
 namespace {

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "game/Kernel/JsonSerializer.h"
 #include "game/Kernel/SaveMeEx.h"
-#include "game/Kernel/TempDataFolder.h"
 #include "game/Models/GlobalsModel.h"
+#include "support/TempDataFolder.h"
 
 namespace Models {
 // Test failures name states instead of numbers.

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 #include "game/Kernel/SaveMeEx.h"
-#include "game/Kernel/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Handle.h"
 #include "game/Utils/BoundsSource.h"
 
 namespace {

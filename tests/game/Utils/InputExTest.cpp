@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/input/Input.h"
 
 namespace {

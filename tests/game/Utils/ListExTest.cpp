@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.h"
+#include "engine/core/base/Random.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/base/Event.h"
+#include "engine/core/objects/Component.h"
 
 namespace Kernel::Advertising {
 

@@ -1,7 +1,7 @@
 #include "game/Kernel/Advertising/HyperRewarded.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
 #include "game/Controllers/GameController.h"
 #include "game/Kernel/Advertising/Rewarded.h"
 #include "game/Kernel/Analysis/Analytics.h"

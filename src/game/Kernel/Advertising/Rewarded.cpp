@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Utils/AssertAttribute.h"
 
 namespace Kernel::Advertising {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Handle.h"
+#include "engine/core/base/Event.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 
 namespace Kernel::Advertising {

@@ -1,8 +1,8 @@
 #include "game/Kernel/Analysis/Analytics.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Utils/AssertAttribute.h"
 

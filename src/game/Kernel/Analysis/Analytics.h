@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 #include "game/Kernel/Analysis/AnalyticsModel.h"
 #include "game/Kernel/Analysis/AnalyticsProviderBase.h"
 #include "game/Kernel/Analysis/ProgressionStatus.h"

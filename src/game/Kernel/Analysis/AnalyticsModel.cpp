@@ -1,6 +1,6 @@
 #include "game/Kernel/Analysis/AnalyticsModel.h"
 
-#include "engine/core/WallClock.h"
+#include "engine/core/base/WallClock.h"
 
 namespace Kernel::Analysis {
 

@@ -1,6 +1,6 @@
 #include "game/Kernel/Analysis/AnalyticsProviderBase.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 #include "game/Kernel/JsonText.h"
 
 namespace Kernel::Analysis {

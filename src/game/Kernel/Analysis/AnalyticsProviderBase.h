@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 #include "game/Kernel/Analysis/ProgressionStatus.h"
 #include "game/Kernel/Analysis/ResourceFlowType.h"
 

@@ -1,7 +1,7 @@
 #include "game/Kernel/Analysis/GaAnalyticsProvider.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/services/AnalyticsNetworkService.h"
 
 namespace Kernel::Analysis {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
 #include "game/Controllers/GameController.h"
 #include "game/Models/GameModel.h"
 

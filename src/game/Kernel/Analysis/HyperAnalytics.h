@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Handle.h"
 #include "game/Kernel/Analysis/Analytics.h"
 #include "game/Kernel/Singleton.h"
 

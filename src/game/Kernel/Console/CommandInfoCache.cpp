@@ -1,7 +1,7 @@
 #include "game/Kernel/Console/CommandInfoCache.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/ValueCodec.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/reflection/ValueCodec.h"
 
 namespace Kernel {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/TypeInfo.h"
-#include "engine/core/Value.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/Value.h"
 #include "game/Kernel/Console/ConsoleCommand.h"
 
 namespace Kernel {

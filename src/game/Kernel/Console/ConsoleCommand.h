@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/MemberAttribute.h"
+#include "engine/core/reflection/MemberAttribute.h"
 #include "game/Kernel/Console/ConsoleInputType.h"
 #include "game/Kernel/Console/ConsoleKey.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/ValueCodec.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/ValueCodec.h"
 #include "engine/input/Input.h"
 #include "game/Kernel/Console/MethodInfoCache.h"
 #include "game/Kernel/Console/PropertyInfoCache.h"

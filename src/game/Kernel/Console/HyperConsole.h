@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Kernel/Console/CommandInfoCache.h"
 #include "game/Kernel/Console/ConsoleInputType.h"
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/SharedObject.h"
-#include "engine/core/Value.h"
+#include "engine/core/objects/SharedObject.h"
+#include "engine/core/reflection/Value.h"
 
 namespace Kernel {
 

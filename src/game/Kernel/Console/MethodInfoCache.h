@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeInfo.h"
+#include "engine/core/reflection/Reflection.h"
 #include "game/Kernel/Console/CommandInfoCache.h"
 
 namespace Kernel {

@@ -1,6 +1,6 @@
 #include "game/Kernel/Console/PropertyInfoCache.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 
 namespace Kernel {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/TypeInfo.h"
+#include "engine/core/reflection/Reflection.h"
 #include "game/Kernel/Console/CommandInfoCache.h"
 #include "game/Kernel/Console/ISelectorList.h"
 

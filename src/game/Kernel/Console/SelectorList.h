@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/TypeInfo.h"
-#include "engine/core/Value.h"
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/Value.h"
 #include "game/Kernel/Console/ISelectorList.h"
 
 namespace Kernel {

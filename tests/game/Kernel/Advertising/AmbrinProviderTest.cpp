@@ -7,10 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/WallClock.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/base/WallClock.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "game/Kernel/Advertising/Rewarded.h"

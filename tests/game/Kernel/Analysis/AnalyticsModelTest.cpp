@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/WallClock.h"
+#include "engine/core/base/WallClock.h"
 #include "game/Kernel/SaveMeEx.h"
-#include "game/Kernel/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 

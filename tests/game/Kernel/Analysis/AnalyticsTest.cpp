@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
-#include "game/Kernel/Analysis/AnalyticsFixture.h"
+#include "engine/core/base/Log.h"
+#include "support/AnalyticsFixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/base/Log.h"
 #include "game/Controllers/GameController.h"
-#include "game/Kernel/Analysis/AnalyticsFixture.h"
 #include "game/Models/GameModel.h"
+#include "support/AnalyticsFixture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "game/Kernel/Console/ConsoleProbes.h"
+#include "engine/core/base/Log.h"
 #include "game/Kernel/Console/FieldInfoCache.h"
 #include "game/Kernel/Console/MethodInfoCache.h"
 #include "game/Kernel/Console/PropertyInfoCache.h"
+#include "support/ConsoleProbes.h"
 
 namespace {
 

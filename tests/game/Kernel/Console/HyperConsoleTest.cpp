@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
 #include "engine/input/Input.h"
-#include "game/Kernel/Console/ConsoleProbes.h"
 #include "game/Kernel/Console/MethodInfoCache.h"
 #include "game/Kernel/Console/PropertyInfoCache.h"
+#include "support/ConsoleProbes.h"
 
 namespace {
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/Value.h"
+
+namespace engine {
+
+// The binary form of one record (ENGINE_RECORD), for saves that only this program reads.
+//
+//   magic "RREC", format version (u16), the record's type name, field count (u32), then per field:
+//   name, kind (u8, FieldKind), byte length of the value (u32), value.
+//
+// Integers are little-endian; texts are a u32 byte length and the bytes; floats their IEEE bits. A list
+// is its element kind (u8), a count (u32) and the elements; a map the same with a key text before each
+// value; a nested record its type name, field count and fields as above. Enumerations are stored as
+// 64-bit numbers; references to engine objects cannot be stored.
+//
+// Reading trusts nothing: every length is checked against the bytes left, the stored type name must be
+// the one asked for, each stored kind must be the kind its field is declared with, and the result is
+// only values, to be assigned to a record the caller made. Fields the table no longer has are skipped.
+class BinaryRecord {
+public:
+    static constexpr uint16_t formatVersion = 1;
+
+    // Nothing (and `error` set) when a field cannot be stored.
+    static std::optional<std::string> encode(const RecordValue& record, std::string& error);
+    // The fields of a record of type `expected`; nothing (and `error` set) for anything else.
+    static std::optional<RecordValue> decode(std::string_view bytes, const TypeInfo& expected,
+                                             std::string& error);
+};
+
+} // namespace engine

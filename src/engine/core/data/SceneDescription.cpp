@@ -1,0 +1,446 @@
+#include "engine/core/data/SceneDescription.h"
+
+#include <functional>
+#include <map>
+
+#include "engine/core/data/Assets.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/ValueCodec.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+std::unique_ptr<ObjectDescription> ObjectDescription::copy() const {
+    // Settings whose paths were relative to an object of the copied tree point at its copy.
+    std::map<const ObjectDescription*, const ObjectDescription*> remap;
+    std::function<std::unique_ptr<ObjectDescription>(const ObjectDescription&)> clone =
+        [&](const ObjectDescription& src) {
+            auto out = std::make_unique<ObjectDescription>();
+            remap[&src] = out.get();
+            out->name = src.name;
+            out->tag = src.tag;
+            out->layer = src.layer;
+            out->active = src.active;
+            out->position = src.position;
+            out->rotation = src.rotation;
+            out->scale = src.scale;
+            out->components = src.components;
+            for (const auto& child : src.children) {
+                out->children.push_back(clone(*child));
+            }
+            return out;
+        };
+    auto root = clone(*this);
+    std::function<void(ObjectDescription&)> rescope = [&](ObjectDescription& o) {
+        for (auto& c : o.components) {
+            for (auto& f : c.fields) {
+                if (auto it = remap.find(f.scope); it != remap.end()) {
+                    f.scope = it->second;
+                }
+            }
+        }
+        for (auto& child : o.children) {
+            rescope(*child);
+        }
+    };
+    rescope(*root);
+    return root;
+}
+
+namespace {
+
+// Reads one file's objects, collecting errors; references are checked once the whole tree exists.
+class Parser {
+public:
+    Parser(const std::string& file, Assets& assets, std::vector<std::string>& errors)
+        : file_(file), assets_(assets), errors_(errors) {}
+
+    std::unique_ptr<ObjectDescription> object(const json& j, const std::string& parentPath) {
+        if (!j.is_object()) {
+            fail(parentPath, "", "", "an object entry must be a JSON object");
+            return nullptr;
+        }
+        std::unique_ptr<ObjectDescription> out;
+        std::string name = j.value("name", std::string());
+        if (j.contains("template")) {
+            out = instance(j, parentPath);
+            if (!out) {
+                return nullptr;
+            }
+        } else {
+            out = std::make_unique<ObjectDescription>();
+        }
+        if (!name.empty()) {
+            out->name = name;
+        } else if (!j.contains("template")) {
+            out->name = "Object";
+        }
+        std::string path = parentPath.empty() ? out->name : parentPath + "/" + out->name;
+        readPose(j, *out, path);
+        if (j.contains("components")) {
+            if (!j["components"].is_array()) {
+                fail(path, "", "", "'components' must be an array");
+            } else {
+                for (const auto& c : j["components"]) {
+                    component(c, *out, path);
+                }
+            }
+        }
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) {
+                fail(path, "", "", "'children' must be an array");
+            } else {
+                for (const auto& c : j["children"]) {
+                    if (auto child = object(c, path)) {
+                        out->children.push_back(std::move(child));
+                    }
+                }
+            }
+        }
+        if (j.contains("overrides")) {
+            overrides(j["overrides"], *out, path);
+        }
+        return out;
+    }
+
+    void checkReferences(const std::vector<std::unique_ptr<ObjectDescription>>& roots) {
+        for (const auto& r : roots) {
+            checkReferences(roots, *r, r->name);
+        }
+    }
+
+private:
+    void fail(const std::string& objectPath, const std::string& component, const std::string& field,
+              const std::string& what) {
+        std::string msg = "Scene: " + file_;
+        if (!objectPath.empty()) {
+            msg += ": object '" + objectPath + "'";
+        }
+        if (!component.empty()) {
+            msg += ": component '" + component + "'";
+        }
+        if (!field.empty()) {
+            msg += ": field '" + field + "'";
+        }
+        errors_.push_back(msg + ": " + what);
+    }
+
+    void readPose(const json& j, ObjectDescription& o, const std::string& path) {
+        auto vec = [&](const char* key, glm::vec3& out) {
+            if (!j.contains(key)) {
+                return;
+            }
+            const json& v = j[key];
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+                !v[2].is_number()) {
+                fail(path, "", key, "expected an array of 3 numbers");
+                return;
+            }
+            out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        };
+        vec("position", o.position);
+        vec("rotation", o.rotation);
+        vec("scale", o.scale);
+        if (j.contains("tag")) {
+            if (j["tag"].is_string()) {
+                o.tag = j["tag"].get<std::string>();
+            } else {
+                fail(path, "", "tag", "expected a string");
+            }
+        }
+        if (j.contains("layer")) {
+            if (j["layer"].is_number_integer()) {
+                o.layer = j["layer"].get<int>();
+            } else {
+                fail(path, "", "layer", "expected an integer");
+            }
+        }
+        if (j.contains("active")) {
+            if (j["active"].is_boolean()) {
+                o.active = j["active"].get<bool>();
+            } else {
+                fail(path, "", "active", "expected true or false");
+            }
+        }
+    }
+
+    void component(const json& c, ObjectDescription& o, const std::string& path) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            fail(path, "", "", "a component needs a \"type\" string");
+            return;
+        }
+        std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::find(typeName);
+        if (!type || !type->isA(Component::staticType()) || !type->creatable()) {
+            fail(path, typeName, "", "unknown component type");
+            return;
+        }
+        ComponentDescription d;
+        d.type = type;
+        if (c.contains("enabled")) {
+            if (c["enabled"].is_boolean()) {
+                d.enabled = c["enabled"].get<bool>();
+            } else {
+                fail(path, typeName, "enabled", "expected true or false");
+            }
+        }
+        if (c.contains("fields")) {
+            addFields(c["fields"], d, path, typeName);
+        }
+        o.components.push_back(std::move(d));
+    }
+
+    void addFields(const json& fields, ComponentDescription& d, const std::string& path,
+                   const std::string& typeName) {
+        if (!fields.is_object()) {
+            fail(path, typeName, "", "'fields' must be an object");
+            return;
+        }
+        for (const auto& [key, value] : fields.items()) {
+            const FieldInfo* f = d.type->findField(key);
+            if (!f || !f->has(FieldFlag::Setting) || !f->set) {
+                fail(path, typeName, key, "unknown field");
+                continue;
+            }
+            // Shape check now; references are checked when the whole tree is known.
+            std::string error;
+            RefResolver shapeOnly = [](const json& ref, const TypeInfo*,
+                                       std::string& err) -> std::optional<ObjectRef> {
+                if (ref.is_null() || (ref.is_object() && (ref.contains("object") || ref.contains("asset")))) {
+                    return ObjectRef{};
+                }
+                err = "expected a reference ({\"object\": path}, {\"asset\": name} or null)";
+                return std::nullopt;
+            };
+            if (!ValueCodec::fromJson(*f, value, shapeOnly, error)) {
+                fail(path, typeName, key, error);
+                continue;
+            }
+            // A later setting of the same field (from an override) replaces the earlier one.
+            std::erase_if(d.fields, [f](const FieldSetting& e) { return e.field == f; });
+            d.fields.push_back({f, value, scope_});
+        }
+    }
+
+    std::unique_ptr<ObjectDescription> instance(const json& j, const std::string& parentPath) {
+        std::string name = j["template"].is_string() ? j["template"].get<std::string>() : std::string();
+        const ObjectDescription* t = name.empty() ? nullptr : assets_.loadTemplate(name);
+        if (!t) {
+            fail(parentPath.empty() ? j.value("name", name) : parentPath + "/" + j.value("name", name), "",
+                 "", "missing template '" + name + "'");
+            return nullptr;
+        }
+        return t->copy();
+    }
+
+    // {"Child/Path": {"Type": {"field": value}}, "": {...}} — "" is the instance's root.
+    void overrides(const json& j, ObjectDescription& root, const std::string& path) {
+        if (!j.is_object()) {
+            fail(path, "", "", "'overrides' must be an object");
+            return;
+        }
+        for (const auto& [target, byType] : j.items()) {
+            std::vector<std::unique_ptr<ObjectDescription>> none;
+            auto* o = const_cast<ObjectDescription*>(SceneDescription::findPath(none, &root, target));
+            std::string targetPath = target.empty() ? path : path + "/" + target;
+            if (!o) {
+                fail(targetPath, "", "", "override names no object of the template");
+                continue;
+            }
+            if (!byType.is_object()) {
+                fail(targetPath, "", "", "an override must map component types to fields");
+                continue;
+            }
+            for (const auto& [typeName, fields] : byType.items()) {
+                ComponentDescription* c = nullptr;
+                for (auto& existing : o->components) {
+                    if (existing.type->name() == typeName) {
+                        c = &existing;
+                        break;
+                    }
+                }
+                if (!c) {
+                    fail(targetPath, typeName, "", "the template object has no such component");
+                    continue;
+                }
+                // Override values refer to objects of the file that uses the template.
+                addFields(fields, *c, targetPath, typeName);
+            }
+        }
+    }
+
+    void checkReferences(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                         const ObjectDescription& o, const std::string& path) {
+        for (const auto& c : o.components) {
+            for (const auto& setting : c.fields) {
+                std::string error;
+                RefResolver check = [&](const json& ref, const TypeInfo* refType, std::string& err) {
+                    return resolveForCheck(roots, setting.scope, ref, refType, err);
+                };
+                if (!ValueCodec::fromJson(*setting.field, setting.value, check, error)) {
+                    fail(path, c.type->name(), setting.field->name, error);
+                }
+            }
+        }
+        for (const auto& child : o.children) {
+            checkReferences(roots, *child, path + "/" + child->name);
+        }
+    }
+
+    std::optional<ObjectRef> resolveForCheck(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                                             const ObjectDescription* scope, const json& ref,
+                                             const TypeInfo* refType, std::string& error) {
+        if (ref.is_null()) {
+            return ObjectRef{};
+        }
+        if (ref.contains("asset")) {
+            std::string name = ref["asset"].is_string() ? ref["asset"].get<std::string>() : std::string();
+            DataAsset* a = name.empty() ? nullptr : assets_.load(name, refType);
+            if (!a) {
+                error = "missing asset '" + name + "'" + (refType ? " of type " + refType->name() : "");
+                return std::nullopt;
+            }
+            return ObjectRef{a};
+        }
+        std::string target = ref["object"].is_string() ? ref["object"].get<std::string>() : std::string();
+        const ObjectDescription* o = SceneDescription::findPath(roots, scope, target);
+        if (!o) {
+            error = "missing reference to object '" + target + "'";
+            return std::nullopt;
+        }
+        if (refType && refType != &SceneObject::staticType() && refType->isA(Component::staticType())) {
+            bool has = false;
+            for (const auto& c : o->components) {
+                has = has || c.type->isA(*refType);
+            }
+            if (!has) {
+                error = "object '" + target + "' has no " + refType->name();
+                return std::nullopt;
+            }
+        } else if (refType && !SceneObject::staticType().isA(*refType)) {
+            error = "a " + refType->name() + " cannot refer to a scene object";
+            return std::nullopt;
+        }
+        return ObjectRef{};
+    }
+
+public:
+    const ObjectDescription* scope_ = nullptr;
+
+private:
+    const std::string& file_;
+    Assets& assets_;
+    std::vector<std::string>& errors_;
+};
+
+} // namespace
+
+const ObjectDescription*
+SceneDescription::findPath(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                           const ObjectDescription* scope, const std::string& path) {
+    std::string_view rest = path;
+    const ObjectDescription* current = scope;
+    auto take = [&rest]() {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        return part;
+    };
+    if (!current) {
+        if (rest.empty()) {
+            return nullptr;
+        }
+        std::string_view first = take();
+        for (const auto& r : roots) {
+            if (r->name == first) {
+                current = r.get();
+                break;
+            }
+        }
+        if (!current) {
+            return nullptr;
+        }
+    }
+    while (!rest.empty()) {
+        std::string_view part = take();
+        const ObjectDescription* next = nullptr;
+        for (const auto& c : current->children) {
+            if (c->name == part) {
+                next = c.get();
+                break;
+            }
+        }
+        if (!next) {
+            return nullptr;
+        }
+        current = next;
+    }
+    return current;
+}
+
+std::unique_ptr<SceneDescription> SceneDescription::parseScene(const std::string& file, const json& j,
+                                                               Assets& assets,
+                                                               std::vector<std::string>& errors) {
+    size_t before = errors.size();
+    auto out = std::make_unique<SceneDescription>();
+    out->file = file;
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+        errors.push_back("Scene: " + file + ": expected {\"objects\": [...]}");
+        return nullptr;
+    }
+    Parser parser(file, assets, errors);
+    for (const auto& o : j["objects"]) {
+        if (auto d = parser.object(o, "")) {
+            out->roots.push_back(std::move(d));
+        }
+    }
+    parser.checkReferences(out->roots);
+    if (errors.size() != before) {
+        return nullptr;
+    }
+    return out;
+}
+
+std::unique_ptr<ObjectDescription> SceneDescription::parseTemplate(const std::string& file, const json& j,
+                                                                   Assets& assets,
+                                                                   std::vector<std::string>& errors) {
+    size_t before = errors.size();
+    if (!j.is_object() || !j.contains("object") || !j["object"].is_object()) {
+        errors.push_back("Scene: " + file + ": a template must be {\"object\": {...}}");
+        return nullptr;
+    }
+    auto holder = std::make_unique<ObjectDescription>();
+    Parser parser(file, assets, errors);
+    // Paths in a template are relative to its root object.
+    parser.scope_ = holder.get();
+    auto root = parser.object(j["object"], "");
+    if (!root) {
+        return nullptr;
+    }
+    // Re-scope: the parser set scope to the placeholder; point it at the real root.
+    std::function<void(ObjectDescription&)> rescope = [&](ObjectDescription& o) {
+        for (auto& c : o.components) {
+            for (auto& f : c.fields) {
+                if (f.scope == holder.get()) {
+                    f.scope = root.get();
+                }
+            }
+        }
+        for (auto& child : o.children) {
+            rescope(*child);
+        }
+    };
+    rescope(*root);
+    std::vector<std::unique_ptr<ObjectDescription>> rootList;
+    rootList.push_back(std::move(root));
+    parser.checkReferences(rootList);
+    if (errors.size() != before) {
+        return nullptr;
+    }
+    return std::move(rootList.front());
+}
+
+} // namespace engine

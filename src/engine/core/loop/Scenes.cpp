@@ -1,0 +1,187 @@
+#include "engine/core/loop/Scenes.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/data/SceneBuilder.h"
+#include "engine/core/data/SceneDescription.h"
+#include "engine/core/loop/Runtime.h"
+
+namespace engine {
+
+Scenes::Scenes(Runtime& runtime) : runtime_(runtime) {
+    keptAlive_ = newScene("KeptAlive", "", -1);
+    keptAlive_->loaded_ = true;
+}
+
+Scene* Scenes::newScene(std::string name, std::string path, int buildIndex) {
+    auto scene = std::make_unique<Scene>();
+    scene->name_ = std::move(name);
+    scene->path_ = std::move(path);
+    scene->buildIndex_ = buildIndex;
+    scenes_.push_back(std::move(scene));
+    return scenes_.back().get();
+}
+
+bool Scenes::loadBuildList() {
+    auto path = Files::appDataPath() / "build.json";
+    auto text = Files::readText(path);
+    if (!text) {
+        Log::error("Scene: cannot read the build list " + path.string());
+        return false;
+    }
+    try {
+        auto j = nlohmann::json::parse(*text);
+        std::vector<std::string> scenes;
+        for (const auto& s : j.at("scenes")) {
+            scenes.push_back(s.get<std::string>());
+        }
+        buildList_ = std::move(scenes);
+        return true;
+    } catch (const std::exception& e) {
+        Log::error("Scene: " + path.string() + ": expected {\"scenes\": [paths]}: " + e.what());
+        return false;
+    }
+}
+
+Scene* Scenes::sceneByBuildIndex(int buildIndex) const {
+    for (Scene* s : loaded_) {
+        if (s->buildIndex_ == buildIndex) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+bool Scenes::setActiveScene(Scene* scene) {
+    if (!scene || !scene->loaded_ || scene == keptAlive_) {
+        return false;
+    }
+    if (scene == active_) {
+        return true;
+    }
+    Scene* previous = active_;
+    active_ = scene;
+    runtime_.activeSceneChanged.raise(previous, scene);
+    return true;
+}
+
+Scene* Scenes::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::error("Scene: no scene with build index " + std::to_string(buildIndex) +
+                   " (the build list has " + std::to_string(buildList_.size()) + ")");
+        return nullptr;
+    }
+    const std::string& path = buildList_[static_cast<size_t>(buildIndex)];
+    auto file = Files::appDataPath() / path;
+    auto text = Files::readText(file);
+    if (!text) {
+        Log::error("Scene: cannot read " + file.string());
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    std::unique_ptr<SceneDescription> description;
+    try {
+        description =
+            SceneDescription::parseScene(path, nlohmann::json::parse(*text), runtime_.assets(), errors);
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back("Scene: " + path + ": not valid JSON: " + e.what());
+    }
+    if (!description) {
+        for (const auto& e : errors) {
+            Log::error(e);
+        }
+        Log::error("Scene: " + path + " was not loaded");
+        return nullptr;
+    }
+    Scene* scene = newScene(std::filesystem::path(path).stem().string(), path, buildIndex);
+    scene->loaded_ = true;
+    loaded_.push_back(scene);
+    // The first loaded scene is active while its components are created, so objects they make belong to
+    // it; the change is announced once the scene is built.
+    const bool becomesActive = !active_;
+    if (becomesActive) {
+        active_ = scene;
+    }
+    SceneBuilder(runtime_).build(description->roots, scene, nullptr);
+    Log::info("Scene: loaded '" + scene->name() + "' (build index " + std::to_string(buildIndex) + ")");
+    if (becomesActive && active_ == scene) {
+        runtime_.activeSceneChanged.raise(nullptr, scene);
+    }
+    return scene;
+}
+
+std::shared_ptr<SceneOperation> Scenes::loadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<SceneOperation>();
+    pendingOperations_.push_back({true, buildIndex, nullptr, op});
+    return op;
+}
+
+std::shared_ptr<SceneOperation> Scenes::unloadSceneAsync(Scene* scene) {
+    auto op = std::make_shared<SceneOperation>();
+    pendingOperations_.push_back({false, scene ? scene->buildIndex_ : -1, scene, op});
+    return op;
+}
+
+void Scenes::processSceneOperations() {
+    if (pendingOperations_.empty()) {
+        return;
+    }
+    std::vector<PendingOperation> ops;
+    ops.swap(pendingOperations_);
+    for (auto& op : ops) {
+        if (op.load) {
+            Scene* scene = loadScene(op.buildIndex);
+            op.operation->complete(scene != nullptr, scene);
+        } else if (!op.scene || !op.scene->loaded_ || op.scene == keptAlive_) {
+            Log::error("Scene: cannot unload " +
+                       (op.scene ? "'" + op.scene->name() + "'" : std::string("a null scene")) +
+                       ": it is not a loaded scene");
+            op.operation->complete(false, op.scene);
+        } else {
+            unloadNow(*op.scene);
+            Log::info("Scene: unloaded '" + op.scene->name() + "'");
+            op.operation->complete(true, op.scene);
+        }
+    }
+}
+
+void Scenes::unloadNow(Scene& scene) {
+    while (!scene.roots_.empty()) {
+        runtime_.destroyNow(*scene.roots_.back());
+    }
+    scene.loaded_ = false;
+    std::erase(loaded_, &scene);
+    if (active_ == &scene) {
+        Scene* previous = active_;
+        active_ = loaded_.empty() ? nullptr : loaded_.front();
+        if (active_) {
+            runtime_.activeSceneChanged.raise(previous, active_);
+        }
+    }
+}
+
+void Scenes::unloadAll() {
+    while (!loaded_.empty()) {
+        unloadNow(*loaded_.back());
+    }
+    unloadNow(*keptAlive_);
+}
+
+Scene* Scenes::sceneForNewObjects() {
+    if (!active_) {
+        Scene* untitled = newScene("Untitled", "", -1);
+        untitled->loaded_ = true;
+        loaded_.push_back(untitled);
+        setActiveScene(untitled);
+    }
+    return active_;
+}
+
+} // namespace engine

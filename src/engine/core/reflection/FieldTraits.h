@@ -1,0 +1,351 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/objects/Handle.h"
+#include "engine/core/reflection/EnumInfo.h"
+#include "engine/core/reflection/FieldInfo.h"
+#include "engine/core/reflection/TypeInfo.h"
+#include "engine/core/reflection/Value.h"
+
+namespace engine {
+
+// ---- conversion of member types to and from Value ----
+
+template <class M, class = void> struct FieldTraits;
+
+template <> struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+    static Value to(const bool& v) { return Value(v); }
+    static bool from(const Value& v, bool& out) {
+        if (auto p = v.tryAs<bool>()) {
+            out = *p;
+            return true;
+        }
+        return false;
+    }
+};
+
+template <class N> bool numberFromValue(const Value& v, N& out) {
+    if (auto p = v.tryAs<int32_t>()) {
+        out = static_cast<N>(*p);
+    } else if (auto q = v.tryAs<int64_t>()) {
+        out = static_cast<N>(*q);
+    } else if (auto u = v.tryAs<uint64_t>()) {
+        out = static_cast<N>(*u);
+    } else if (auto f = v.tryAs<float>()) {
+        out = static_cast<N>(*f);
+    } else if (auto d = v.tryAs<double>()) {
+        out = static_cast<N>(*d);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+#define ENGINE_NUMBER_TRAITS(Type, Kind)                                                                     \
+    template <> struct FieldTraits<Type> {                                                                   \
+        static constexpr FieldKind kind = FieldKind::Kind;                                                   \
+        static Value to(const Type& v) { return Value(v); }                                                  \
+        static bool from(const Value& v, Type& out) { return numberFromValue(v, out); }                      \
+    };
+ENGINE_NUMBER_TRAITS(int32_t, Int32)
+ENGINE_NUMBER_TRAITS(int64_t, Int64)
+ENGINE_NUMBER_TRAITS(uint64_t, UInt64)
+ENGINE_NUMBER_TRAITS(float, Float)
+ENGINE_NUMBER_TRAITS(double, Double)
+#undef ENGINE_NUMBER_TRAITS
+
+template <class S> struct PlainTraits {
+    static Value to(const S& v) { return Value(v); }
+    static bool from(const Value& v, S& out) {
+        if (auto p = v.tryAs<S>()) {
+            out = *p;
+            return true;
+        }
+        return false;
+    }
+};
+template <> struct FieldTraits<std::string> : PlainTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+};
+template <> struct FieldTraits<glm::vec2> : PlainTraits<glm::vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+};
+template <> struct FieldTraits<glm::vec3> : PlainTraits<glm::vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <> struct FieldTraits<Color> : PlainTraits<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+};
+
+template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr FieldKind kind = FieldKind::Enum;
+    static const EnumInfo* info() {
+        if constexpr (DescribedEnum<E>) {
+            return &enumInfoOf<E>();
+        } else {
+            return nullptr;
+        }
+    }
+    static Value to(const E& v) { return Value(EnumValue{static_cast<int64_t>(v), info()}); }
+    static bool from(const Value& v, E& out) {
+        if (auto p = v.tryAs<EnumValue>()) {
+            out = static_cast<E>(p->value);
+            return true;
+        }
+        int64_t n = 0;
+        if (v.is<int32_t>() || v.is<int64_t>()) {
+            numberFromValue(v, n);
+            out = static_cast<E>(n);
+            return true;
+        }
+        if (auto s = v.tryAs<std::string>(); s && info()) {
+            if (auto found = info()->valueOf(*s)) {
+                out = static_cast<E>(*found);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+template <class U> bool objectFromValue(const Value& v, U*& out) {
+    if (v.isNull()) {
+        out = nullptr;
+        return true;
+    }
+    auto p = v.tryAs<ObjectRef>();
+    if (!p) {
+        return false;
+    }
+    if (!p->object) {
+        out = nullptr;
+        return true;
+    }
+    U* cast = dynamic_cast<U*>(p->object);
+    if (!cast) {
+        return false;
+    }
+    out = cast;
+    return true;
+}
+
+template <class U> struct FieldTraits<U*, std::enable_if_t<std::is_base_of_v<Object, U>>> {
+    static constexpr FieldKind kind = FieldKind::ObjectRef;
+    static const TypeInfo* refType() { return &U::staticType(); }
+    static Value to(U* const& v) { return Value(ObjectRef{v}); }
+    static bool from(const Value& v, U*& out) { return objectFromValue(v, out); }
+};
+
+template <class U> struct FieldTraits<Handle<U>> {
+    static constexpr FieldKind kind = FieldKind::ObjectRef;
+    static const TypeInfo* refType() { return &U::staticType(); }
+    static Value to(const Handle<U>& v) { return Value(ObjectRef{v.get()}); }
+    static bool from(const Value& v, Handle<U>& out) {
+        U* p = nullptr;
+        if (!objectFromValue(v, p)) {
+            return false;
+        }
+        out = Handle<U>(p);
+        return true;
+    }
+};
+
+template <class X> struct FieldTraits<std::vector<X>> {
+    static constexpr FieldKind kind = FieldKind::List;
+    static Value to(const std::vector<X>& v) {
+        ValueList list;
+        list.reserve(v.size());
+        for (const auto& e : v) {
+            list.push_back(FieldTraits<X>::to(e));
+        }
+        return Value(std::move(list));
+    }
+    static bool from(const Value& v, std::vector<X>& out) {
+        auto p = v.tryAs<ValueList>();
+        if (!p) {
+            return false;
+        }
+        std::vector<X> result(p->size());
+        for (size_t i = 0; i < p->size(); ++i) {
+            if (!FieldTraits<X>::from((*p)[i], result[i])) {
+                return false;
+            }
+        }
+        out = std::move(result);
+        return true;
+    }
+};
+
+// Map keys: strings as they are, enumerations by name (or number when unnamed), integers as decimal.
+template <class K> std::string mapKeyText(const K& key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return key;
+    } else if constexpr (std::is_enum_v<K>) {
+        if (auto info = FieldTraits<K>::info()) {
+            return info->nameOrNumber(static_cast<int64_t>(key));
+        }
+        return std::to_string(static_cast<int64_t>(key));
+    } else {
+        return std::to_string(key);
+    }
+}
+
+template <class K> bool mapKeyFromText(const std::string& text, K& out) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        out = text;
+        return true;
+    } else {
+        if constexpr (std::is_enum_v<K>) {
+            if (auto info = FieldTraits<K>::info()) {
+                if (auto v = info->valueOf(text)) {
+                    out = static_cast<K>(*v);
+                    return true;
+                }
+            }
+        }
+        try {
+            size_t used = 0;
+            long long n = std::stoll(text, &used);
+            if (used != text.size()) {
+                return false;
+            }
+            out = static_cast<K>(n);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+}
+
+template <class K, class V, class C> struct FieldTraits<std::map<K, V, C>> {
+    static constexpr FieldKind kind = FieldKind::Map;
+    static Value to(const std::map<K, V, C>& m) {
+        ValueMap out;
+        out.reserve(m.size());
+        for (const auto& [k, v] : m) {
+            out.emplace_back(mapKeyText(k), FieldTraits<V>::to(v));
+        }
+        return Value(std::move(out));
+    }
+    static bool from(const Value& v, std::map<K, V, C>& out) {
+        auto p = v.tryAs<ValueMap>();
+        if (!p) {
+            return false;
+        }
+        std::map<K, V, C> result;
+        for (const auto& [text, value] : *p) {
+            K key{};
+            V element{};
+            if (!mapKeyFromText(text, key) || !FieldTraits<V>::from(value, element)) {
+                return false;
+            }
+            result[key] = std::move(element);
+        }
+        out = std::move(result);
+        return true;
+    }
+};
+
+// ---- records: plain value types with a field table of their own ----
+
+template <class R>
+concept EngineRecord = requires {
+    R::isEngineRecord;
+};
+
+// Typed access to one field of a record; the table's FieldInfo describes it, this reaches it.
+template <class R> struct RecordMember {
+    std::string name;
+    std::function<Value(const R&)> get;
+    std::function<bool(R&, const Value&)> set;
+};
+
+// A record type's members, base fields first, each type's in declaration order (filled with its table).
+template <class R> std::vector<RecordMember<R>>& recordMembers() {
+    static std::vector<RecordMember<R>> members;
+    return members;
+}
+
+template <class R> struct FieldTraits<R, std::enable_if_t<EngineRecord<R>>> {
+    static constexpr FieldKind kind = FieldKind::Record;
+    static const TypeInfo* recordType() { return &R::staticType(); }
+    static Value to(const R& r) {
+        RecordValue out{recordType(), {}};
+        for (const auto& m : recordMembers<R>()) {
+            out.fields.emplace_back(m.name, m.get(r));
+        }
+        return Value(std::move(out));
+    }
+    // Starts from a default record and assigns the fields the value names. A value of a derived record
+    // gives its base part; a name the record does not have, or a field that does not fit, refuses it all.
+    static bool from(const Value& v, R& out);
+};
+
+template <class R> bool FieldTraits<R, std::enable_if_t<EngineRecord<R>>>::from(const Value& v, R& out) {
+    auto p = v.tryAs<RecordValue>();
+    if (!p || (p->type && !p->type->isA(*recordType()))) {
+        return false;
+    }
+    const bool derived = p->type && p->type != recordType();
+    const auto& members = recordMembers<R>();
+    R result{};
+    for (const auto& [name, value] : p->fields) {
+        auto m = std::find_if(members.begin(), members.end(), [&](const auto& e) { return e.name == name; });
+        if (m == members.end()) {
+            if (derived) {
+                continue;
+            }
+            return false;
+        }
+        if (!m->set(result, value)) {
+            return false;
+        }
+    }
+    out = std::move(result);
+    return true;
+}
+
+// The elements of a list, or the values of a map: one level only, as the table describes them.
+template <class X> void describeElementKinds(FieldInfo& f) {
+    using Tr = FieldTraits<X>;
+    f.elementKind = Tr::kind;
+    if constexpr (Tr::kind == FieldKind::ObjectRef) {
+        f.elementRefType = Tr::refType();
+    } else if constexpr (Tr::kind == FieldKind::Enum) {
+        f.elementEnum = Tr::info();
+    } else if constexpr (Tr::kind == FieldKind::Record) {
+        f.recordType = Tr::recordType();
+    }
+}
+
+template <class M> void describeKinds(FieldInfo& f) {
+    using Tr = FieldTraits<M>;
+    f.kind = Tr::kind;
+    if constexpr (Tr::kind == FieldKind::ObjectRef) {
+        f.refType = Tr::refType();
+    } else if constexpr (Tr::kind == FieldKind::Enum) {
+        f.enumInfo = Tr::info();
+    } else if constexpr (Tr::kind == FieldKind::Record) {
+        f.recordType = Tr::recordType();
+    } else if constexpr (Tr::kind == FieldKind::List) {
+        describeElementKinds<typename M::value_type>(f);
+    } else if constexpr (Tr::kind == FieldKind::Map) {
+        using K = typename M::key_type;
+        describeElementKinds<typename M::mapped_type>(f);
+        if constexpr (std::is_enum_v<K>) {
+            f.keyEnum = FieldTraits<K>::info();
+        }
+        f.integerKeys = (std::is_integral_v<K> || std::is_enum_v<K>)&&!f.keyEnum;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,277 @@
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/core/objects/SharedObject.h"
+#include "engine/core/reflection/FieldInfo.h"
+#include "engine/core/reflection/FieldTraits.h"
+#include "engine/core/reflection/MemberAttribute.h"
+#include "engine/core/reflection/TypeInfo.h"
+#include "engine/core/reflection/TypeRegistry.h"
+#include "engine/core/reflection/Value.h"
+
+namespace engine {
+
+// Filled by a type's static describe(TypeBuilder<T>&).
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member, uint32_t flags = FieldFlag::Setting) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.flags = flags;
+        describeKinds<M>(f);
+        if constexpr (EngineRecord<T>) {
+            // A record is no object: its fields are reached through the record, never through get/set.
+            recordMembers<T>().push_back(
+                {f.name, [member](const T& r) { return FieldTraits<M>::to(r.*member); },
+                 [member](T& r, const Value& v) { return FieldTraits<M>::from(v, r.*member); }});
+        } else {
+            f.get = [member](const Object& o) {
+                return FieldTraits<M>::to(static_cast<const T&>(o).*member);
+            };
+            f.set = [member](Object& o, const Value& v) {
+                return FieldTraits<M>::from(v, static_cast<T&>(o).*member);
+            };
+        }
+        info_.fields_.push_back(std::move(f));
+        last_ = Last::Field;
+        return *this;
+    }
+
+    // A getter/setter pair; pass a null setter for a read-only property.
+    template <class M>
+    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M),
+                          uint32_t flags = 0) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.flags = flags | FieldFlag::Property | (setter ? 0u : FieldFlag::ReadOnly);
+        describeKinds<std::remove_cvref_t<M>>(f);
+        f.get = [getter](const Object& o) {
+            return FieldTraits<std::remove_cvref_t<M>>::to((static_cast<const T&>(o).*getter)());
+        };
+        if (setter) {
+            f.set = [setter](Object& o, const Value& v) {
+                std::remove_cvref_t<M> value{};
+                if (!FieldTraits<std::remove_cvref_t<M>>::from(v, value)) {
+                    return false;
+                }
+                (static_cast<T&>(o).*setter)(value);
+                return true;
+            };
+        }
+        info_.fields_.push_back(std::move(f));
+        last_ = Last::Field;
+        return *this;
+    }
+
+    TypeBuilder& operation(std::string name, void (T::*fn)(), uint32_t flags = 0, std::string key = {}) {
+        OperationInfo op;
+        op.name = std::move(name);
+        op.flags = flags;
+        op.key = std::move(key);
+        op.invoke = [fn](Object& o) { (static_cast<T&>(o).*fn)(); };
+        op.call = [fn](Object& o) {
+            (static_cast<T&>(o).*fn)();
+            return Value();
+        };
+        info_.operations_.push_back(std::move(op));
+        last_ = Last::Operation;
+        return *this;
+    }
+
+    // A method with arguments of field-table types, without a result:
+    //     t.operation("NextLevel", &GameController::NextLevel, {"showInterstitial"});
+    template <class... A>
+    requires(sizeof...(A) > 0) TypeBuilder& operation(std::string name, void (T::*fn)(A...),
+                                                      std::vector<std::string> parameterNames = {}) {
+        OperationInfo op;
+        op.name = std::move(name);
+        size_t i = 0;
+        (op.parameters.push_back(parameter<std::remove_cvref_t<A>>(parameterNames, i++)), ...);
+        op.callWith = [fn](Object& o, const ValueList& args) {
+            return callWithArguments(static_cast<T&>(o), fn, args, std::index_sequence_for<A...>{});
+        };
+        info_.operations_.push_back(std::move(op));
+        last_ = Last::Operation;
+        return *this;
+    }
+
+    // A parameterless method with a result (const or not): a field value, or a shared pointer to a
+    // SharedObject, which `share` hands out.
+    template <class Fn>
+    requires std::is_member_function_pointer_v<Fn> && std::is_invocable_v<Fn, T&> &&
+        (!std::is_void_v<std::invoke_result_t<Fn, T&>>)TypeBuilder& operation(std::string name, Fn fn,
+                                                                              uint32_t flags = 0,
+                                                                              std::string key = {}) {
+        using R = std::remove_cvref_t<std::invoke_result_t<Fn, T&>>;
+        OperationInfo op;
+        op.name = std::move(name);
+        op.flags = flags;
+        op.key = std::move(key);
+        op.returnsValue = true;
+        op.invoke = [fn](Object& o) { (void)(static_cast<T&>(o).*fn)(); };
+        if constexpr (SharedResult<R>::value) {
+            op.call = [fn](Object& o) {
+                (void)(static_cast<T&>(o).*fn)();
+                return Value();
+            };
+            op.share = [fn](Object& o) -> std::shared_ptr<const SharedObject> {
+                return (static_cast<T&>(o).*fn)();
+            };
+        } else {
+            static_assert(
+                requires { FieldTraits<R>::kind; },
+                "an operation returns a field value or a std::shared_ptr to a SharedObject");
+            op.call = [fn](Object& o) { return FieldTraits<R>::to((static_cast<T&>(o).*fn)()); };
+        }
+        info_.operations_.push_back(std::move(op));
+        last_ = Last::Operation;
+        return *this;
+    }
+
+    // Attaches data to the member declared just before (field, property or operation):
+    //     t.operation("Jump", &Probe::Jump).attach(SomeMark("Jump"));
+    // At most one attribute of each type per member.
+    TypeBuilder& attach(std::shared_ptr<const MemberAttribute> attribute) {
+        assert(attribute && "attach needs an attribute");
+        assert(last_ != Last::None && "attach follows the member it belongs to");
+        if (!attribute || last_ == Last::None) {
+            return *this;
+        }
+        MemberAttributes& list =
+            last_ == Last::Field ? info_.fields_.back().attributes : info_.operations_.back().attributes;
+        for ([[maybe_unused]] const auto& existing : list) {
+            assert(typeid(*existing) != typeid(*attribute) && "one attribute of a type per member");
+        }
+        list.push_back(std::move(attribute));
+        return *this;
+    }
+    template <class A>
+    requires std::is_base_of_v<MemberAttribute, A> TypeBuilder& attach(A attribute) {
+        return attach(std::make_shared<const A>(std::move(attribute)));
+    }
+
+    TypeInfo& info() { return info_; }
+
+private:
+    template <class P> static FieldInfo parameter(const std::vector<std::string>& names, size_t index) {
+        FieldInfo f;
+        f.name = index < names.size() ? names[index] : "arg" + std::to_string(index + 1);
+        describeKinds<P>(f);
+        return f;
+    }
+    template <class... A, size_t... I>
+    static bool callWithArguments(T& target, void (T::*fn)(A...), const ValueList& args,
+                                  std::index_sequence<I...>) {
+        if (args.size() != sizeof...(A)) {
+            return false;
+        }
+        std::tuple<std::remove_cvref_t<A>...> values;
+        if (!(FieldTraits<std::remove_cvref_t<A>>::from(args[I], std::get<I>(values)) && ...)) {
+            return false;
+        }
+        (target.*fn)(std::get<I>(values)...);
+        return true;
+    }
+    template <class R> struct SharedResult : std::false_type {};
+    template <class X> struct SharedResult<std::shared_ptr<X>> : std::is_base_of<SharedObject, X> {};
+    enum class Last { None, Field, Operation };
+
+    TypeInfo& info_;
+    Last last_ = Last::None;
+};
+
+template <class T> const TypeInfo& TypeInfo::of(const char* name) {
+    // Published before the fields are described, so a table may refer to its own type (a node holding a
+    // list of nodes) or to a type that refers back; such a reference only keeps the pointer.
+    static TypeInfo* info = nullptr;
+    if (info) {
+        return *info;
+    }
+    info = new TypeInfo();
+    info->name_ = name;
+    if constexpr (!std::is_same_v<typename T::BaseType, T>) {
+        info->base_ = &T::BaseType::staticType();
+    }
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        info->factory_ = [] { return std::unique_ptr<Object>(new T()); };
+    }
+    T::template fillTypeTraits<T>(*info);
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
+        TypeBuilder<T> builder(*info);
+        T::describe(builder);
+    }
+    TypeRegistry::add(*info);
+    return *info;
+}
+
+template <class T> const TypeInfo& TypeInfo::ofRecord(const char* name) {
+    static TypeInfo* info = nullptr;
+    if (info) {
+        return *info;
+    }
+    static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
+                  "a record is a plain value: default-constructible and copyable");
+    info = new TypeInfo();
+    info->name_ = name;
+    info->record_ = true;
+    if constexpr (!std::is_same_v<typename T::BaseType, T>) {
+        using B = typename T::BaseType;
+        static_assert(EngineRecord<B> && std::is_base_of_v<B, T>, "a record derives only from a record");
+        info->base_ = &B::staticType();
+        // The base's members, reached through the base part of the derived record.
+        for (const auto& m : recordMembers<B>()) {
+            recordMembers<T>().push_back(
+                {m.name, [get = m.get](const T& r) { return get(static_cast<const B&>(r)); },
+                 [set = m.set](T& r, const Value& v) { return set(static_cast<B&>(r), v); }});
+        }
+    }
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
+        TypeBuilder<T> builder(*info);
+        T::describe(builder);
+    }
+    TypeRegistry::add(*info);
+    return *info;
+}
+
+} // namespace engine
+
+// Declares a record: a plain value type (default-constructible, copyable, no engine object) whose fields
+// are described in `static void describe(TypeBuilder<T>&)` with t.field(...) like a component's. Records
+// can be fields, list elements and map values; data files write them as JSON objects of their fields.
+// Put it first in the struct body; what follows stays public. ENGINE_RECORD_DERIVED names a base record.
+#define ENGINE_RECORD(Type) ENGINE_RECORD_DERIVED(Type, Type)
+#define ENGINE_RECORD_DERIVED(Type, Base)                                                                    \
+public:                                                                                                      \
+    using BaseType = Base;                                                                                   \
+    static constexpr bool isEngineRecord = true;                                                             \
+    static const ::engine::TypeInfo& staticType() {                                                          \
+        return ::engine::TypeInfo::ofRecord<Type>(#Type);                                                    \
+    }                                                                                                        \
+    friend class ::engine::TypeInfo;
+
+// Declares a type's table. Put it first in the class body; add `static void describe(TypeBuilder<T>&)`
+// for fields and operations.
+#define ENGINE_TYPE(Type, Base)                                                                              \
+public:                                                                                                      \
+    using BaseType = Base;                                                                                   \
+    static const ::engine::TypeInfo& staticType() {                                                          \
+        return ::engine::TypeInfo::of<Type>(#Type);                                                          \
+    }                                                                                                        \
+    const ::engine::TypeInfo& typeInfo() const override {                                                    \
+        return staticType();                                                                                 \
+    }                                                                                                        \
+    /* describe() may be private: the table builder reaches it */                                            \
+    friend class ::engine::TypeInfo;                                                                         \
+                                                                                                             \
+private:

@@ -1,0 +1,53 @@
+#include "engine/core/reflection/TypeInfo.h"
+
+namespace engine {
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base_) {
+        if (t == &other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const FieldInfo* TypeInfo::findField(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_) {
+        for (const auto& f : t->fields_) {
+            if (f.name == name) {
+                return &f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::allFields() const {
+    std::vector<const FieldInfo*> out = base_ ? base_->allFields() : std::vector<const FieldInfo*>{};
+    for (const auto& f : fields_) {
+        out.push_back(&f);
+    }
+    return out;
+}
+
+const OperationInfo* TypeInfo::findOperation(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_) {
+        for (const auto& op : t->operations_) {
+            if (op.name == name) {
+                return &op;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const OperationInfo*> TypeInfo::allOperations() const {
+    std::vector<const OperationInfo*> out =
+        base_ ? base_->allOperations() : std::vector<const OperationInfo*>{};
+    for (const auto& op : operations_) {
+        out.push_back(&op);
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/objects/Object.h"
+#include "engine/core/reflection/FieldInfo.h"
+
+namespace engine {
+
+// One table per type: name, base, factory, fields and operations. The same table serves scene
+// loading, model files, template cloning and the console.
+class TypeInfo {
+public:
+    const std::string& name() const { return name_; }
+    const TypeInfo* base() const { return base_; }
+    bool isA(const TypeInfo& other) const;
+
+    bool creatable() const { return static_cast<bool>(factory_); }
+    std::unique_ptr<Object> create() const { return factory_ ? factory_() : nullptr; }
+
+    // Own fields first searched, then the bases'.
+    const FieldInfo* findField(std::string_view name) const;
+    // Base fields first, each type's in declaration order.
+    std::vector<const FieldInfo*> allFields() const;
+    const OperationInfo* findOperation(std::string_view name) const;
+    std::vector<const OperationInfo*> allOperations() const;
+
+    const std::vector<FieldInfo>& ownFields() const { return fields_; }
+    const std::vector<OperationInfo>& ownOperations() const { return operations_; }
+
+    // Components: execution order and which lifecycle callbacks the type overrides.
+    int executionOrder() const { return executionOrder_; }
+    uint32_t callbacks() const { return callbacks_; }
+
+    template <class T> static const TypeInfo& of(const char* name);
+    // The table of a record (ENGINE_RECORD): fields only, nothing to create or call.
+    template <class T> static const TypeInfo& ofRecord(const char* name);
+    bool isRecord() const { return record_; }
+
+    // Adjusted by the owning layer's type-trait hook (see Component::fillTypeTraits).
+    int executionOrder_ = 0;
+    uint32_t callbacks_ = 0;
+
+private:
+    template <class T> friend class TypeBuilder;
+    std::string name_;
+    const TypeInfo* base_ = nullptr;
+    std::function<std::unique_ptr<Object>()> factory_;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+    bool record_ = false;
+};
+
+} // namespace engine

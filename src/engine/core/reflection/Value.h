@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/objects/Color.h"
+
+namespace engine {
+
+class Object;
+class TypeInfo;
+struct EnumInfo;
+struct Value;
+
+struct EnumValue {
+    int64_t value = 0;
+    const EnumInfo* info = nullptr;
+    bool operator==(const EnumValue& o) const { return value == o.value; }
+};
+
+// A reference to an engine object (possibly empty).
+struct ObjectRef {
+    Object* object = nullptr;
+    bool operator==(const ObjectRef&) const = default;
+};
+
+using ValueList = std::vector<Value>;
+using ValueMap = std::vector<std::pair<std::string, Value>>;
+
+// A record's fields by name: a plain value type described by its own field table (ENGINE_RECORD).
+// Fields left out keep the record's default when the value is assigned.
+struct RecordValue {
+    const TypeInfo* type = nullptr;
+    ValueMap fields;
+    bool operator==(const RecordValue&) const = default;
+};
+
+// A field's value, boxed: what field tables hand to data loading, persistence and the console.
+struct Value {
+    using Storage =
+        std::variant<std::monostate, bool, int32_t, int64_t, uint64_t, float, double, std::string, EnumValue,
+                     glm::vec2, glm::vec3, Color, ObjectRef, ValueList, ValueMap, RecordValue>;
+    Storage data;
+
+    Value() = default;
+    template <class T>
+    requires std::is_constructible_v<Storage, T&&> Value(T&& v) : data(std::forward<T>(v)) {}
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(data); }
+    template <class T> bool is() const { return std::holds_alternative<T>(data); }
+    template <class T> const T& as() const { return std::get<T>(data); }
+    template <class T> T& as() { return std::get<T>(data); }
+    template <class T> const T* tryAs() const { return std::get_if<T>(&data); }
+
+    bool operator==(const Value& other) const { return data == other.data; }
+};
+
+} // namespace engine

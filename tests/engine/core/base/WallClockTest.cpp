@@ -1,0 +1,48 @@
+#include "engine/core/base/WallClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::WallClock;
+
+// Puts the system clock back whatever the test does.
+struct SystemClockAfter {
+    ~SystemClockAfter() { WallClock::useSystem(); }
+};
+
+TEST(WallClock, ManualClockMovesOnlyWhenAdvanced) {
+    SystemClockAfter restore;
+    // 2021-03-04 05:06:07 UTC.
+    const int64_t start = WallClock::unixEpochTicks + int64_t{1614834367} * WallClock::ticksPerSecond;
+    WallClock::useManual(start);
+    EXPECT_TRUE(WallClock::isManual());
+    EXPECT_EQ(WallClock::utcTicks(), start);
+    EXPECT_EQ(WallClock::utcTicks(), start);
+    EXPECT_EQ(WallClock::localTicks(), start) << "the manual clock has no zone offset";
+    WallClock::advanceSeconds(1.5);
+    EXPECT_EQ(WallClock::utcTicks(), start + 15'000'000);
+    WallClock::advanceSeconds(0.25);
+    EXPECT_EQ(WallClock::localTicks(), start + 17'500'000);
+    WallClock::useManual(start);
+    EXPECT_EQ(WallClock::utcTicks(), start);
+}
+
+TEST(WallClock, SystemClockCountsFromYearOne) {
+    SystemClockAfter restore;
+    WallClock::useSystem();
+    EXPECT_FALSE(WallClock::isManual());
+    // 2020-01-01 00:00 UTC in ticks since 0001-01-01.
+    const int64_t y2020 = 637'134'336'000'000'000;
+    EXPECT_EQ(WallClock::unixEpochTicks + int64_t{1577836800} * WallClock::ticksPerSecond, y2020);
+    const int64_t now = WallClock::utcTicks();
+    EXPECT_GT(now, y2020);
+    EXPECT_LT(now, y2020 + int64_t{200} * 365 * 24 * 3600 * WallClock::ticksPerSecond);
+    const int64_t fourteenHours = int64_t{14} * 3600 * WallClock::ticksPerSecond;
+    EXPECT_LE(std::abs(WallClock::localTicks() - WallClock::utcTicks()),
+              fourteenHours + WallClock::ticksPerSecond);
+    WallClock::advanceSeconds(1e6); // ignored by the system clock
+    EXPECT_LT(WallClock::utcTicks(), now + int64_t{1000} * WallClock::ticksPerSecond);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "engine/core/data/Files.h"
+
+#include <filesystem>
+
+#include "support/CoreFixture.h"
+
+namespace {
+
+using engine::Files;
+namespace fs = std::filesystem;
+
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        out.push_back(e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    coretest::TempAppData folder; // a private folder, removed afterwards
+    engine::LogCapture log;
+};
+
+TEST_F(FilesTest, WriteAtomicCreatesFoldersReplacesAndLeavesNoTemporaryBehind) {
+    const fs::path target = folder.path() / "a" / "b" / "save.json";
+    EXPECT_FALSE(Files::exists(target));
+    EXPECT_EQ(Files::readText(target), std::nullopt);
+    ASSERT_TRUE(Files::writeAtomic(target, "first"));
+    EXPECT_TRUE(Files::exists(target));
+    EXPECT_EQ(Files::readText(target), "first");
+    ASSERT_TRUE(Files::writeAtomic(target, std::string("second\0with a zero", 18)));
+    EXPECT_EQ(Files::readText(target), std::string("second\0with a zero", 18));
+    ASSERT_TRUE(Files::writeAtomic(target, ""));
+    EXPECT_EQ(Files::readText(target), "");
+    EXPECT_THAT(listing(target.parent_path()), ::testing::ElementsAre("save.json"));
+    EXPECT_FALSE(Files::exists(target.parent_path())) << "a folder is not a file";
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(FilesTest, WriteAtomicFailsWithoutDamage) {
+    const fs::path file = folder.path() / "plain.txt";
+    ASSERT_TRUE(Files::writeAtomic(file, "keep"));
+    // A folder where the file would go; a file where a folder would have to be.
+    fs::create_directories(folder.path() / "taken");
+    EXPECT_FALSE(Files::writeAtomic(folder.path() / "taken", "x"));
+    EXPECT_TRUE(log.contains("Files: cannot replace"));
+    EXPECT_FALSE(Files::writeAtomic(file / "inside.json", "x"));
+    EXPECT_TRUE(log.contains("Files: cannot write"));
+    EXPECT_EQ(Files::readText(file), "keep");
+    EXPECT_THAT(listing(folder.path()), ::testing::ElementsAre("plain.txt", "taken"));
+    EXPECT_TRUE(fs::is_empty(folder.path() / "taken"));
+}
+
+TEST(Files, SafeFileNamesStayInTheirFolder) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"save.json", true}, {"..hidden", true}, {"a b", true},   {"", false},      {".", false},
+        {"..", false},       {"a/b", false},     {"a\\b", false}, {"c:\\x", false}, {"../up", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Files::isSafeFileName(c.name), c.safe) << c.name;
+    }
+    EXPECT_FALSE(Files::isSafeFileName(std::string_view("a\0b", 3)));
+    EXPECT_EQ(Files::join("/data/saves", "slot1.json"), "/data/saves/slot1.json");
+}
+
+TEST(Files, DataFoldersCanBeMoved) {
+    const fs::path previous = Files::persistentDataPath();
+    Files::setPersistentDataPath("/tmp/elsewhere");
+    EXPECT_EQ(Files::persistentDataPath(), fs::path("/tmp/elsewhere"));
+    Files::setPersistentDataPath(previous);
+    const fs::path appData = Files::appDataPath();
+    {
+        coretest::TempAppData temp;
+        EXPECT_EQ(Files::appDataPath(), temp.path());
+    }
+    EXPECT_EQ(Files::appDataPath(), appData);
+}
+
+} // namespace

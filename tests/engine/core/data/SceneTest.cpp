@@ -1,0 +1,621 @@
+#include <map>
+#include <vector>
+
+#include "engine/core/objects/DataAsset.h"
+#include "engine/core/objects/Material.h"
+#include "engine/core/objects/Rotation.h"
+#include "support/CoreFixture.h"
+
+namespace {
+
+using coretest::CoreRecorder;
+using coretest::journal;
+using coretest::near;
+using coretest::sameRotation;
+using engine::Handle;
+using engine::Scene;
+using engine::SceneObject;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+enum class CoreMood { Calm, Angry };
+ENGINE_ENUM(CoreMood, {"Calm", 0}, {"Angry", 1})
+
+class CoreTuning : public engine::DataAsset {
+    ENGINE_TYPE(CoreTuning, engine::DataAsset)
+
+public:
+    float speed = 0;
+    std::string title;
+    CoreTuning* fallback = nullptr;
+
+    static void describe(engine::TypeBuilder<CoreTuning>& t) {
+        t.field("speed", &CoreTuning::speed)
+            .field("title", &CoreTuning::title)
+            .field("fallback", &CoreTuning::fallback);
+    }
+};
+
+class CoreLinker : public engine::Component {
+    ENGINE_TYPE(CoreLinker, engine::Component)
+
+public:
+    float speed = 0;
+    int32_t count = 0;
+    CoreMood mood = CoreMood::Calm;
+    glm::vec3 offset{0.0f};
+    SceneObject* target = nullptr;
+    CoreLinker* peer = nullptr;
+    Handle<CoreRecorder> recorder;
+    CoreTuning* tuning = nullptr;
+    std::vector<SceneObject*> targets;
+    std::map<std::string, int32_t> scores;
+    std::map<CoreMood, int32_t> moods;
+    std::vector<CoreMood> moodList;
+    std::map<int32_t, int32_t> levels;
+    int32_t unsaved = 0; // written to models only: clones and scene files leave it alone
+
+    static void describe(engine::TypeBuilder<CoreLinker>& t) {
+        t.field("speed", &CoreLinker::speed)
+            .field("count", &CoreLinker::count)
+            .field("levels", &CoreLinker::levels)
+            .field("moodList", &CoreLinker::moodList)
+            .field("mood", &CoreLinker::mood)
+            .field("offset", &CoreLinker::offset)
+            .field("target", &CoreLinker::target)
+            .field("peer", &CoreLinker::peer)
+            .field("recorder", &CoreLinker::recorder)
+            .field("tuning", &CoreLinker::tuning)
+            .field("targets", &CoreLinker::targets)
+            .field("scores", &CoreLinker::scores)
+            .field("moods", &CoreLinker::moods)
+            .field("unsaved", &CoreLinker::unsaved, engine::FieldFlag::SaveMe);
+    }
+};
+
+class SceneTest : public coretest::RuntimeTest {
+protected:
+    SceneTest() {
+        CoreTuning::staticType();
+        CoreLinker::staticType();
+    }
+
+    // A scene whose one root has a recorder with the given label (and the root's name).
+    static std::string recorderScene(const std::string& name) {
+        return R"({"objects": [{"name": ")" + name +
+               R"(", "components": [{"type": "CoreRecorder", "fields": {"label": ")" + name + R"("}}]}]})";
+    }
+
+    CoreLinker* linker(const std::string& path) {
+        std::string root = path.substr(0, path.find('/'));
+        SceneObject* o = rt().findObject(root, true);
+        if (o && root != path) {
+            engine::Transform* t = o->transform().find(path.substr(root.size() + 1));
+            o = t ? &t->sceneObject() : nullptr;
+        }
+        return o ? o->getComponent<CoreLinker>() : nullptr;
+    }
+};
+
+TEST_F(SceneTest, BuildListNamesTheScenesByIndex) {
+    data.write("build.json", R"({"scenes": ["scenes/Boot.json", "scenes/Level.json"]})");
+    data.write("scenes/Boot.json", recorderScene("Boot"));
+    data.write("scenes/Level.json", recorderScene("Level"));
+    ASSERT_TRUE(rt().loadBuildList());
+    EXPECT_THAT(rt().buildList(), ElementsAre("scenes/Boot.json", "scenes/Level.json"));
+    Scene* level = rt().loadScene(1);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->name(), "Level");
+    EXPECT_EQ(level->path(), "scenes/Level.json");
+    EXPECT_EQ(level->buildIndex(), 1);
+    EXPECT_TRUE(level->isLoaded());
+    EXPECT_EQ(rt().sceneByBuildIndex(1), level);
+    EXPECT_EQ(rt().sceneByBuildIndex(0), nullptr);
+    // Loading is additive: a second copy of the same scene is another loaded scene.
+    Scene* again = rt().loadScene(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, level);
+    EXPECT_EQ(rt().loadedSceneCount(), 2u);
+
+    data.write("build.json", R"({"levels": []})");
+    EXPECT_FALSE(rt().loadBuildList());
+    std::filesystem::remove(data.path() / "build.json");
+    EXPECT_FALSE(rt().loadBuildList());
+    EXPECT_TRUE(log.contains("Scene: cannot read the build list"));
+    EXPECT_THAT(rt().buildList(), ElementsAre("scenes/Boot.json", "scenes/Level.json"));
+}
+
+TEST_F(SceneTest, SceneFileSetsPoseFlagsAndFieldsBeforeCreatingInExecutionOrder) {
+    scenes({{"scenes/Main.json", R"({"objects": [
+        {"name": "Root", "tag": "Player", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+         "components": [
+            {"type": "CoreRecorder", "fields": {"label": "late"}},
+            {"type": "CoreLinker", "fields": {"speed": 2.5, "count": 7, "mood": "Angry", "offset": [1, 0, -1],
+                "target": {"object": "Root/Child"}, "peer": {"object": "Other"}, "recorder": {"object": "Root"},
+                "targets": [{"object": "Other"}, null, {"object": "Root"}], "scores": {"a": 1, "b": 2}, "moods": {"Angry": 2, "0": 1}, "moodList": ["Angry", "Calm"], "levels": {"3": 30}}}],
+         "children": [{"name": "Child", "position": [1, 0, 0],
+            "components": [{"type": "CoreEarlyRecorder", "fields": {"label": "early"}}]}]},
+        {"name": "Other", "active": false, "components": [{"type": "CoreLinker"}, {"type": "CoreRecorder"}]},
+        {"name": "Off", "components": [{"type": "CoreRecorder", "enabled": false}]}
+    ]})"}});
+    Scene* scene = rt().loadScene(0);
+    ASSERT_NE(scene, nullptr);
+    // Fields (the labels) were set before any OnCreate; the early type goes first though it is on a child.
+    EXPECT_THAT(take(), ElementsAre("early.OnCreate", "early.OnEnable", "late.OnCreate", "late.OnEnable",
+                                    "Off.OnCreate"));
+
+    ASSERT_EQ(scene->roots().size(), 3u);
+    SceneObject* root = scene->roots()[0];
+    EXPECT_EQ(root->name(), "Root");
+    EXPECT_EQ(root->tag(), "Player");
+    EXPECT_TRUE(root->compareTag("Player"));
+    EXPECT_EQ(root->layer(), 3);
+    EXPECT_EQ(root->scene(), scene);
+    EXPECT_TRUE(near(root->transform().position(), {1, 2, 3}));
+    EXPECT_TRUE(sameRotation(root->transform().rotation(), engine::Rotation::fromEuler({0, 90, 0})));
+    SceneObject& child = root->transform().child(0)->sceneObject();
+    EXPECT_TRUE(near(child.transform().position(), {1, 2, 1}));
+    EXPECT_EQ(child.scene(), scene);
+    EXPECT_EQ(child.tag(), "Untagged");
+
+    SceneObject* other = scene->roots()[1];
+    EXPECT_FALSE(other->activeSelf());
+    EXPECT_FALSE(other->getComponent<CoreRecorder>()->created());
+    EXPECT_FALSE(scene->roots()[2]->getComponent<CoreRecorder>()->enabled());
+
+    CoreLinker* l = root->getComponent<CoreLinker>();
+    ASSERT_NE(l, nullptr);
+    EXPECT_FLOAT_EQ(l->speed, 2.5f);
+    EXPECT_EQ(l->count, 7);
+    EXPECT_EQ(l->mood, CoreMood::Angry);
+    EXPECT_TRUE(near(l->offset, {1, 0, -1}));
+    EXPECT_EQ(l->target, &child);
+    EXPECT_EQ(l->peer, other->getComponent<CoreLinker>());
+    EXPECT_EQ(l->recorder.get(), root->getComponent<CoreRecorder>());
+    EXPECT_THAT(l->targets, ElementsAre(other, nullptr, root));
+    EXPECT_EQ(l->scores, (std::map<std::string, int32_t>{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(l->moodList, (std::vector<CoreMood>{CoreMood::Angry, CoreMood::Calm}));
+    EXPECT_EQ(l->levels, (std::map<int32_t, int32_t>{{3, 30}}));
+    EXPECT_EQ(l->moods, (std::map<CoreMood, int32_t>{{CoreMood::Calm, 1}, {CoreMood::Angry, 2}}));
+}
+
+TEST_F(SceneTest, LoadSceneAsyncCompletesOnTheNextFrame) {
+    scenes({{"scenes/A.json", recorderScene("A")}});
+    auto op = rt().loadSceneAsync(0);
+    int completions = 0;
+    op->onCompleted([&](engine::SceneOperation& done) {
+        ++completions;
+        EXPECT_TRUE(done.succeeded());
+        EXPECT_NE(rt().findObject("A"), nullptr) << "the scene is built when its callbacks run";
+    });
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(op->progress(), 0.0f);
+    EXPECT_EQ(rt().loadedSceneCount(), 0u);
+    EXPECT_EQ(rt().findObject("A"), nullptr);
+
+    frame();
+    // Built at the start of the frame: its components start and update in that same frame.
+    EXPECT_THAT(take(), ElementsAre("A.OnCreate", "A.OnEnable", "A.OnStart", "A.OnPhysicsStep", "A.OnUpdate",
+                                    "A.OnLateUpdate"));
+    EXPECT_EQ(completions, 1);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(op->succeeded());
+    EXPECT_EQ(op->progress(), 1.0f);
+    ASSERT_NE(op->scene(), nullptr);
+    EXPECT_TRUE(op->scene()->isLoaded());
+    EXPECT_EQ(op->scene()->name(), "A");
+    bool late = false;
+    op->onCompleted([&](engine::SceneOperation&) { late = true; });
+    EXPECT_TRUE(late) << "a callback added after completion runs at once";
+
+    auto bad = rt().loadSceneAsync(5);
+    frame();
+    EXPECT_TRUE(bad->isDone());
+    EXPECT_FALSE(bad->succeeded());
+    EXPECT_EQ(bad->scene(), nullptr);
+    EXPECT_TRUE(log.contains("Scene: no scene with build index 5"));
+}
+
+TEST_F(SceneTest, UnloadSceneAsyncDestroysItsObjectsOnTheNextFrame) {
+    scenes({{"scenes/A.json", R"({"objects": [{"name": "A", "components": [{"type": "CoreRecorder"}],
+                                   "children": [{"name": "A1", "components": [{"type": "CoreRecorder"}]}]}]})"}});
+    Scene* scene = rt().loadScene(0);
+    ASSERT_NE(scene, nullptr);
+    Handle<SceneObject> a(rt().findObject("A"));
+    frame();
+    take();
+
+    auto op = rt().unloadSceneAsync(scene->buildIndex());
+    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(a);
+    frame();
+    EXPECT_THAT(take(), ElementsAre("A1.OnDisable", "A1.OnDestroy", "A.OnDisable", "A.OnDestroy"));
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->succeeded());
+    EXPECT_EQ(op->scene(), scene);
+    EXPECT_FALSE(scene->isLoaded());
+    EXPECT_TRUE(scene->roots().empty());
+    EXPECT_EQ(rt().loadedSceneCount(), 0u);
+    EXPECT_FALSE(a);
+
+    // Not loaded (any more), the kept-alive scene, or no scene: refused, logged, nothing else happens.
+    std::vector<std::shared_ptr<engine::SceneOperation>> refused = {
+        rt().unloadSceneAsync(scene), rt().unloadSceneAsync(rt().keptAliveScene()),
+        rt().unloadSceneAsync(nullptr), rt().unloadSceneAsync(7)};
+    frame();
+    for (const auto& r : refused) {
+        EXPECT_TRUE(r->isDone());
+        EXPECT_FALSE(r->succeeded());
+    }
+    EXPECT_TRUE(log.contains("Scene: cannot unload 'A': it is not a loaded scene"));
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 4u);
+}
+
+TEST_F(SceneTest, TheActiveSceneAndItsChanges) {
+    scenes({{"scenes/A.json", recorderScene("A")}, {"scenes/B.json", recorderScene("B")}});
+    std::vector<std::string> changes;
+    rt().activeSceneChanged.subscribe(this, 0, [&](Scene* previous, Scene* now) {
+        changes.push_back((previous ? previous->name() : "none") + ">" + (now ? now->name() : "none"));
+    });
+    Scene* a = rt().loadScene(0);
+    Scene* b = rt().loadScene(1);
+    EXPECT_EQ(rt().activeScene(), a) << "the first loaded scene";
+    EXPECT_EQ(rt().createObject("made")->scene(), a);
+
+    EXPECT_TRUE(rt().setActiveScene(b));
+    EXPECT_TRUE(rt().setActiveScene(b));
+    EXPECT_FALSE(rt().setActiveScene(rt().keptAliveScene()));
+    EXPECT_FALSE(rt().setActiveScene(nullptr));
+    EXPECT_EQ(rt().activeScene(), b);
+    EXPECT_EQ(rt().createObject("made")->scene(), b);
+
+    rt().unloadSceneAsync(b);
+    frame();
+    EXPECT_EQ(rt().activeScene(), a) << "the first remaining loaded scene";
+    EXPECT_FALSE(rt().setActiveScene(b)) << "no longer loaded";
+    rt().unloadSceneAsync(a);
+    frame();
+    EXPECT_EQ(rt().activeScene(), nullptr);
+    Scene* untitled = rt().createObject("late")->scene();
+    EXPECT_EQ(untitled->name(), "Untitled");
+    EXPECT_EQ(rt().activeScene(), untitled);
+    EXPECT_THAT(changes, ElementsAre("none>A", "A>B", "B>A", "none>Untitled"));
+}
+
+TEST_F(SceneTest, ObjectsMadeWhileTheFirstSceneLoadsBelongToIt) {
+    scenes({{"scenes/Boot.json", recorderScene("Spawner")}});
+    SceneObject* spawned = nullptr;
+    journal().react = [&](CoreRecorder& r, std::string_view cb) {
+        if (r.who() == "Spawner" && cb == "OnCreate") {
+            spawned = rt().createObject("Spawned");
+        }
+    };
+    Scene* boot = rt().loadScene(0);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(rt().activeScene(), boot);
+    EXPECT_EQ(spawned->scene(), boot);
+    EXPECT_EQ(rt().loadedSceneCount(), 1u);
+}
+
+TEST_F(SceneTest, KeptAliveObjectsSurviveUnloads) {
+    scenes({{"scenes/A.json", R"({"objects": [
+        {"name": "Keeper", "position": [1, 0, 0], "components": [{"type": "CoreRecorder"}],
+         "children": [{"name": "Inner", "position": [0, 1, 0]}]},
+        {"name": "Holder", "position": [0, 0, 5], "children": [{"name": "Nested", "position": [0, 0, 1]}]},
+        {"name": "Moved"},
+        {"name": "Gone", "components": [{"type": "CoreRecorder"}]}]})"}});
+    Scene* a = rt().loadScene(0);
+    ASSERT_NE(a, nullptr);
+    SceneObject* keeper = rt().findObject("Keeper");
+    SceneObject* nested = rt().findObject("Nested");
+    SceneObject* moved = rt().findObject("Moved");
+    Scene* kept = rt().keptAliveScene();
+    Handle<SceneObject> hInner(rt().findObject("Inner"));
+    Handle<SceneObject> hNested(nested);
+    Handle<SceneObject> hMoved(moved);
+    Handle<SceneObject> hGone(rt().findObject("Gone"));
+
+    rt().keepAlive(keeper);
+    EXPECT_EQ(keeper->scene(), kept);
+    EXPECT_EQ(hInner->scene(), kept);
+    EXPECT_THAT(kept->roots(), ElementsAre(keeper));
+    // Only roots are kept alive; a child is detached first, keeping its world pose.
+    rt().keepAlive(nested);
+    EXPECT_TRUE(log.contains("only root objects can be kept alive"));
+    EXPECT_EQ(nested->transform().parent(), nullptr);
+    EXPECT_TRUE(near(nested->transform().position(), {0, 0, 6}));
+    EXPECT_EQ(nested->scene(), kept);
+    // Parenting under a kept-alive object moves an object to that scene too.
+    moved->transform().setParent(&keeper->transform());
+    EXPECT_EQ(moved->scene(), kept);
+
+    rt().unloadSceneAsync(a);
+    frame();
+    EXPECT_FALSE(hGone);
+    EXPECT_TRUE(hInner && hNested && hMoved);
+    EXPECT_EQ(rt().find<CoreRecorder>(), keeper->getComponent<CoreRecorder>());
+    EXPECT_FALSE(rt().setActiveScene(kept));
+    rt().loadScene(0);
+    rt().unloadSceneAsync(rt().activeScene());
+    frame();
+    EXPECT_TRUE(hInner && hNested && hMoved);
+    EXPECT_EQ(kept->roots().size(), 2u);
+}
+
+TEST_F(SceneTest, AdditiveLoadAndUnloadSequences) {
+    scenes({{"scenes/A.json", R"({"objects": [{"name": "A", "components": [{"type": "CoreRecorder"}],
+                                   "children": [{"name": "A1", "components": [{"type": "CoreRecorder"}]}]}]})"},
+            {"scenes/B.json", R"({"objects": [{"name": "B", "components": [
+                                   {"type": "CoreRecorder"}, {"type": "CoreEarlyRecorder", "fields": {"label": "BE"}}]}]})"}});
+    Scene* a = rt().loadScene(0);
+    EXPECT_THAT(take(), ElementsAre("A.OnCreate", "A.OnEnable", "A1.OnCreate", "A1.OnEnable"));
+    frame();
+    take();
+    rt().loadSceneAsync(1);
+    frame();
+    EXPECT_THAT(take(),
+                ElementsAre("BE.OnCreate", "BE.OnEnable", "B.OnCreate", "B.OnEnable", "BE.OnStart",
+                            "B.OnStart", "BE.OnPhysicsStep", "A.OnPhysicsStep", "A1.OnPhysicsStep",
+                            "B.OnPhysicsStep", "BE.OnUpdate", "A.OnUpdate", "A1.OnUpdate", "B.OnUpdate",
+                            "BE.OnLateUpdate", "A.OnLateUpdate", "A1.OnLateUpdate", "B.OnLateUpdate"));
+    rt().unloadSceneAsync(a);
+    frame();
+    EXPECT_THAT(take(), ElementsAre("A1.OnDisable", "A1.OnDestroy", "A.OnDisable", "A.OnDestroy",
+                                    "BE.OnPhysicsStep", "B.OnPhysicsStep", "BE.OnUpdate", "B.OnUpdate",
+                                    "BE.OnLateUpdate", "B.OnLateUpdate"));
+}
+
+TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
+    data.write("templates/Crate.json",
+               R"({"object": {"name": "Crate", "components": [{"type": "CoreLinker"}]}})");
+    data.write(
+        "templates/Broken.json",
+        R"({"object": {"name": "Broken", "components": [{"type": "CoreLinker", "fields": {"sped": 1}}]}})");
+    struct Case {
+        const char* bad;                    // the offending object entry, next to a good one
+        std::vector<const char*> fragments; // all of them appear in the log
+    };
+    const Case cases[] = {
+        {R"({"name": "A", "components": [{"type": "NoSuchType"}]})",
+         {"object 'A'", "component 'NoSuchType'", "unknown component type"}},
+        {R"({"name": "Holder", "children": [{"name": "Inner", "components": [{"type": "CoreLinker", "fields": {"nope": 1}}]}]})",
+         {"object 'Holder/Inner'", "component 'CoreLinker'", "field 'nope'", "unknown field"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"speed": "fast"}}]})",
+         {"object 'A'", "component 'CoreLinker'", "field 'speed'", "expected a number"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"mood": "Grumpy"}}]})",
+         {"field 'mood'", "'Grumpy' is not a value of CoreMood"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"moods": {"Grumpy": 1}}}]})",
+         {"field 'moods'", "key 'Grumpy' is not a value of CoreMood"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"moodList": ["Angry", "Grumpy"]}}]})",
+         {"field 'moodList'", "element 1: 'Grumpy' is not a value of CoreMood"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"levels": {"3": 1, "three": 2}}}]})",
+         {"field 'levels'", "key 'three' is not a whole number"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "enabled": "yes"}]})",
+         {"component 'CoreLinker'", "field 'enabled'", "expected true or false"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"unsaved": 1}}]})",
+         {"field 'unsaved'", "unknown field"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"target": {"object": "Ghost"}}}]})",
+         {"object 'A'", "component 'CoreLinker'", "field 'target'", "missing reference to object 'Ghost'"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"targets": [{"object": "Fine"}, {"object": "Fine/X"}]}}]})",
+         {"field 'targets'", "element 1", "missing reference to object 'Fine/X'"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"peer": {"object": "Fine"}}}]})",
+         {"field 'peer'", "object 'Fine' has no CoreLinker"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"tuning": {"asset": "NoSuchAsset"}}}]})",
+         {"object 'A'", "component 'CoreLinker'", "field 'tuning'", "missing asset 'NoSuchAsset'"}},
+        {R"({"template": "NoSuchTemplate", "name": "T"})",
+         {"object 'T'", "missing template 'NoSuchTemplate'"}},
+        {R"({"template": "Broken", "name": "T"})",
+         {"templates/Broken.json: object 'Broken': component 'CoreLinker': field 'sped': unknown field",
+          "missing template 'Broken'"}},
+        {R"({"template": "Crate", "name": "T", "overrides": {"Lid": {"CoreLinker": {"speed": 1}}}})",
+         {"object 'T/Lid'", "override names no object of the template"}},
+        {R"({"template": "Crate", "name": "T", "overrides": {"": {"CoreLinker": {"speed": "x"}}}})",
+         {"object 'T'", "component 'CoreLinker'", "field 'speed'", "expected a number"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        scenes({{"scenes/Bad.json",
+                 std::string(R"({"objects": [{"name": "Fine", "components": [{"type": "CoreRecorder"}]}, )") +
+                     c.bad + "]}"}});
+        EXPECT_EQ(rt().loadScene(0), nullptr) << c.bad;
+        EXPECT_EQ(rt().loadedSceneCount(), 0u) << c.bad;
+        EXPECT_EQ(rt().findObject("Fine", true), nullptr) << c.bad;
+        EXPECT_THAT(take(), IsEmpty()) << c.bad;
+        EXPECT_TRUE(log.contains("Scene: scenes/Bad.json: ")) << c.bad;
+        EXPECT_TRUE(log.contains("Scene: scenes/Bad.json was not loaded")) << c.bad;
+        for (const char* f : c.fragments) {
+            EXPECT_TRUE(log.contains(f))
+                << c.bad << "\nmissing: " << f << "\nlog: " << ::testing::PrintToString(log.texts());
+        }
+    }
+
+    // Whole-file problems.
+    const std::pair<const char*, const char*> files[] = {
+        {"{not json", "not valid JSON"},
+        {R"({"things": []})", R"(expected {"objects": [...]})"},
+    };
+    for (const auto& [text, fragment] : files) {
+        log.clear();
+        scenes({{"scenes/Bad.json", text}});
+        EXPECT_EQ(rt().loadScene(0), nullptr) << text;
+        EXPECT_TRUE(log.contains(fragment)) << text;
+    }
+    rt().setBuildList({"scenes/Missing.json"});
+    EXPECT_EQ(rt().loadScene(0), nullptr);
+    EXPECT_TRUE(log.contains("Scene: cannot read"));
+    EXPECT_EQ(rt().loadScene(-1), nullptr);
+    EXPECT_EQ(rt().loadedSceneCount(), 0u);
+}
+
+constexpr const char* turretTemplate = R"({"object": {"name": "Turret", "components": [
+    {"type": "CoreLinker", "fields": {"speed": 1, "target": {"object": "Barrel"}}}],
+    "children": [{"name": "Barrel", "components": [{"type": "CoreLinker", "fields": {"peer": {"object": ""}, "count": 3}}]}]}})";
+
+TEST_F(SceneTest, TemplateInstancesGetTheirOwnReferencesAndOverrides) {
+    data.write("templates/Turret.json", turretTemplate);
+    scenes({{"scenes/A.json", R"({"objects": [
+        {"name": "Base"},
+        {"template": "Turret", "name": "T1", "position": [1, 0, 0],
+         "overrides": {"": {"CoreLinker": {"speed": 5}}, "Barrel": {"CoreLinker": {"target": {"object": "Base"}}}}},
+        {"template": "Turret", "name": "T2", "children": [{"name": "Extra"}]}]})"}});
+    ASSERT_NE(rt().loadScene(0), nullptr);
+    SceneObject* base = rt().findObject("Base");
+    CoreLinker* t1 = linker("T1");
+    CoreLinker* t2 = linker("T2");
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_FLOAT_EQ(t1->speed, 5.0f);
+    EXPECT_FLOAT_EQ(t2->speed, 1.0f);
+    EXPECT_EQ(t1->target, &linker("T1/Barrel")->sceneObject());
+    EXPECT_EQ(t2->target, &linker("T2/Barrel")->sceneObject());
+    EXPECT_EQ(linker("T1/Barrel")->peer, t1);
+    EXPECT_EQ(linker("T2/Barrel")->peer, t2);
+    EXPECT_EQ(linker("T1/Barrel")->target, base)
+        << "override paths are relative to the file using the template";
+    EXPECT_EQ(linker("T2/Barrel")->target, nullptr);
+    EXPECT_EQ(linker("T1/Barrel")->count, 3);
+    EXPECT_TRUE(near(t1->transform().position(), {1, 0, 0}));
+    EXPECT_EQ(t2->transform().childCount(), 2u);
+    EXPECT_EQ(t2->transform().child(1)->sceneObject().name(), "Extra");
+}
+
+TEST_F(SceneTest, InstantiateBuildsATemplateAtRunTime) {
+    data.write("templates/Turret.json", turretTemplate);
+    SceneObject* first = rt().instantiate("Turret");
+    ASSERT_NE(first, nullptr);
+    SceneObject* parent = rt().createObject("Parent");
+    SceneObject* second = rt().instantiate("Turret", &parent->transform());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->transform().parent(), &parent->transform());
+    EXPECT_EQ(first->scene(), rt().activeScene());
+    for (SceneObject* o : {first, second}) {
+        auto* top = o->getComponent<CoreLinker>();
+        auto* barrel = o->transform().find("Barrel")->sceneObject().getComponent<CoreLinker>();
+        EXPECT_EQ(top->target, &barrel->sceneObject());
+        EXPECT_EQ(barrel->peer, top);
+        EXPECT_TRUE(top->created());
+    }
+    // Parsed once: later changes to the file do not reach this run.
+    data.write("templates/Turret.json", R"({"object": {"name": "Changed"}})");
+    EXPECT_EQ(rt().instantiate("Turret")->name(), "Turret");
+    EXPECT_EQ(rt().instantiate("NoSuchTemplate"), nullptr);
+    EXPECT_TRUE(log.contains("Assets: missing template templates/NoSuchTemplate.json"));
+    EXPECT_EQ(rt().instantiate("../Turret"), nullptr);
+}
+
+TEST_F(SceneTest, CloneRemapsInternalReferencesAndKeepsExternalOnes) {
+    SceneObject* r = rt().createObject("R");
+    SceneObject* c = rt().createObject("C");
+    SceneObject* e = rt().createObject("E");
+    c->transform().setParent(&r->transform());
+    c->transform().setLocalPosition({0, 1, 0});
+    r->addComponent<CoreRecorder>()->label = "Orig";
+    auto* lr = r->addComponent<CoreLinker>();
+    auto* lc = c->addComponent<CoreLinker>();
+    auto* le = e->addComponent<CoreLinker>();
+    lr->target = c;
+    lr->peer = lc;
+    lr->targets = {c, e, r};
+    lr->recorder = r->getComponent<CoreRecorder>();
+    lr->speed = 4;
+    lr->unsaved = 9;
+    lc->target = r;
+    lc->peer = le;
+    take();
+
+    // The original lives in the kept-alive scene; the clone goes to the active scene.
+    rt().keepAlive(r);
+    SceneObject* copy = rt().clone(*r);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_THAT(take(), ElementsAre("Orig.OnCreate", "Orig.OnEnable")) << "fields are copied before OnCreate";
+    EXPECT_EQ(copy->scene(), rt().activeScene());
+    EXPECT_EQ(copy->name(), "R");
+    ASSERT_EQ(copy->transform().childCount(), 1u);
+    SceneObject* cc = &copy->transform().child(0)->sceneObject();
+    EXPECT_TRUE(near(cc->transform().localPosition(), {0, 1, 0}));
+    auto* lr2 = copy->getComponent<CoreLinker>();
+    auto* lc2 = cc->getComponent<CoreLinker>();
+    ASSERT_TRUE(lr2 && lc2);
+    EXPECT_NE(lr2, lr);
+    EXPECT_EQ(lr2->target, cc);
+    EXPECT_EQ(lr2->peer, lc2);
+    EXPECT_THAT(lr2->targets, ElementsAre(cc, e, copy));
+    EXPECT_EQ(lr2->recorder.get(), copy->getComponent<CoreRecorder>());
+    EXPECT_FLOAT_EQ(lr2->speed, 4.0f);
+    EXPECT_EQ(lr2->unsaved, 0) << "only Setting fields are copied";
+    EXPECT_EQ(lc2->target, copy);
+    EXPECT_EQ(lc2->peer, le) << "outside the copied hierarchy: kept";
+    // The original is untouched.
+    EXPECT_EQ(lr->target, c);
+    EXPECT_EQ(lc->target, r);
+
+    // Under a parent, into the parent's scene; an inactive original makes an inactive copy.
+    SceneObject* holder = rt().createObject("Holder");
+    r->setActive(false);
+    take();
+    SceneObject* second = rt().clone(*r, &holder->transform());
+    EXPECT_EQ(second->transform().parent(), &holder->transform());
+    EXPECT_EQ(second->scene(), holder->scene());
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_THAT(take(), IsEmpty());
+    second->setActive(true);
+    EXPECT_THAT(take(), ElementsAre("Orig.OnCreate", "Orig.OnEnable"));
+}
+
+TEST_F(SceneTest, DataAssetsAreLoadedOnceByNameAndShared) {
+    data.write(
+        "data/Tuning.json",
+        R"({"type": "CoreTuning", "fields": {"speed": 2.5, "title": "Hard", "fallback": {"asset": "Easy"}}})");
+    data.write("data/Easy.json", R"({"type": "CoreTuning", "fields": {"title": "Easy"}})");
+    scenes({{"scenes/A.json", R"({"objects": [
+        {"name": "One", "components": [{"type": "CoreLinker", "fields": {"tuning": {"asset": "Tuning"}}}]},
+        {"name": "Two", "components": [{"type": "CoreLinker", "fields": {"tuning": {"asset": "Tuning"}}}]}]})"}});
+    ASSERT_NE(rt().loadScene(0), nullptr);
+    CoreTuning* tuning = linker("One")->tuning;
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(linker("Two")->tuning, tuning);
+    EXPECT_EQ(rt().assets().load<CoreTuning>("Tuning"), tuning);
+    EXPECT_EQ(tuning->name(), "Tuning");
+    EXPECT_FLOAT_EQ(tuning->speed, 2.5f);
+    EXPECT_EQ(tuning->title, "Hard");
+    ASSERT_NE(tuning->fallback, nullptr);
+    EXPECT_EQ(tuning->fallback, rt().assets().findLoaded("Easy"));
+    EXPECT_EQ(tuning->fallback->title, "Easy");
+    EXPECT_EQ(rt().assets().findLoadedOfType(CoreTuning::staticType()), tuning->fallback) << "first loaded";
+
+    // Changing the file later changes nothing: the asset is already loaded.
+    data.write("data/Tuning.json", R"({"type": "CoreTuning", "fields": {"speed": 9}})");
+    EXPECT_FLOAT_EQ(rt().assets().load<CoreTuning>("Tuning")->speed, 2.5f);
+}
+
+TEST_F(SceneTest, BadDataAssetsAreRefusedAndLogged) {
+    data.write("data/Tuning.json", R"({"type": "CoreTuning"})");
+    data.write("data/Loop.json", R"({"type": "CoreTuning", "fields": {"fallback": {"asset": "Loop"}}})");
+    data.write("data/Typo.json", R"({"type": "CoreTuning", "fields": {"sped": 1}})");
+    data.write("data/Wrong.json", R"({"type": "CoreTuning", "fields": {"speed": "fast"}})");
+    data.write("data/Alien.json", R"({"type": "NoSuchType"})");
+    data.write("data/Scene.json", R"({"type": "CoreTuning", "fields": {"fallback": {"object": "Root"}}})");
+    struct Case {
+        const char* name;
+        const engine::TypeInfo* expected;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"Tuning", &engine::Material::staticType(), "Assets: 'Tuning' is a CoreTuning, not a Material"},
+        {"Missing", nullptr, "Assets: missing asset data/Missing.json"},
+        {"../Tuning", nullptr, "is not a valid asset name"},
+        {"Loop", nullptr, "data/Loop.json refers to itself"},
+        {"Typo", nullptr, "field 'sped': unknown field of CoreTuning"},
+        {"Wrong", nullptr, "field 'speed': expected a number"},
+        {"Alien", nullptr, "unknown asset type 'NoSuchType'"},
+        {"Scene", nullptr, "an asset can only refer to other assets"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_EQ(rt().assets().load(c.name, c.expected), nullptr) << c.name;
+        EXPECT_TRUE(log.contains(c.fragment)) << c.name << ": " << ::testing::PrintToString(log.texts());
+    }
+    EXPECT_EQ(rt().assets().findLoaded("Typo"), nullptr) << "a refused asset is not kept";
+    EXPECT_NE(rt().assets().load<CoreTuning>("Tuning"), nullptr);
+}
+
+} // namespace

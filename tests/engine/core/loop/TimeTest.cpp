@@ -1,0 +1,114 @@
+#include "engine/core/loop/Time.h"
+
+#include "support/CoreFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(Time, FixedStepsFollowScaledTime) {
+    struct Case {
+        double realDelta;
+        int frames;
+        float scale;
+        int fixedSteps;
+        double time; // scaled, at the end
+    };
+    const Case cases[] = {
+        {1.0 / 60.0, 60, 1.0f, 50, 1.0}, {0.02, 10, 1.0f, 10, 0.2},
+        {0.05, 4, 1.0f, 10, 0.2},        {0.1, 10, 0.5f, 25, 0.5},
+        {0.1, 10, 0.0f, 0, 0.0},         {0.5, 3, 1.0f, 50, 1.0}, // each frame advances at most 1/3 s
+        {2.0, 3, 0.1f, 30, 0.6},
+    };
+    for (const Case& c : cases) {
+        engine::Time t;
+        t.setTimeScale(c.scale);
+        int steps = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            t.beginFrame(c.realDelta);
+            while (t.nextFixedStep()) {
+                ++steps;
+            }
+        }
+        EXPECT_EQ(steps, c.fixedSteps) << c.realDelta << " x" << c.scale;
+        EXPECT_EQ(t.frameCount(), c.frames);
+        EXPECT_NEAR(t.timeAsDouble(), c.time, 1e-6); // the scale is a float
+        EXPECT_NEAR(t.unscaledTimeAsDouble(), c.realDelta * c.frames, 1e-9);
+        EXPECT_NEAR(t.fixedTime(), steps * engine::Time::fixedDelta, 1e-9);
+    }
+}
+
+TEST(Time, DeltasAndScale) {
+    engine::Time t;
+    t.setTimeScale(0.5f);
+    t.beginFrame(0.1);
+    EXPECT_FLOAT_EQ(t.deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(t.fixedDeltaTime(), 0.02f);
+    t.setTimeScale(1.0f);
+    t.beginFrame(1.0);
+    EXPECT_FLOAT_EQ(t.deltaTime(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), 1.0f);
+    t.setTimeScale(-2.0f);
+    EXPECT_EQ(t.timeScale(), 0.0f);
+    t.beginFrame(-1.0);
+    EXPECT_EQ(t.unscaledDeltaTime(), 0.0f);
+    EXPECT_EQ(t.frameCount(), 3);
+}
+
+TEST(Time, TargetFrameRateIsARequestOnly) {
+    engine::Time t;
+    EXPECT_EQ(t.targetFrameRate(), 0); // the display's pace until someone asks
+    t.setTargetFrameRate(30);
+    EXPECT_EQ(t.targetFrameRate(), 30);
+    t.beginFrame(0.1); // the requested rate does not change what a frame advances
+    EXPECT_FLOAT_EQ(t.deltaTime(), 0.1f);
+    for (int below : {0, -1}) {
+        t.setTargetFrameRate(below);
+        EXPECT_EQ(t.targetFrameRate(), 0) << below;
+    }
+}
+
+class CoreStepCounter : public engine::Component {
+    ENGINE_TYPE(CoreStepCounter, engine::Component)
+
+public:
+    void OnPhysicsStep() override { ++stepsThisFrame; }
+    void OnUpdate() override {
+        perFrame.push_back(stepsThisFrame);
+        stepsThisFrame = 0;
+    }
+    int stepsThisFrame = 0;
+    std::vector<int> perFrame;
+};
+
+using RuntimeTime = coretest::RuntimeTest;
+
+TEST_F(RuntimeTime, FramesRunTheFixedStepsDueBeforeTheUpdates) {
+    auto* counter = rt().createObject("Counter")->addComponent<CoreStepCounter>();
+    rt().runFrames(60); // 1/60 s each by default
+    EXPECT_EQ(rt().time().frameCount(), 60);
+    ASSERT_EQ(counter->perFrame.size(), 60u);
+    int total = 0;
+    for (int n : counter->perFrame) {
+        EXPECT_LE(n, 1);
+        total += n;
+    }
+    EXPECT_EQ(total, 50);
+
+    counter->perFrame.clear();
+    for (int i = 0; i < 4; ++i) {
+        rt().step(0.05);
+    }
+    EXPECT_THAT(counter->perFrame, ElementsAre(2, 3, 2, 3));
+}
+
+TEST(RuntimeSettings, FrameDeltaIsTheDefaultStep) {
+    engine::Runtime runtime(engine::Runtime::Settings{.frameDelta = 0.05, .seed = 1});
+    runtime.runFrames(20);
+    EXPECT_NEAR(runtime.time().timeAsDouble(), 1.0, 1e-9);
+    EXPECT_NEAR(runtime.time().fixedTime(), 1.0, 1e-9);
+    EXPECT_TRUE(runtime.settings().headless); // tests never reach real devices unless they ask
+}
+
+} // namespace
