@@ -48,9 +48,10 @@ public:
     // Counts the changes that may move this transform's world pose: every setter call on it or on
     // an ancestor (local or world position, rotation, scale, Euler angles, translate, rotate, lookAt,
     // setPositionAndRotation) and every setParent of it or an ancestor adds exactly one, even when
-    // the value written is the one already there. Reading values never moves it. A physics or render
-    // layer keeps the version it last synced and compares: equal means nothing to do. Reading walks the
-    // parent chain (no cache to go stale, no allocation); it starts at 1, so 0 can mean "never synced".
+    // the value written is the one already there. Reading values, a refused or unchanged setParent and
+    // a lookAt at its own position add nothing. A physics or render layer keeps the version it last
+    // synced and compares: equal means nothing to do. Reading walks the parent chain (no cache to go
+    // stale, no allocation); it is never 0, so 0 can mean "never synced".
     uint64_t changeVersion() const;
 
     glm::vec3 forward() const; // world +Z of this transform
