@@ -114,9 +114,11 @@ public:
     void OnUpdate() override {
         perFrame.push_back(stepsThisFrame);
         stepsThisFrame = 0;
+        factors.push_back(runtime().time().fixedStepInterpolation());
     }
     int stepsThisFrame = 0;
     std::vector<int> perFrame;
+    std::vector<float> factors; // the interpolation factor each OnUpdate saw
 };
 
 using RuntimeTime = coretest::RuntimeTest;
@@ -132,6 +134,11 @@ TEST_F(RuntimeTime, FramesRunTheFixedStepsDueBeforeTheUpdates) {
         total += n;
     }
     EXPECT_EQ(total, 50);
+    // Updates see the factor of their own frame: 1/60 s frames against 1/50 s steps.
+    ASSERT_GE(counter->factors.size(), 3u);
+    EXPECT_NEAR(counter->factors[0], 5.0f / 6, 1e-4f);
+    EXPECT_NEAR(counter->factors[1], 4.0f / 6, 1e-4f);
+    EXPECT_NEAR(counter->factors[2], 3.0f / 6, 1e-4f);
 
     counter->perFrame.clear();
     for (int i = 0; i < 4; ++i) {
