@@ -3,67 +3,46 @@
 #include <cmath>
 
 #include "engine/core/base/FloatCompare.h"
+#include "engine/tween/EaseCurve.h"
 
 namespace EaseTween {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
-// Bounce parabolas: curvature and segment bounds, all over the bounce scale 2.75.
+// The hammer's last arc: the engine's last bounce arc (curvature 7.5625, vertex at 2.625 / 2.75), lowered.
 constexpr float kBounceCurvature = 7.5625f;
-constexpr float kBounceEdge1 = 1.0f / 2.75f;
-constexpr float kBounceEdge2 = 2.0f / 2.75f;
-constexpr float kBounceEdge3 = 2.5f / 2.75f;
-constexpr float kBounceCentre2 = 1.5f / 2.75f;
-constexpr float kBounceCentre3 = 2.25f / 2.75f;
 constexpr float kBounceCentre4 = 2.625f / 2.75f;
-
-float bounceParabola(float k, float centre, float top) {
-    const float d = k - centre;
-    return kBounceCurvature * (d * d) + top;
-}
 
 } // namespace
 
 float Ease::Linear(float k) {
-    return k;
+    return engine::EaseCurve::linear(k);
 }
 
 float Ease::Quadratic::In(float k) {
-    return k * k;
+    return engine::EaseCurve::inQuad(k);
 }
 
 float Ease::Quadratic::Out(float k) {
-    return k * (2.0f - k);
+    return engine::EaseCurve::outQuad(k);
 }
 
 float Ease::Quadratic::InOut(float k) {
-    const float u = 2.0f * k;
-    if (u < 1.0f) {
-        return 0.5f * u * u;
-    }
-    const float v = u - 1.0f;
-    return -0.5f * (v * (v - 2.0f) - 1.0f);
+    return engine::EaseCurve::inOutQuad(k);
 }
 
 float Ease::Cubic::In(float k) {
-    return k * k * k;
+    return engine::EaseCurve::inCubic(k);
 }
 
 float Ease::Cubic::Out(float k) {
-    const float v = k - 1.0f;
-    return v * v * v + 1.0f;
+    return engine::EaseCurve::outCubic(k);
 }
 
 float Ease::Cubic::InOut(float k) {
-    const float u = 2.0f * k;
-    if (u < 1.0f) {
-        return 0.5f * u * u * u;
-    }
-    const float v = u - 2.0f;
-    return 0.5f * (v * v * v + 2.0f);
+    return engine::EaseCurve::inOutCubic(k);
 }
 
 float Ease::Quartic::In(float k) {
@@ -103,15 +82,15 @@ float Ease::Quintic::InOut(float k) {
 }
 
 float Ease::Sinusoidal::In(float k) {
-    return 1.0f - std::cos(k * kPi * 0.5f);
+    return engine::EaseCurve::inSine(k);
 }
 
 float Ease::Sinusoidal::Out(float k) {
-    return std::sin(k * kPi * 0.5f);
+    return engine::EaseCurve::outSine(k);
 }
 
 float Ease::Sinusoidal::InOut(float k) {
-    return 0.5f * (1.0f - std::cos(k * kPi));
+    return engine::EaseCurve::inOutSine(k);
 }
 
 float Ease::Exponential::In(float k) {
@@ -191,52 +170,35 @@ float Ease::Elastic::InOut(float k) {
 }
 
 float Ease::Back::In(float k) {
-    return k * k * ((s + 1.0f) * k - s);
+    return engine::EaseCurve::inBack(k);
 }
 
 float Ease::Back::Out(float k) {
-    const float v = k - 1.0f;
-    return v * v * ((s + 1.0f) * v + s) + 1.0f;
+    return engine::EaseCurve::outBack(k);
 }
 
 float Ease::Back::InOut(float k) {
-    const float u = 2.0f * k;
-    if (u < 1.0f) {
-        return 0.5f * (u * u) * ((s2 + 1.0f) * u - s2);
-    }
-    const float v = u - 2.0f;
-    return 0.5f * (v * v * ((s2 + 1.0f) * v + s2) + 2.0f);
+    return engine::EaseCurve::inOutBack(k);
 }
 
 float Ease::Bounce::In(float k) {
-    return 1.0f - Out(1.0f - k);
+    return engine::EaseCurve::inBounce(k);
 }
 
 float Ease::Bounce::Out(float k) {
-    if (k < kBounceEdge1) {
-        return kBounceCurvature * (k * k);
-    }
-    if (k < kBounceEdge2) {
-        return bounceParabola(k, kBounceCentre2, 0.75f);
-    }
-    if (k < kBounceEdge3) {
-        return bounceParabola(k, kBounceCentre3, 0.9375f);
-    }
-    return bounceParabola(k, kBounceCentre4, 0.984375f);
+    return engine::EaseCurve::outBounce(k);
 }
 
 float Ease::Bounce::InOut(float k) {
-    if (k < 0.5f) {
-        return 0.5f * (1.0f - Out(1.0f - 2.0f * k));
-    }
-    return 0.5f * Out(2.0f * k - 1.0f) + 0.5f;
+    return engine::EaseCurve::inOutBounce(k);
 }
 
 float Ease::Bounce::OutHammer(float k) {
-    if (k < kBounceEdge1) {
-        return kBounceCurvature * (k * k);
+    if (k < 1.0f / 2.75f) {
+        return engine::EaseCurve::outBounce(k); // the first arc
     }
-    return bounceParabola(k, kBounceCentre4, 0.884375f);
+    const float d = k - kBounceCentre4;
+    return kBounceCurvature * (d * d) + 0.884375f;
 }
 
 } // namespace EaseTween

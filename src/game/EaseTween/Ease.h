@@ -4,6 +4,8 @@ namespace EaseTween {
 
 // Easing curves: map a normalised time k (0 at the start of a motion, 1 at its end) to a normalised
 // progress. All arithmetic is single precision; inputs are not clamped unless a curve says so.
+// The shapes the engine's tweens also have (linear, sine, quadratic, cubic, back, bounce) are the
+// engine's curves (engine::EaseCurve), so a game ease and an engine tween of one shape agree to the bit.
 struct Ease {
     static float Linear(float k);
 
@@ -58,14 +60,11 @@ struct Ease {
         static float InOut(float k);
     };
 
+    // Overshoot 1.70158 for In and Out, 1.70158 * 1.525 for InOut.
     struct Back {
         static float In(float k);
         static float Out(float k);
         static float InOut(float k);
-
-    private:
-        static constexpr float s = 1.70158f;           // overshoot of In and Out
-        static constexpr float s2 = 1.70158f * 1.525f; // overshoot of InOut
     };
 
     struct Bounce {

@@ -4,8 +4,9 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Component.h"
+#include "engine/core/objects/IColliderBounds.h"
+#include "engine/core/objects/IRendererBounds.h"
 #include "engine/core/objects/SceneObject.h"
-#include "game/Utils/BoundsSource.h"
 
 namespace Utils {
 
@@ -29,8 +30,8 @@ void setScaleAxis(engine::SceneObject& g, int axis, float value) {
 
 template <class Source> void growOver(const engine::SceneObject& g, engine::Bounds& box) {
     for (const Source* source : g.getComponentsInChildren<Source>()) {
-        if (source->BoundsActive()) {
-            box.encapsulate(source->WorldBounds());
+        if (source->boundsActive()) {
+            box.encapsulate(source->worldBounds());
         }
     }
 }
@@ -58,8 +59,8 @@ void GameObjectEx::Destroy(engine::SceneObject* go) {
 
 engine::Bounds GameObjectEx::GetBounds(const engine::SceneObject& g) {
     engine::Bounds box(g.transform().position(), glm::vec3(0.0f));
-    growOver<IRendererBounds>(g, box);
-    growOver<IColliderBounds>(g, box);
+    growOver<engine::IRendererBounds>(g, box);
+    growOver<engine::IColliderBounds>(g, box);
     return box;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/base/FloatCompare.h"
+#include "engine/tween/Ease.h"
 #include "game/EaseTween/Ease.h"
 
 using EaseTween::Ease;
@@ -232,6 +233,41 @@ TEST(EaseTest, OutHammerRisesJumpsAndSettlesBelowOne) {
     // Between the jump and the last vertex it only falls.
     for (float k = edge; k + 0.01f < 2.625f / 2.75f; k += 0.01f) {
         EXPECT_GT(Ease::Bounce::OutHammer(k), Ease::Bounce::OutHammer(k + 0.01f)) << "k = " << k;
+    }
+}
+
+TEST(EaseTest, EngineTweensEaseBitForBitLikeTheGameCurves) {
+    // Columns: the engine's ease, the game's curve of the same shape.
+    const struct {
+        engine::Ease ease;
+        const char* name;
+        Curve curve;
+    } pairs[] = {
+        {engine::Ease::Linear, "Linear", &Ease::Linear},
+        {engine::Ease::InSine, "Sinusoidal::In", &Ease::Sinusoidal::In},
+        {engine::Ease::OutSine, "Sinusoidal::Out", &Ease::Sinusoidal::Out},
+        {engine::Ease::InOutSine, "Sinusoidal::InOut", &Ease::Sinusoidal::InOut},
+        {engine::Ease::InQuad, "Quadratic::In", &Ease::Quadratic::In},
+        {engine::Ease::OutQuad, "Quadratic::Out", &Ease::Quadratic::Out},
+        {engine::Ease::InOutQuad, "Quadratic::InOut", &Ease::Quadratic::InOut},
+        {engine::Ease::InCubic, "Cubic::In", &Ease::Cubic::In},
+        {engine::Ease::OutCubic, "Cubic::Out", &Ease::Cubic::Out},
+        {engine::Ease::InOutCubic, "Cubic::InOut", &Ease::Cubic::InOut},
+        {engine::Ease::InBack, "Back::In", &Ease::Back::In},
+        {engine::Ease::OutBack, "Back::Out", &Ease::Back::Out},
+        {engine::Ease::InOutBack, "Back::InOut", &Ease::Back::InOut},
+        {engine::Ease::InBounce, "Bounce::In", &Ease::Bounce::In},
+        {engine::Ease::OutBounce, "Bounce::Out", &Ease::Bounce::Out},
+        {engine::Ease::InOutBounce, "Bounce::InOut", &Ease::Bounce::InOut},
+    };
+    // Inside the unit range, where the engine does not clamp: the same bits, not merely close values.
+    for (const auto& p : pairs) {
+        int differing = 0;
+        for (int i = 1; i < 1000; ++i) {
+            const float k = static_cast<float>(i) / 1000.0f;
+            differing += engine::evaluateEase(p.ease, k) != p.curve(k) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << p.name;
     }
 }
 

@@ -6,7 +6,8 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Handle.h"
-#include "game/Utils/BoundsSource.h"
+#include "engine/core/objects/IColliderBounds.h"
+#include "engine/core/objects/IRendererBounds.h"
 
 namespace {
 
@@ -14,24 +15,24 @@ using engine::Bounds;
 using engine::SceneObject;
 using Utils::GameObjectEx;
 
-class GoExRendererProbe : public engine::Component, public Utils::IRendererBounds {
+class GoExRendererProbe : public engine::Component, public engine::IRendererBounds {
     ENGINE_TYPE(GoExRendererProbe, engine::Component)
 
 public:
     Bounds box;
     bool on = true;
-    bool BoundsActive() const override { return on; }
-    Bounds WorldBounds() const override { return box; }
+    bool boundsActive() const override { return on; }
+    Bounds worldBounds() const override { return box; }
 };
 
-class GoExColliderProbe : public engine::Component, public Utils::IColliderBounds {
+class GoExColliderProbe : public engine::Component, public engine::IColliderBounds {
     ENGINE_TYPE(GoExColliderProbe, engine::Component)
 
 public:
     Bounds box;
     bool on = true;
-    bool BoundsActive() const override { return on; }
-    Bounds WorldBounds() const override { return box; }
+    bool boundsActive() const override { return on; }
+    Bounds worldBounds() const override { return box; }
 };
 
 // Destroys its own object from inside the frame and reports whether it was still there right after.

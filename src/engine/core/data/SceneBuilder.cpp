@@ -98,6 +98,14 @@ std::vector<SceneObject*> SceneBuilder::build(const std::vector<std::unique_ptr<
     return out;
 }
 
+void SceneBuilder::listSubtree(const SceneObject& object, size_t parent, std::vector<SourceObject>& out) {
+    out.push_back({&object, parent});
+    const size_t self = out.size() - 1;
+    for (const Transform* child : object.transform().children()) {
+        listSubtree(child->sceneObject(), self, out);
+    }
+}
+
 SceneObject* SceneBuilder::copy(const SceneObject& src, Scene* scene, Transform* parent) {
     SceneObject* o = runtime_.createObject(src.name(), scene);
     if (parent) {
@@ -118,11 +126,9 @@ SceneObject* SceneBuilder::copy(const SceneObject& src, Scene* scene, Transform*
         if (made) {
             made->enabled_ = c->enabled();
             copies_[c.get()] = made;
+            componentCopies_.emplace_back(c.get(), made);
             made_.push_back(made);
         }
-    }
-    for (Transform* child : src.transform().children()) {
-        copy(child->sceneObject(), scene, &o->transform());
     }
     return o;
 }
@@ -133,7 +139,18 @@ SceneObject* SceneBuilder::clone(const SceneObject& original, Transform* parent)
         BatchScope batch(runtime_.batchCreating_);
         // Like every object made at run time, a copy without a parent goes to the active scene.
         Scene* scene = parent ? parent->sceneObject().scene() : nullptr;
-        root = copy(original, scene, parent);
+        // The original's subtree is listed before anything is made: the parent may lie inside it, and
+        // the copies attached there must not be copied in turn.
+        std::vector<SourceObject> sources;
+        listSubtree(original, SourceObject::none, sources);
+        std::vector<SceneObject*> made;
+        made.reserve(sources.size());
+        for (const SourceObject& source : sources) {
+            Transform* under =
+                source.parent == SourceObject::none ? parent : &made[source.parent]->transform();
+            made.push_back(copy(*source.object, scene, under));
+        }
+        root = made.front();
         // References into the copied hierarchy follow the copy; all others are kept.
         std::function<void(Value&)> remap = [&](Value& v) {
             if (auto* r = std::get_if<ObjectRef>(&v.data)) {
@@ -154,12 +171,8 @@ SceneObject* SceneBuilder::clone(const SceneObject& original, Transform* parent)
                 }
             }
         };
-        for (const auto& [from, to] : copies_) {
-            const auto* srcComponent = dynamic_cast<const Component*>(from);
-            if (!srcComponent) {
-                continue;
-            }
-            auto* dst = static_cast<Component*>(to);
+        // In the order the copies were made, so that setters run in the same order on every run.
+        for (const auto& [srcComponent, dst] : componentCopies_) {
             for (const FieldInfo* f : srcComponent->typeInfo().allFields()) {
                 if (!f->has(FieldFlag::Setting) || !f->set || !f->get) {
                     continue;

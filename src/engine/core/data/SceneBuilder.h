@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,13 +30,22 @@ public:
     SceneObject* clone(const SceneObject& original, Transform* parent);
 
 private:
+    // One object of a subtree being cloned, with the index of its parent in the same list.
+    struct SourceObject {
+        static constexpr size_t none = static_cast<size_t>(-1);
+        const SceneObject* object;
+        size_t parent;
+    };
+
+    static void listSubtree(const SceneObject& object, size_t parent, std::vector<SourceObject>& out);
     SceneObject* make(const ObjectDescription& d, Scene* scene, Transform* parent);
     SceneObject* copy(const SceneObject& src, Scene* scene, Transform* parent);
     void createAll();
 
     Runtime& runtime_;
     std::map<const ObjectDescription*, SceneObject*> built_;
-    std::map<const Object*, Object*> copies_; // original object or component -> its copy
+    std::map<const Object*, Object*> copies_; // original object or component -> its copy, for references
+    std::vector<std::pair<const Component*, Component*>> componentCopies_; // in the order they were made
     std::vector<std::pair<Component*, const ComponentDescription*>> components_;
     std::vector<Component*> made_;
 };

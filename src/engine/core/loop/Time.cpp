@@ -13,6 +13,12 @@ void Time::beginFrame(double realDelta) {
     time_ += delta_;
 }
 
+float Time::fixedStepInterpolation() const {
+    // Clamped: the step tolerance below can leave time a hair short of the fixed clock, and before the
+    // frame's fixed steps have run it may be more than a step ahead.
+    return static_cast<float>(std::clamp((time_ - fixedTime_) / fixedDelta, 0.0, 1.0));
+}
+
 bool Time::nextFixedStep() {
     // A tiny tolerance keeps 0.02 s frames from skipping a step to rounding.
     if (fixedTime_ + fixedDelta <= time_ + 1e-9) {

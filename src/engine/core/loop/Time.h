@@ -22,6 +22,10 @@ public:
     double unscaledTimeAsDouble() const { return unscaledTime_; }
     // Game time at the last fixed step.
     double fixedTime() const { return fixedTime_; }
+    // How far the frame's game time has gone from the last fixed step towards the next one, 0..1: a
+    // layer that draws bodies moved only by fixed steps blends their last two poses by it. Meaningful
+    // once the frame's fixed steps have run: in OnUpdate, OnLateUpdate and rendering.
+    float fixedStepInterpolation() const;
     int64_t frameCount() const { return frameCount_; }
 
     float timeScale() const { return scale_; }

@@ -21,7 +21,19 @@ glm::vec3 safeDivide(const glm::vec3& v, const glm::vec3& s) {
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
+glm::quat keepUnit(const glm::quat& q) {
+    // Unit input is kept bit for bit, so writing back a rotation just read changes nothing.
+    float lengthSquared = glm::dot(q, q);
+    return std::abs(lengthSquared - 1.0f) < 1e-6f ? q : glm::normalize(q);
+}
+
 } // namespace
+
+void Transform::changed() {
+    ++ownChanges_;
+    dirty_ = false; // so that the subtree below is marked even when this one was already dirty
+    markDirty();
+}
 
 void Transform::markDirty() {
     if (dirty_) {
@@ -33,24 +45,27 @@ void Transform::markDirty() {
     }
 }
 
+uint64_t Transform::changeVersion() const {
+    uint64_t version = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        version += t->ownChanges_;
+    }
+    return version;
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    dirty_ = false;
-    markDirty();
+    changed();
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
-    // Unit input is kept bit for bit, so writing back a rotation just read changes nothing.
-    float lengthSquared = glm::dot(q, q);
-    localRotation_ = std::abs(lengthSquared - 1.0f) < 1e-6f ? q : glm::normalize(q);
-    dirty_ = false;
-    markDirty();
+    localRotation_ = keepUnit(q);
+    changed();
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    dirty_ = false;
-    markDirty();
+    changed();
 }
 
 glm::vec3 Transform::localEulerAngles() const {
@@ -60,13 +75,27 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     setLocalRotation(Rotation::fromEuler(degrees));
 }
 
-const glm::mat4& Transform::localToWorld() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorld() * local : local;
-        dirty_ = false;
+void Transform::updateWorld() const {
+    if (!dirty_) {
+        return;
     }
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->updateWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorld() const {
+    updateWorld();
     return world_;
 }
 
@@ -83,11 +112,16 @@ void Transform::setPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    updateWorld();
+    return worldRotation_;
+}
+
+glm::quat Transform::localRotationFor(const glm::quat& world) const {
+    return parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
 void Transform::setRotation(const glm::quat& world) {
-    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    setLocalRotation(localRotationFor(world));
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -98,12 +132,15 @@ void Transform::setEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    updateWorld();
+    return worldScale_;
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
-    setRotation(r);
-    setPosition(p);
+    // The local position depends only on the parent, so both can be worked out before the one change.
+    localRotation_ = keepUnit(localRotationFor(r));
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    changed();
 }
 
 glm::vec3 Transform::forward() const {
@@ -163,6 +200,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     glm::vec3 worldScale = lossyScale();
+    const uint64_t versionBefore = changeVersion();
     bool wasActive = owner_->activeInHierarchy();
 
     Scene* oldScene = owner_->scene();
@@ -189,6 +227,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localScale_ = parent ? safeDivide(worldScale, parent->lossyScale()) : worldScale;
         localPosition_ = parent ? parent->inverseTransformPoint(worldPos) : worldPos;
     }
+    // The new chain sums to one more than the old one did, so the version of this transform and of
+    // everything below it goes on counting from where it was (unsigned wrap-around is intended).
+    ownChanges_ = versionBefore + 1 - (parent ? parent->changeVersion() : 0);
     dirty_ = false;
     markDirty();
     owner_->runtime().onActiveChanged(*owner_, wasActive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@ class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent, and its place in the hierarchy.
 // "World" values are in world space; "local" values are relative to the parent (world space for roots).
+// The world matrix, rotation and scale are cached: computed on first read after a change of this
+// transform or an ancestor, then read from the cache until the next change.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -37,9 +40,19 @@ public:
     void setRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
-    // World scale, ignoring shear.
+    // World scale, ignoring shear (the product of the local scales up the chain).
     glm::vec3 lossyScale() const;
+    // Both world values at once, as one change (one version step, one invalidation of the subtree).
     void setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    // Counts the changes that may move this transform's world pose: every setter call on it or on
+    // an ancestor (local or world position, rotation, scale, Euler angles, translate, rotate, lookAt,
+    // setPositionAndRotation) and every setParent of it or an ancestor adds exactly one, even when
+    // the value written is the one already there. Reading values, a refused or unchanged setParent and
+    // a lookAt at its own position add nothing. A physics or render layer keeps the version it last
+    // synced and compares: equal means nothing to do. Reading walks the parent chain (no cache to go
+    // stale, no allocation); it is never 0, so 0 can mean "never synced".
+    uint64_t changeVersion() const;
 
     glm::vec3 forward() const; // world +Z of this transform
     glm::vec3 right() const;   // world +X
@@ -81,7 +94,12 @@ public:
 private:
     friend class SceneObject;
     friend class Runtime;
+    // One change of the local pose or the parent: counts it and invalidates the cached world values
+    // of this transform and its subtree.
+    void changed();
     void markDirty();
+    void updateWorld() const;
+    glm::quat localRotationFor(const glm::quat& world) const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
@@ -89,7 +107,11 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // This transform's own changes; changeVersion() adds the ancestors' (see setParent for re-parenting).
+    uint64_t ownChanges_ = 1;
     mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
     mutable bool dirty_ = true;
 };
 

@@ -69,6 +69,43 @@ TEST(Time, TargetFrameRateIsARequestOnly) {
     }
 }
 
+TEST(Time, InterpolationFactorIsTheFrameTimePastTheLastFixedStep) {
+    struct Case {
+        double realDelta;
+        int frames;
+        float scale;
+        float factor; // after the last frame's fixed steps
+    };
+    // Columns: real frame delta, frames, time scale, expected factor.
+    const Case cases[] = {
+        {0.01, 1, 1.0f, 0.5f},           // half-way to the first step
+        {0.03, 1, 1.0f, 0.5f},           // one step taken, half of the next
+        {0.02, 7, 1.0f, 0.0f},           // frames on the steps
+        {1.0 / 60.0, 2, 1.0f, 2.0f / 3}, // 1/30 s: one step at 0.02, then 0.0133 of the next
+        {0.05, 1, 0.2f, 0.5f},           // scaled time: 0.01 s of game time
+        {0.1, 3, 0.0f, 0.0f},            // paused: no time, no progress between steps
+    };
+    for (const Case& c : cases) {
+        engine::Time t;
+        t.setTimeScale(c.scale);
+        for (int i = 0; i < c.frames; ++i) {
+            t.beginFrame(c.realDelta);
+            while (t.nextFixedStep()) {
+            }
+        }
+        EXPECT_NEAR(t.fixedStepInterpolation(), c.factor, 1e-5f) << c.realDelta << " x" << c.frames;
+    }
+
+    // Before the frame's steps have run the time can be several steps ahead: the factor stays at 1.
+    engine::Time t;
+    t.beginFrame(0.07);
+    EXPECT_EQ(t.fixedStepInterpolation(), 1.0f);
+    ASSERT_TRUE(t.nextFixedStep());
+    ASSERT_TRUE(t.nextFixedStep());
+    ASSERT_TRUE(t.nextFixedStep());
+    EXPECT_NEAR(t.fixedStepInterpolation(), 0.5f, 1e-5f);
+}
+
 class CoreStepCounter : public engine::Component {
     ENGINE_TYPE(CoreStepCounter, engine::Component)
 
@@ -77,9 +114,11 @@ public:
     void OnUpdate() override {
         perFrame.push_back(stepsThisFrame);
         stepsThisFrame = 0;
+        factors.push_back(runtime().time().fixedStepInterpolation());
     }
     int stepsThisFrame = 0;
     std::vector<int> perFrame;
+    std::vector<float> factors; // the interpolation factor each OnUpdate saw
 };
 
 using RuntimeTime = coretest::RuntimeTest;
@@ -95,6 +134,11 @@ TEST_F(RuntimeTime, FramesRunTheFixedStepsDueBeforeTheUpdates) {
         total += n;
     }
     EXPECT_EQ(total, 50);
+    // Updates see the factor of their own frame: 1/60 s frames against 1/50 s steps.
+    ASSERT_GE(counter->factors.size(), 3u);
+    EXPECT_NEAR(counter->factors[0], 5.0f / 6, 1e-4f);
+    EXPECT_NEAR(counter->factors[1], 4.0f / 6, 1e-4f);
+    EXPECT_NEAR(counter->factors[2], 3.0f / 6, 1e-4f);
 
     counter->perFrame.clear();
     for (int i = 0; i < 4; ++i) {

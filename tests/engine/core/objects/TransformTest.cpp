@@ -1,5 +1,7 @@
 #include "engine/core/objects/Transform.h"
 
+#include <functional>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/objects/Rotation.h"
@@ -71,6 +73,133 @@ TEST_F(TransformTest, CachedWorldValuesFollowAncestors) {
     const glm::vec4 p = grand.localToWorld() * glm::vec4(0, 0, 0, 1);
     EXPECT_TRUE(near(glm::vec3(p), grand.position()));
     EXPECT_TRUE(near(glm::vec3(grand.worldToLocal() * glm::vec4(1, 1, 0, 1)), {0, 0, 0}));
+}
+
+TEST_F(TransformTest, CachedWorldRotationAndScaleFollowEveryChange) {
+    Transform& grand = rt().createObject("Grand")->transform();
+    grand.setParent(&child, false);
+    grand.setLocalScale({1, 3, 1});
+    EXPECT_TRUE(sameRotation(grand.rotation(), Rotation::fromEuler({0, 90, 0})));
+    EXPECT_TRUE(near(grand.lossyScale(), {2, 6, 2}));
+
+    // Each change below comes with both values already cached on every level.
+    parent.setLocalRotation(Rotation::fromEuler({0, 0, 90}));
+    EXPECT_TRUE(sameRotation(grand.rotation(), Rotation::fromEuler({0, 0, 90})));
+    parent.setLocalScale({1, 1, 1});
+    EXPECT_TRUE(near(grand.lossyScale(), {1, 3, 1}));
+    // Two levels up changed twice, the middle never read in between.
+    child.setLocalRotation(Rotation::fromEuler({0, 90, 0}));
+    parent.setLocalScale({0.5f, 2, 1});
+    parent.setLocalRotation(glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(sameRotation(grand.rotation(), Rotation::fromEuler({0, 90, 0})));
+    EXPECT_TRUE(near(grand.lossyScale(), {0.5f, 6, 1}));
+    EXPECT_TRUE(sameRotation(child.rotation(), Rotation::fromEuler({0, 90, 0})));
+    // A new parent without keeping the pose: the world values now come from it.
+    Transform& other = rt().createObject("Other")->transform();
+    other.setLocalRotation(Rotation::fromEuler({90, 0, 0}));
+    other.setLocalScale({4, 4, 4});
+    child.setParent(&other, false);
+    EXPECT_TRUE(
+        sameRotation(grand.rotation(), Rotation::fromEuler({90, 0, 0}) * Rotation::fromEuler({0, 90, 0})));
+    EXPECT_TRUE(near(grand.lossyScale(), {4, 12, 4}));
+    // The world matrix agrees with the cached parts.
+    const glm::mat4 m = grand.localToWorld();
+    EXPECT_TRUE(near(glm::vec3(m * glm::vec4(0, 0, 1, 0)), grand.forward() * grand.lossyScale().z));
+}
+
+TEST_F(TransformTest, ChangeVersionCountsEveryChangeOfTheWorldPoseUpTheChain) {
+    Transform& grand = rt().createObject("Grand")->transform();
+    grand.setParent(&child);
+    Transform& other = rt().createObject("Other")->transform();
+    Transform* const all[] = {&parent, &child, &grand, &other};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int moves[4]; // parent, child, grand, other: how far each version moves
+    };
+    const Step steps[] = {
+        {"parent position",
+         [&] {
+             parent.setLocalPosition({0, 1, 0});
+         },
+         {1, 1, 1, 0}},
+        {"parent position again, nothing read",
+         [&] {
+             parent.setPosition({0, 2, 0});
+         },
+         {1, 1, 1, 0}},
+        {"the same value once more",
+         [&] {
+             parent.setPosition({0, 2, 0});
+         },
+         {1, 1, 1, 0}},
+        {"child world rotation",
+         [&] {
+             child.setRotation(Rotation::fromEuler({0, 45, 0}));
+         },
+         {0, 1, 1, 0}},
+        {"child Euler angles",
+         [&] {
+             child.setLocalEulerAngles({10, 0, 0});
+         },
+         {0, 1, 1, 0}},
+        {"grand scale",
+         [&] {
+             grand.setLocalScale({2, 2, 2});
+         },
+         {0, 0, 1, 0}},
+        {"grand pose in one call",
+         [&] {
+             grand.setPositionAndRotation({1, 1, 1}, glm::quat(1, 0, 0, 0));
+         },
+         {0, 0, 1, 0}},
+        {"child translate, rotate, look at",
+         [&] {
+             child.translate({1, 0, 0});
+             child.rotate({0, 10, 0});
+             child.lookAt({5, 5, 5});
+         },
+         {0, 3, 3, 0}},
+        {"reads only",
+         [&] {
+             for (Transform* t : all) {
+                 (void)t->position();
+                 (void)t->rotation();
+                 (void)t->lossyScale();
+                 (void)t->localToWorld();
+             }
+         },
+         {0, 0, 0, 0}},
+        // The grandchild's version is far ahead of its new parent's: it still only moves forward.
+        {"grand to another parent, pose kept", [&] { grand.setParent(&other); }, {0, 0, 1, 0}},
+        {"the new parent moves",
+         [&] {
+             other.setLocalPosition({3, 0, 0});
+         },
+         {0, 0, 1, 1}},
+        {"child to the root, pose not kept", [&] { child.setParent(nullptr, false); }, {0, 1, 0, 0}},
+        {"refused: a parent under its own child", [&] { other.setParent(&grand); }, {0, 0, 0, 0}},
+        {"the same parent again", [&] { grand.setParent(&other); }, {0, 0, 0, 0}},
+        {"the old parent moves",
+         [&] {
+             parent.setLocalScale({3, 3, 3});
+         },
+         {1, 0, 0, 0}},
+    };
+    std::vector<uint64_t> before;
+    for (const Transform* t : all) {
+        before.push_back(t->changeVersion());
+        EXPECT_NE(before.back(), 0u) << "0 is left for never synced";
+    }
+    for (const Step& step : steps) {
+        step.change();
+        for (size_t i = 0; i < 4; ++i) {
+            const uint64_t now = all[i]->changeVersion();
+            EXPECT_EQ(now - before[i], static_cast<uint64_t>(step.moves[i]))
+                << step.what << ": " << all[i]->sceneObject().name();
+            before[i] = now;
+        }
+    }
 }
 
 TEST_F(TransformTest, PointsDirectionsAndVectorsConvert) {
