@@ -33,20 +33,26 @@ bool SaveMeEx::SaveMe(const HyperModel& obj) {
 
 void SaveMeEx::LoadMe(HyperModel& obj) {
     obj.Reset();
-    const std::optional<std::string> path = GetSavePath(obj);
-    if (!path || engine::Files::isMissing(*path)) {
+    if (const std::optional<std::string> path = GetSavePath(obj)) {
+        ReadModelFile(obj, *path);
+    }
+    obj.OnLoaded();
+}
+
+void SaveMeEx::ReadModelFile(HyperModel& obj, const std::string& path) {
+    if (engine::Files::isMissing(path)) {
         return;
     }
-    const std::optional<std::string> text = engine::Files::readText(*path);
+    const std::optional<std::string> text = engine::Files::readText(path);
     if (!text) {
-        engine::Log::error("LoadMe: cannot read " + *path + "; the model keeps its reset values");
-        engine::UnreadableFiles::remember(*path);
+        engine::Log::error("LoadMe: cannot read " + path + "; the model keeps its reset values");
+        engine::UnreadableFiles::remember(path);
         return;
     }
-    if (engine::JsonOverwrite::overwrite(*text, obj, *path)) {
-        engine::UnreadableFiles::forget(*path);
+    if (engine::JsonOverwrite::overwrite(*text, obj, path)) {
+        engine::UnreadableFiles::forget(path);
     } else {
-        engine::UnreadableFiles::remember(*path);
+        engine::UnreadableFiles::remember(path);
     }
 }
 

@@ -22,8 +22,12 @@ public:
 
     // Resets the model, then overwrites its fields from the model file if there is one. A file that
     // cannot be read or parsed (or a folder in its place) leaves the reset values, is logged and is
-    // remembered, so that the next save sets it aside instead of overwriting it.
+    // remembered, so that the next save sets it aside instead of overwriting it. The model's OnLoaded
+    // runs last.
     static void LoadMe(HyperModel& obj);
+
+private:
+    static void ReadModelFile(HyperModel& obj, const std::string& path);
 };
 
 } // namespace Kernel
