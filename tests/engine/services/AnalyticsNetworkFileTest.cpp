@@ -1,10 +1,13 @@
 #include "engine/services/AnalyticsNetworkFile.h"
 
+#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -114,6 +117,46 @@ TEST_F(AnalyticsNetworkFileTest, ALineCutShortByACrashDoesNotSwallowTheNextEvent
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "{\"time\":\"20");
     EXPECT_EQ(json::parse(lines[2])["name"], "GameLaunched");
+}
+
+// Files of this process may grow to `bytes` while it lives, and a write past that fails (EFBIG) instead
+// of raising SIGXFSZ: a full disk, as far as the writer can tell.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(AnalyticsNetworkFileTest, AWriteThatRunsOutOfSpaceLeavesNoPartOfItsLine) {
+    network.designEvent("Session:0:Started", 0.0f);
+    const std::string before = text();
+    engine::LogCapture log;
+    {
+        FileSizeLimit full(before.size() + 20);
+        network.designEvent("Session:0:Played", 12.5f);
+    }
+    EXPECT_EQ(text(), before);
+    EXPECT_TRUE(log.contains("Analytics: cannot append to "));
+
+    network.designEvent("Session:1:Started", 3.0f);
+    const std::vector<json> lines = parsed();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["name"], "Session:1:Started");
 }
 
 TEST_F(AnalyticsNetworkFileTest, AnUnwritableFileIsLoggedAndTheEventDropped) {
