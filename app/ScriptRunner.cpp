@@ -45,6 +45,15 @@ std::vector<std::string> words(std::string_view s) {
     return out;
 }
 
+// Longest game time one `seconds` step runs, and wall-clock time one `clock` step moves (100 years).
+constexpr double kLongestSecondsStep = 86400.0;
+constexpr double kLongestClockStep = 3155760000.0;
+
+// False for NaN too.
+bool inRange(double value, double low, double high) {
+    return value >= low && value <= high;
+}
+
 bool wantArgs(const std::vector<std::string>& args, size_t count, const char* usage, std::string& error) {
     if (args.size() != count) {
         error = std::string("expected '") + usage + "'";
@@ -176,8 +185,9 @@ bool ScriptRunner::stepSeconds(const std::vector<std::string>& args, std::string
     if (!wantArgs(args, 1, "seconds S", error)) {
         return false;
     }
-    if (!parseNumber(args[0], s) || s < 0) {
-        error = "seconds needs a number, 0 or more";
+    // A day of game time at most: longer is a typing error, and inf or NaN would never end or do nothing.
+    if (!parseNumber(args[0], s) || !inRange(s, 0.0, kLongestSecondsStep)) {
+        error = "seconds needs a number from 0 to 86400";
         return false;
     }
     if (!loop_.runSeconds(s)) {
@@ -192,8 +202,14 @@ bool ScriptRunner::stepClock(const std::vector<std::string>& args, std::string& 
     if (!wantArgs(args, 1, "clock S", error)) {
         return false;
     }
-    if (!parseNumber(args[0], s) || s < 0) {
-        error = "clock needs a number of seconds, 0 or more";
+    // The wall clock only moves forward, at most a hundred years a step and never past the calendar.
+    if (!parseNumber(args[0], s) || !inRange(s, 0.0, kLongestClockStep)) {
+        error = "clock needs a number of seconds from 0 to 3155760000 (a hundred years)";
+        return false;
+    }
+    const double ticksLeft = static_cast<double>(engine::WallClock::lastTick - engine::WallClock::utcTicks());
+    if (s * static_cast<double>(engine::WallClock::ticksPerSecond) > ticksLeft) {
+        error = "clock would pass the end of the year 9999";
         return false;
     }
     engine::WallClock::advanceSeconds(s);

@@ -74,6 +74,15 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
         {"print GameModel", "expected Type.member"},
         {"command Fly away", "unknown console command 'Fly away'"},
         {"press 10", "expected 'press|move X Y'"},
+        {"seconds nan", "seconds needs a number from 0 to 86400"},
+        {"seconds inf", "seconds needs a number from 0 to 86400"},
+        {"seconds 1e300", "seconds needs a number from 0 to 86400"},
+        {"seconds 86400.5", "seconds needs a number from 0 to 86400"},
+        {"seconds -1", "seconds needs a number from 0 to 86400"},
+        {"clock nan", "clock needs a number of seconds from 0 to 3155760000"},
+        {"clock inf", "clock needs a number of seconds from 0 to 3155760000"},
+        {"clock 1e300", "clock needs a number of seconds from 0 to 3155760000"},
+        {"clock -0.5", "clock needs a number of seconds from 0 to 3155760000"},
     };
     for (const Case& c : cases) {
         std::string error = play(std::string("frames 1\n# a comment\n\n") + c.line + "\nframes 1\n");
@@ -139,6 +148,15 @@ TEST_F(ScriptRunnerTest, SecondsRunGameTimeAndClockMovesOnlyTheWallClock) {
     EXPECT_EQ(rt().time().timeAsDouble(), gameTime);
     EXPECT_NEAR(double(engine::WallClock::utcTicks() - wallBefore) / engine::WallClock::ticksPerSecond, 45.5,
                 0.05);
+    // A hundred years a step, up to the end of the year 9999 and no further.
+    std::string error;
+    for (int step = 0; step < 100 && error.empty(); ++step) {
+        error = play("clock 3155760000\n");
+    }
+    EXPECT_THAT(error, HasSubstr("test.txt:1: clock would pass the end of the year 9999"));
+    EXPECT_LE(engine::WallClock::utcTicks(), engine::WallClock::lastTick);
+    EXPECT_GT(engine::WallClock::utcTicks(),
+              engine::WallClock::lastTick - 3155760000 * engine::WallClock::ticksPerSecond);
 }
 
 } // namespace
