@@ -2,11 +2,14 @@
 
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "ParseNumber.h"
+#include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
@@ -72,6 +75,21 @@ bool splitPath(std::string_view path, std::string& type, std::string& member, st
     type = std::string(path.substr(0, dot));
     member = std::string(path.substr(dot + 1));
     return true;
+}
+
+// Runs game code for a step. What it throws makes the step bad, worded as GuardedCall words it in the log:
+// "<what>: <who> threw: <reason>".
+template <class F>
+bool guarded(const std::string& what, const engine::Object* who, F&& call, std::string& error) {
+    try {
+        std::forward<F>(call)();
+        return true;
+    } catch (...) {
+        const std::string owner = engine::GuardedCall::describe(who);
+        error = what + (owner.empty() ? "" : ": " + owner) +
+                " threw: " + engine::GuardedCall::reason(std::current_exception());
+        return false;
+    }
 }
 
 // What a value reads as in a script's output: numbers in their shortest exact form, enumerations by name.
@@ -314,8 +332,8 @@ bool ScriptRunner::stepCall(const std::vector<std::string>& args, std::string& e
             error = "operation '" + opName + "' takes no arguments";
             return false;
         }
-        op->invoke(*target);
-        return true;
+        return guarded(
+            args[0], target, [&] { op->invoke(*target); }, error);
     }
     if (given != op->parameters.size()) {
         error = "operation '" + opName + "' takes " + std::to_string(op->parameters.size()) + " argument(s)";
@@ -332,7 +350,12 @@ bool ScriptRunner::stepCall(const std::vector<std::string>& args, std::string& e
         }
         values.push_back(std::move(*value));
     }
-    if (!op->callWith(*target, values)) {
+    bool fits = true;
+    if (!guarded(
+            args[0], target, [&] { fits = op->callWith(*target, values); }, error)) {
+        return false;
+    }
+    if (!fits) {
         error = "the arguments do not fit operation '" + opName + "'";
         return false;
     }
@@ -380,7 +403,13 @@ bool ScriptRunner::stepSet(std::string_view rest, std::string& error) {
     std::string text(trim(rest.substr(space)));
     std::string why;
     auto value = parseValue(*m.field, text, why);
-    if (!value || !m.field->set(*m.target, *value)) {
+    bool fits = value.has_value();
+    const std::string path(rest.substr(0, space));
+    if (fits && !guarded(
+                    path, m.target, [&] { fits = m.field->set(*m.target, *value); }, error)) {
+        return false;
+    }
+    if (!fits) {
         error = "'" + text + "' does not fit field '" + m.field->name + "'" + (why.empty() ? "" : ": " + why);
         return false;
     }
@@ -412,6 +441,25 @@ bool ScriptRunner::stepPrint(const std::vector<std::string>& args, std::string& 
     if (!wantArgs(args, 1, "print Type.field", error) || !resolveField(args[0], m, error)) {
         return false;
     }
-    out_ << args[0] << " = " << printable(m.field->get(*m.target)) << std::endl;
+    engine::Value value;
+    if (!guarded(
+            args[0], m.target, [&] { value = m.field->get(*m.target); }, error)) {
+        return false;
+    }
+    out_ << args[0] << " = " << printable(value) << std::endl;
     return true;
+}
+
+std::optional<std::string> ScriptRunner::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (engine::Files::isMissing(path)) {
+        error = "no such file";
+    } else if (std::filesystem::is_directory(path, ec)) {
+        error = "it is a folder";
+    } else if (std::optional<std::string> text = engine::Files::readText(path)) {
+        return text;
+    } else {
+        error = "it cannot be read";
+    }
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,25 @@
 namespace {
 
 using ::testing::HasSubstr;
+
+// Game code that throws from an operation, a setter and a getter.
+class ScriptThrower : public engine::Component {
+    ENGINE_TYPE(ScriptThrower, engine::Component)
+
+public:
+    void Explode() { throw std::runtime_error("boom"); }
+    void Aim(int32_t) { throw std::runtime_error("aim"); }
+    int32_t Fuse() const { return 0; }
+    void SetFuse(int32_t) { throw std::runtime_error("fuse"); }
+    int32_t Timer() const { throw 42; }
+
+    static void describe(engine::TypeBuilder<ScriptThrower>& t) {
+        t.operation("Explode", &ScriptThrower::Explode);
+        t.operation("Aim", &ScriptThrower::Aim, {"angle"});
+        t.property("Fuse", &ScriptThrower::Fuse, &ScriptThrower::SetFuse);
+        t.property<int32_t>("Timer", &ScriptThrower::Timer, nullptr);
+    }
+};
 
 class ScriptRunnerTest : public HeadlessGame {
 protected:
@@ -88,6 +108,26 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
         std::string error = play(std::string("frames 1\n# a comment\n\n") + c.line + "\nframes 1\n");
         EXPECT_THAT(error, HasSubstr("test.txt:4: ")) << c.line;
         EXPECT_THAT(error, HasSubstr(c.error)) << c.line;
+    }
+}
+
+TEST_F(ScriptRunnerTest, GameCodeThatThrowsIsABadStepNamingItsLine) {
+    rt().createObject("Thrower")->addComponent<ScriptThrower>();
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"call ScriptThrower.Explode",
+         "test.txt:2: ScriptThrower.Explode: ScriptThrower on 'Thrower' threw: boom"},
+        {"call ScriptThrower.Aim 3", "test.txt:2: ScriptThrower.Aim: ScriptThrower on 'Thrower' threw: aim"},
+        {"set ScriptThrower.Fuse 3",
+         "test.txt:2: ScriptThrower.Fuse: ScriptThrower on 'Thrower' threw: fuse"},
+        {"print ScriptThrower.Timer",
+         "test.txt:2: ScriptThrower.Timer: ScriptThrower on 'Thrower' threw: unknown error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(play(std::string("frames 1\n") + c.line + "\nframes 1\n"), c.error) << c.line;
     }
 }
 
