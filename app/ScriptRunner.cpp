@@ -80,7 +80,7 @@ bool splitPath(std::string_view path, std::string& type, std::string& member, st
 // Runs game code for a step. What it throws makes the step bad, worded as GuardedCall words it in the log:
 // "<what>: <who> threw: <reason>".
 template <class F>
-bool guarded(const std::string& what, const engine::Object* who, F&& call, std::string& error) {
+bool guarded(const std::string& what, const engine::Object* who, std::string& error, F&& call) {
     try {
         std::forward<F>(call)();
         return true;
@@ -332,8 +332,7 @@ bool ScriptRunner::stepCall(const std::vector<std::string>& args, std::string& e
             error = "operation '" + opName + "' takes no arguments";
             return false;
         }
-        return guarded(
-            args[0], target, [&] { op->invoke(*target); }, error);
+        return guarded(args[0], target, error, [&] { op->invoke(*target); });
     }
     if (given != op->parameters.size()) {
         error = "operation '" + opName + "' takes " + std::to_string(op->parameters.size()) + " argument(s)";
@@ -351,8 +350,7 @@ bool ScriptRunner::stepCall(const std::vector<std::string>& args, std::string& e
         values.push_back(std::move(*value));
     }
     bool fits = true;
-    if (!guarded(
-            args[0], target, [&] { fits = op->callWith(*target, values); }, error)) {
+    if (!guarded(args[0], target, error, [&] { fits = op->callWith(*target, values); })) {
         return false;
     }
     if (!fits) {
@@ -405,8 +403,7 @@ bool ScriptRunner::stepSet(std::string_view rest, std::string& error) {
     auto value = parseValue(*m.field, text, why);
     bool fits = value.has_value();
     const std::string path(rest.substr(0, space));
-    if (fits && !guarded(
-                    path, m.target, [&] { fits = m.field->set(*m.target, *value); }, error)) {
+    if (fits && !guarded(path, m.target, error, [&] { fits = m.field->set(*m.target, *value); })) {
         return false;
     }
     if (!fits) {
@@ -442,8 +439,7 @@ bool ScriptRunner::stepPrint(const std::vector<std::string>& args, std::string& 
         return false;
     }
     engine::Value value;
-    if (!guarded(
-            args[0], m.target, [&] { value = m.field->get(*m.target); }, error)) {
+    if (!guarded(args[0], m.target, error, [&] { value = m.field->get(*m.target); })) {
         return false;
     }
     out_ << args[0] << " = " << printable(value) << std::endl;
