@@ -1,19 +1,17 @@
 #include "engine/services/AnalyticsNetworkFile.h"
 
-#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -119,35 +117,12 @@ TEST_F(AnalyticsNetworkFileTest, ALineCutShortByACrashDoesNotSwallowTheNextEvent
     EXPECT_EQ(json::parse(lines[2])["name"], "GameLaunched");
 }
 
-// Files of this process may grow to `bytes` while it lives, and a write past that fails (EFBIG) instead
-// of raising SIGXFSZ: a full disk, as far as the writer can tell.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
-
 TEST_F(AnalyticsNetworkFileTest, AWriteThatRunsOutOfSpaceLeavesNoPartOfItsLine) {
     network.designEvent("Session:0:Started", 0.0f);
     const std::string before = text();
     engine::LogCapture log;
     {
-        FileSizeLimit full(before.size() + 20);
+        testing_support::FileSizeLimit full(before.size() + 20);
         network.designEvent("Session:0:Played", 12.5f);
     }
     EXPECT_EQ(text(), before);

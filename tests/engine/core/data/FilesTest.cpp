@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/CoreFixture.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -55,6 +56,18 @@ TEST_F(FilesTest, WriteAtomicFailsWithoutDamage) {
     EXPECT_EQ(Files::readText(file), "keep");
     EXPECT_THAT(listing(folder.path()), ::testing::ElementsAre("plain.txt", "taken"));
     EXPECT_TRUE(fs::is_empty(folder.path() / "taken"));
+}
+
+TEST_F(FilesTest, AWriteThatRunsOutOfSpaceLeavesTheOldFileAndNoTemporary) {
+    const fs::path file = folder.path() / "save.json";
+    ASSERT_TRUE(Files::writeAtomic(file, "old"));
+    {
+        testing_support::FileSizeLimit full(100);
+        EXPECT_FALSE(Files::writeAtomic(file, std::string(1000, 'n')));
+    }
+    EXPECT_TRUE(log.contains("Files: cannot write " + file.string()));
+    EXPECT_EQ(Files::readText(file), "old");
+    EXPECT_THAT(listing(folder.path()), ::testing::ElementsAre("save.json"));
 }
 
 TEST_F(FilesTest, WriteAtomicUsesItsOwnTemporaryBesideTheFile) {
