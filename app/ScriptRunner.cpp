@@ -2,11 +2,14 @@
 
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "ParseNumber.h"
+#include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
@@ -45,6 +48,15 @@ std::vector<std::string> words(std::string_view s) {
     return out;
 }
 
+// Longest game time one `seconds` step runs, and wall-clock time one `clock` step moves (100 years).
+constexpr double kLongestSecondsStep = 86400.0;
+constexpr double kLongestClockStep = 3155760000.0;
+
+// False for NaN too.
+bool inRange(double value, double low, double high) {
+    return value >= low && value <= high;
+}
+
 bool wantArgs(const std::vector<std::string>& args, size_t count, const char* usage, std::string& error) {
     if (args.size() != count) {
         error = std::string("expected '") + usage + "'";
@@ -63,6 +75,21 @@ bool splitPath(std::string_view path, std::string& type, std::string& member, st
     type = std::string(path.substr(0, dot));
     member = std::string(path.substr(dot + 1));
     return true;
+}
+
+// Runs game code for a step. What it throws makes the step bad, worded as GuardedCall words it in the log:
+// "<what>: <who> threw: <reason>".
+template <class F>
+bool guarded(const std::string& what, const engine::Object* who, std::string& error, F&& call) {
+    try {
+        std::forward<F>(call)();
+        return true;
+    } catch (...) {
+        const std::string owner = engine::GuardedCall::describe(who);
+        error = what + (owner.empty() ? "" : ": " + owner) +
+                " threw: " + engine::GuardedCall::reason(std::current_exception());
+        return false;
+    }
 }
 
 // What a value reads as in a script's output: numbers in their shortest exact form, enumerations by name.
@@ -176,8 +203,9 @@ bool ScriptRunner::stepSeconds(const std::vector<std::string>& args, std::string
     if (!wantArgs(args, 1, "seconds S", error)) {
         return false;
     }
-    if (!parseNumber(args[0], s) || s < 0) {
-        error = "seconds needs a number, 0 or more";
+    // A day of game time at most: longer is a typing error, and inf or NaN would never end or do nothing.
+    if (!parseNumber(args[0], s) || !inRange(s, 0.0, kLongestSecondsStep)) {
+        error = "seconds needs a number from 0 to 86400";
         return false;
     }
     if (!loop_.runSeconds(s)) {
@@ -192,8 +220,14 @@ bool ScriptRunner::stepClock(const std::vector<std::string>& args, std::string& 
     if (!wantArgs(args, 1, "clock S", error)) {
         return false;
     }
-    if (!parseNumber(args[0], s) || s < 0) {
-        error = "clock needs a number of seconds, 0 or more";
+    // The wall clock only moves forward, at most a hundred years a step and never past the calendar.
+    if (!parseNumber(args[0], s) || !inRange(s, 0.0, kLongestClockStep)) {
+        error = "clock needs a number of seconds from 0 to 3155760000 (a hundred years)";
+        return false;
+    }
+    const double ticksLeft = static_cast<double>(engine::WallClock::lastTick - engine::WallClock::utcTicks());
+    if (s * static_cast<double>(engine::WallClock::ticksPerSecond) > ticksLeft) {
+        error = "clock would pass the end of the year 9999";
         return false;
     }
     engine::WallClock::advanceSeconds(s);
@@ -298,8 +332,7 @@ bool ScriptRunner::stepCall(const std::vector<std::string>& args, std::string& e
             error = "operation '" + opName + "' takes no arguments";
             return false;
         }
-        op->invoke(*target);
-        return true;
+        return guarded(args[0], target, error, [&] { op->invoke(*target); });
     }
     if (given != op->parameters.size()) {
         error = "operation '" + opName + "' takes " + std::to_string(op->parameters.size()) + " argument(s)";
@@ -316,7 +349,11 @@ bool ScriptRunner::stepCall(const std::vector<std::string>& args, std::string& e
         }
         values.push_back(std::move(*value));
     }
-    if (!op->callWith(*target, values)) {
+    bool fits = true;
+    if (!guarded(args[0], target, error, [&] { fits = op->callWith(*target, values); })) {
+        return false;
+    }
+    if (!fits) {
         error = "the arguments do not fit operation '" + opName + "'";
         return false;
     }
@@ -364,7 +401,12 @@ bool ScriptRunner::stepSet(std::string_view rest, std::string& error) {
     std::string text(trim(rest.substr(space)));
     std::string why;
     auto value = parseValue(*m.field, text, why);
-    if (!value || !m.field->set(*m.target, *value)) {
+    bool fits = value.has_value();
+    const std::string path(rest.substr(0, space));
+    if (fits && !guarded(path, m.target, error, [&] { fits = m.field->set(*m.target, *value); })) {
+        return false;
+    }
+    if (!fits) {
         error = "'" + text + "' does not fit field '" + m.field->name + "'" + (why.empty() ? "" : ": " + why);
         return false;
     }
@@ -396,6 +438,24 @@ bool ScriptRunner::stepPrint(const std::vector<std::string>& args, std::string& 
     if (!wantArgs(args, 1, "print Type.field", error) || !resolveField(args[0], m, error)) {
         return false;
     }
-    out_ << args[0] << " = " << printable(m.field->get(*m.target)) << std::endl;
+    engine::Value value;
+    if (!guarded(args[0], m.target, error, [&] { value = m.field->get(*m.target); })) {
+        return false;
+    }
+    out_ << args[0] << " = " << printable(value) << std::endl;
     return true;
+}
+
+std::optional<std::string> ScriptRunner::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (engine::Files::isMissing(path)) {
+        error = "no such file";
+    } else if (std::filesystem::is_directory(path, ec)) {
+        error = "it is a folder";
+    } else if (std::optional<std::string> text = engine::Files::readText(path)) {
+        return text;
+    } else {
+        error = "it cannot be read";
+    }
+    return std::nullopt;
 }

@@ -25,7 +25,11 @@ class ScriptRunner {
 public:
     ScriptRunner(engine::Runtime& runtime, engine::HeadlessLoop& loop, std::ostream& out);
 
-    // False (and `error` set to "<script>:<line>: ...") at the first step that cannot run.
+    // The whole script file; nothing (and `error` saying why) when it is missing, a folder or unreadable.
+    static std::optional<std::string> load(const std::string& path, std::string& error);
+
+    // False (and `error` set to "<script>:<line>: ...") at the first step that cannot run, game code
+    // that throws included.
     bool run(std::istream& script, const std::string& scriptName, std::string& error);
     bool quitRequested() const { return quit_; }
 

@@ -1,7 +1,8 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,9 @@ std::filesystem::path findAssets(const char* argv0) {
 }
 
 // 0 when the script ran to its end or to a quit step; 3 at the first bad step.
-int runScript(const std::string& path, engine::Runtime& runtime, engine::HeadlessLoop& loop) {
-    std::ifstream file(path);
-    if (!file) {
-        engine::Log::error("Rollbomb: cannot read the script " + path);
-        return 3;
-    }
+int runScript(const std::string& path, const std::string& text, engine::Runtime& runtime,
+              engine::HeadlessLoop& loop) {
+    std::istringstream file(text);
     ScriptRunner runner(runtime, loop, std::cout);
     std::string error;
     if (!runner.run(file, path, error)) {
@@ -46,6 +44,17 @@ int runScript(const std::string& path, engine::Runtime& runtime, engine::Headles
 }
 
 int run(const CommandLine& cl, const char* argv0) {
+    // Read before anything boots, so a script that is not there does not run the game for nothing.
+    std::string script;
+    if (!cl.script.empty()) {
+        std::string why;
+        std::optional<std::string> text = ScriptRunner::load(cl.script, why);
+        if (!text) {
+            std::fprintf(stderr, "rollbomb: cannot read the script %s: %s\n", cl.script.c_str(), why.c_str());
+            return 2;
+        }
+        script = std::move(*text);
+    }
     engine::Files::setAppDataPath(cl.assetsDir.empty() ? findAssets(argv0)
                                                        : std::filesystem::path(cl.assetsDir));
     if (!cl.dataDir.empty()) {
@@ -72,7 +81,7 @@ int run(const CommandLine& cl, const char* argv0) {
     }
     int status = 0;
     if (!cl.script.empty()) {
-        status = runScript(cl.script, runtime, loop);
+        status = runScript(cl.script, script, runtime, loop);
     } else {
         loop.frames(cl.frames);
     }

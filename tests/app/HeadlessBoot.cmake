@@ -33,3 +33,12 @@ execute_process(COMMAND ${PROGRAM} --script ${WORK}/bad.txt --data-dir ${WORK}/s
 if(NOT rc EQUAL 3 OR NOT err MATCHES "bad.txt:2: unknown step 'fly'")
     message(FATAL_ERROR "a bad script was not refused (${rc}): ${err}")
 endif()
+# A script that cannot be read (missing, or a folder) is refused with exit 2 before the game boots.
+file(MAKE_DIRECTORY ${WORK}/a-folder)
+foreach(script ${WORK}/a-folder ${WORK}/missing.txt)
+    execute_process(COMMAND ${PROGRAM} --script ${script} --data-dir ${WORK}/script-data
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL 2 OR NOT err MATCHES "cannot read the script ${script}" OR out MATCHES "boot scene")
+        message(FATAL_ERROR "an unreadable script was not refused (${rc}):\n${out}\n${err}")
+    endif()
+endforeach()

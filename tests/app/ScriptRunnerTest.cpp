@@ -1,5 +1,6 @@
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,25 @@
 namespace {
 
 using ::testing::HasSubstr;
+
+// Game code that throws from an operation, a setter and a getter.
+class ScriptThrower : public engine::Component {
+    ENGINE_TYPE(ScriptThrower, engine::Component)
+
+public:
+    void Explode() { throw std::runtime_error("boom"); }
+    void Aim(int32_t) { throw std::runtime_error("aim"); }
+    int32_t Fuse() const { return 0; }
+    void SetFuse(int32_t) { throw std::runtime_error("fuse"); }
+    int32_t Timer() const { throw 42; }
+
+    static void describe(engine::TypeBuilder<ScriptThrower>& t) {
+        t.operation("Explode", &ScriptThrower::Explode);
+        t.operation("Aim", &ScriptThrower::Aim, {"angle"});
+        t.property("Fuse", &ScriptThrower::Fuse, &ScriptThrower::SetFuse);
+        t.property<int32_t>("Timer", &ScriptThrower::Timer, nullptr);
+    }
+};
 
 class ScriptRunnerTest : public HeadlessGame {
 protected:
@@ -74,11 +94,40 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
         {"print GameModel", "expected Type.member"},
         {"command Fly away", "unknown console command 'Fly away'"},
         {"press 10", "expected 'press|move X Y'"},
+        {"seconds nan", "seconds needs a number from 0 to 86400"},
+        {"seconds inf", "seconds needs a number from 0 to 86400"},
+        {"seconds 1e300", "seconds needs a number from 0 to 86400"},
+        {"seconds 86400.5", "seconds needs a number from 0 to 86400"},
+        {"seconds -1", "seconds needs a number from 0 to 86400"},
+        {"clock nan", "clock needs a number of seconds from 0 to 3155760000"},
+        {"clock inf", "clock needs a number of seconds from 0 to 3155760000"},
+        {"clock 1e300", "clock needs a number of seconds from 0 to 3155760000"},
+        {"clock -0.5", "clock needs a number of seconds from 0 to 3155760000"},
     };
     for (const Case& c : cases) {
         std::string error = play(std::string("frames 1\n# a comment\n\n") + c.line + "\nframes 1\n");
         EXPECT_THAT(error, HasSubstr("test.txt:4: ")) << c.line;
         EXPECT_THAT(error, HasSubstr(c.error)) << c.line;
+    }
+}
+
+TEST_F(ScriptRunnerTest, GameCodeThatThrowsIsABadStepNamingItsLine) {
+    rt().createObject("Thrower")->addComponent<ScriptThrower>();
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"call ScriptThrower.Explode",
+         "test.txt:2: ScriptThrower.Explode: ScriptThrower on 'Thrower' threw: boom"},
+        {"call ScriptThrower.Aim 3", "test.txt:2: ScriptThrower.Aim: ScriptThrower on 'Thrower' threw: aim"},
+        {"set ScriptThrower.Fuse 3",
+         "test.txt:2: ScriptThrower.Fuse: ScriptThrower on 'Thrower' threw: fuse"},
+        {"print ScriptThrower.Timer",
+         "test.txt:2: ScriptThrower.Timer: ScriptThrower on 'Thrower' threw: unknown error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(play(std::string("frames 1\n") + c.line + "\nframes 1\n"), c.error) << c.line;
     }
 }
 
@@ -139,6 +188,15 @@ TEST_F(ScriptRunnerTest, SecondsRunGameTimeAndClockMovesOnlyTheWallClock) {
     EXPECT_EQ(rt().time().timeAsDouble(), gameTime);
     EXPECT_NEAR(double(engine::WallClock::utcTicks() - wallBefore) / engine::WallClock::ticksPerSecond, 45.5,
                 0.05);
+    // A hundred years a step, up to the end of the year 9999 and no further.
+    std::string error;
+    for (int step = 0; step < 100 && error.empty(); ++step) {
+        error = play("clock 3155760000\n");
+    }
+    EXPECT_THAT(error, HasSubstr("test.txt:1: clock would pass the end of the year 9999"));
+    EXPECT_LE(engine::WallClock::utcTicks(), engine::WallClock::lastTick);
+    EXPECT_GT(engine::WallClock::utcTicks(),
+              engine::WallClock::lastTick - 3155760000 * engine::WallClock::ticksPerSecond);
 }
 
 } // namespace

@@ -48,14 +48,16 @@ Line numberOf(float v) {
     return std::strtod(buf, nullptr);
 }
 
-// True when the file is not empty and its last byte is not a line end: a write torn by a crash.
-bool endsMidLine(int fd) {
+// The file's size; -1 when it cannot be told.
+off_t sizeOf(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size == 0) {
-        return false;
-    }
+    return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+// True when the file is not empty and its last byte is not a line end: a write torn by a crash.
+bool endsMidLine(int fd, off_t size) {
     char last = '\n';
-    return ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
 }
 
 } // namespace
@@ -128,12 +130,17 @@ bool AnalyticsNetworkFile::append(std::string line) const {
     }
     // After a crash mid-write the last line may be cut short; start on a fresh line so that only that
     // line is unreadable, not this one too.
-    if (endsMidLine(fd)) {
+    const off_t sizeBefore = sizeOf(fd);
+    if (endsMidLine(fd, sizeBefore)) {
         line.insert(line.begin(), '\n');
     }
     line += '\n';
     bool ok = Files::writeAll(fd, line);
     const int savedErrno = errno;
+    // A full disk may take part of the line: cut it off again, so the file still ends with whole lines.
+    if (!ok && (sizeBefore < 0 || ::ftruncate(fd, sizeBefore) != 0)) {
+        Log::error("Analytics: cannot cut the unfinished line off " + file_.string());
+    }
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         Log::error("Analytics: cannot append to " + file_.string() + ": " + std::strerror(savedErrno) +

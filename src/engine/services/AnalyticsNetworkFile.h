@@ -32,7 +32,8 @@ public:
     static std::string isoTimestamp(int64_t utcTicks);
 
 private:
-    // Appends one whole line; false (and logged) when the file cannot be written.
+    // Appends one whole line; false (and logged) when the file cannot be written, in which case no part
+    // of the line is left in it.
     bool append(std::string line) const;
 
     std::filesystem::path file_;

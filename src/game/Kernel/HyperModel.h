@@ -20,6 +20,9 @@ public:
 
     // Puts the fields to their start values; loading runs it before reading the file.
     virtual void Reset() {}
+    // Runs after every load, file or not: a model puts back values no run could have saved (a damaged or
+    // edited file), so that nothing computed from them goes wrong.
+    virtual void OnLoaded() {}
 
     // Editor-style actions ("Generate Id", "Save Me", "Load Me").
     // Fills Id with a new random GUID in its 36-character hyphenated form.

@@ -21,6 +21,9 @@ bool ObjectSerializer::Write(const std::string& path, const engine::Value& recor
         engine::Log::error("ObjectSerializer: " + path + " was not written: " + error);
         return false;
     }
+    if (!engine::UnreadableFiles::setAside(path)) {
+        return false;
+    }
     return engine::Files::writeAtomic(path, *bytes);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/data/UnreadableFiles.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/Value.h"
 
@@ -19,7 +20,8 @@ public:
     static std::optional<std::string> GetSavePath(const std::string& name);
 
     // Replaces the file with the record. False (logged) when the name is refused, a field cannot be
-    // stored, or the write fails; a failed write leaves the old file as it was.
+    // stored, or the write fails; a failed write leaves the old file as it was. A file that could not be
+    // loaded is first moved aside as "<name>.save.bad".
     template <class T> static bool Save(const std::string& name, const T& o) {
         static_assert(engine::EngineRecord<T>, "only records can be saved");
         auto path = GetSavePath(name);
@@ -31,25 +33,28 @@ public:
     template <class T> static T Load(const std::string& name) {
         static_assert(engine::EngineRecord<T>, "only records can be loaded");
         auto path = GetSavePath(name);
-        if (!path || !engine::Files::exists(*path)) {
+        if (!path || engine::Files::isMissing(*path)) {
             return T{};
         }
         return ReadAs<T>(*path).value_or(T{});
     }
 
-    // The record of type T in the file at `path`; nothing (logged) when it cannot be read as a T.
-    // Shared with the save manager.
+    // The record of type T in the file at `path`; nothing (logged) when it cannot be read as a T, and
+    // the file is then remembered so that the next write sets it aside. Shared with the save manager.
     template <class T> static std::optional<T> ReadAs(const std::string& path) {
         auto v = Read(path, T::staticType());
         if (!v) {
+            engine::UnreadableFiles::remember(path);
             return std::nullopt;
         }
         T out{};
         if (!engine::FieldTraits<T>::from(*v, out)) {
             engine::Log::error("ObjectSerializer: " + path + ": the stored fields do not fit a " +
                                T::staticType().name() + "; a new one is used");
+            engine::UnreadableFiles::remember(path);
             return std::nullopt;
         }
+        engine::UnreadableFiles::forget(path);
         return out;
     }
 

@@ -14,7 +14,8 @@
 namespace Kernel {
 
 // Keeps one save-game record in "<saveName>.save" in the persistent data folder and caches what it read.
-// A record that cannot be read is replaced by a fresh one; nothing here ever throws at its callers.
+// A record that cannot be read is replaced by a fresh one, and the file is moved aside as
+// "<saveName>.save.bad" before the next save replaces it; nothing here ever throws at its callers.
 class SaveManager : public Singleton<SaveManager> {
     ENGINE_TYPE(SaveManager, Kernel::Singleton<SaveManager>)
 
@@ -58,7 +59,7 @@ template <class T> T SaveManager::LoadGame() const {
                   "a save-game record derives from SaveDataBase");
     T result{};
     const std::optional<std::string> path = GetSavePath();
-    if (path && engine::Files::exists(*path)) {
+    if (path && !engine::Files::isMissing(*path)) {
         if (std::optional<T> stored = ObjectSerializer::ReadAs<T>(*path)) {
             result = std::move(*stored);
         } else {

@@ -3,6 +3,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/data/JsonOverwrite.h"
+#include "engine/core/data/UnreadableFiles.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Kernel/JsonSerializer.h"
 
@@ -22,22 +23,37 @@ bool SaveMeEx::SaveMe(const HyperModel& obj) {
     if (!path) {
         return false;
     }
+    // The file the model could not load from holds progress the reset values would wipe out.
+    if (!engine::UnreadableFiles::setAside(*path)) {
+        return false;
+    }
     JsonSerializer serializer;
     return engine::Files::writeAtomic(*path, serializer.Serialize(obj));
 }
 
 void SaveMeEx::LoadMe(HyperModel& obj) {
     obj.Reset();
-    const std::optional<std::string> path = GetSavePath(obj);
-    if (!path || !engine::Files::exists(*path)) {
+    if (const std::optional<std::string> path = GetSavePath(obj)) {
+        ReadModelFile(obj, *path);
+    }
+    obj.OnLoaded();
+}
+
+void SaveMeEx::ReadModelFile(HyperModel& obj, const std::string& path) {
+    if (engine::Files::isMissing(path)) {
         return;
     }
-    const std::optional<std::string> text = engine::Files::readText(*path);
+    const std::optional<std::string> text = engine::Files::readText(path);
     if (!text) {
-        engine::Log::error("LoadMe: cannot read " + *path + "; the model keeps its reset values");
+        engine::Log::error("LoadMe: cannot read " + path + "; the model keeps its reset values");
+        engine::UnreadableFiles::remember(path);
         return;
     }
-    engine::JsonOverwrite::overwrite(*text, obj, *path);
+    if (engine::JsonOverwrite::overwrite(*text, obj, path)) {
+        engine::UnreadableFiles::forget(path);
+    } else {
+        engine::UnreadableFiles::remember(path);
+    }
 }
 
 } // namespace Kernel

@@ -16,12 +16,18 @@ public:
     static std::optional<std::string> GetSavePath(const HyperModel& obj);
 
     // Replaces the model file with the model's JSON (written beside it and renamed over it, so a crash
-    // never leaves a truncated file). False when the path is refused or the write fails (both logged).
+    // never leaves a truncated file). A file the model could not load from is first moved aside as
+    // "<name>.save.bad". False when the path is refused, that move or the write fails (all logged).
     static bool SaveMe(const HyperModel& obj);
 
     // Resets the model, then overwrites its fields from the model file if there is one. A file that
-    // cannot be read or parsed leaves the reset values and is logged.
+    // cannot be read or parsed (or a folder in its place) leaves the reset values, is logged and is
+    // remembered, so that the next save sets it aside instead of overwriting it. The model's OnLoaded
+    // runs last.
     static void LoadMe(HyperModel& obj);
+
+private:
+    static void ReadModelFile(HyperModel& obj, const std::string& path);
 };
 
 } // namespace Kernel

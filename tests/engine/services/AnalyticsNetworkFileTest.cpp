@@ -11,6 +11,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -114,6 +115,23 @@ TEST_F(AnalyticsNetworkFileTest, ALineCutShortByACrashDoesNotSwallowTheNextEvent
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "{\"time\":\"20");
     EXPECT_EQ(json::parse(lines[2])["name"], "GameLaunched");
+}
+
+TEST_F(AnalyticsNetworkFileTest, AWriteThatRunsOutOfSpaceLeavesNoPartOfItsLine) {
+    network.designEvent("Session:0:Started", 0.0f);
+    const std::string before = text();
+    engine::LogCapture log;
+    {
+        testing_support::FileSizeLimit full(before.size() + 20);
+        network.designEvent("Session:0:Played", 12.5f);
+    }
+    EXPECT_EQ(text(), before);
+    EXPECT_TRUE(log.contains("Analytics: cannot append to "));
+
+    network.designEvent("Session:1:Started", 3.0f);
+    const std::vector<json> lines = parsed();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["name"], "Session:1:Started");
 }
 
 TEST_F(AnalyticsNetworkFileTest, AnUnwritableFileIsLoggedAndTheEventDropped) {

@@ -141,6 +141,24 @@ TEST_F(SaveManagerTest, UnreadableSavesGiveAFreshRecordStartedNow) {
     }
 }
 
+TEST_F(SaveManagerTest, ASaveThatFailedToLoadIsSetAsideBeforeItIsReplaced) {
+    // Through the manager and through the serializer alone; a folder in place of the file stands for
+    // one whose reads fail.
+    saves.write("game.save", "\x01\x02garbage\xff");
+    ASSERT_NE(manager.Get<SaveData>(), nullptr);
+    ASSERT_TRUE(manager.SaveGame(sample()));
+    EXPECT_EQ(saves.readOr("game.save.bad"), "\x01\x02garbage\xff");
+    EXPECT_EQ(manager.LoadGame<SaveData>().coins, 250);
+    EXPECT_TRUE(log.contains("game.save.bad"));
+
+    saves.write("slot.save/progress", "old progress");
+    EXPECT_TRUE(ObjectSerializer::Load<SaveData>("slot").guns.empty());
+    ASSERT_TRUE(ObjectSerializer::Save("slot", sample()));
+    EXPECT_EQ(saves.readOr("slot.save.bad/progress"), "old progress");
+    EXPECT_EQ(ObjectSerializer::Load<SaveData>("slot").coins, 250);
+    EXPECT_THAT(saves.entries(), ElementsAre("game.save", "game.save.bad", "slot.save", "slot.save.bad"));
+}
+
 TEST_F(SaveManagerTest, AFailedDeleteIsLoggedAndTheCacheStillGoes) {
     std::filesystem::create_directories(saves.path() / "game.save" / "inside");
     EXPECT_NE(manager.Get<SaveData>(), nullptr);

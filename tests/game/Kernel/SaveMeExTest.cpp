@@ -175,9 +175,59 @@ TEST_F(SaveMeExTest, UnparsableFileLeavesTheResetValuesAndSaysWhy) {
         EXPECT_EQ(m->Ticks, -1);
         ASSERT_EQ(log.count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.contains(folder.path().string() + "/Probe.save")) << log.texts()[0];
-        // The bad file is left for inspection; it is replaced at the next save.
+        // The bad file stays where it is until a save sets it aside.
         EXPECT_EQ(folder.readOr("Probe.save"), content);
     }
+}
+
+TEST_F(SaveMeExTest, AFileThatFailedToLoadIsSetAsideAtTheNextSave) {
+    namespace fs = std::filesystem;
+    // How the model file was spoiled; a folder in its place stands for a file whose reads fail.
+    struct Case {
+        const char* what;
+        bool folderInPlace;
+    };
+    const Case cases[] = {{"corrupt", false}, {"unreadable", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.path() / "Probe.save");
+        folder.write("Probe.save.bad", "an older bad file");
+        if (c.folderInPlace) {
+            folder.write("Probe.save/progress", "old progress");
+        } else {
+            folder.write("Probe.save", "{\"Count\":41,");
+        }
+        auto m = probe("Probe");
+        LogCapture log;
+        SaveMeEx::LoadMe(*m);
+        EXPECT_EQ(m->Count, 0);
+        EXPECT_EQ(log.count(LogLevel::Error), 1u);
+
+        m->Count = 1;
+        ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+        EXPECT_EQ(folder.readOr("Probe.save"), R"({"Count":1,"Note":"reset","Tally":{},"Ticks":-1})");
+        const std::string kept = c.folderInPlace ? "Probe.save.bad/progress" : "Probe.save.bad";
+        const std::string old = c.folderInPlace ? "old progress" : "{\"Count\":41,";
+        EXPECT_EQ(folder.readOr(kept), old);
+        EXPECT_TRUE(log.contains("Probe.save.bad")) << testing::PrintToString(log.texts());
+
+        // Only the first save after the failed load sets the file aside.
+        m->Count = 2;
+        ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+        EXPECT_EQ(folder.readOr(kept), old);
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Probe.save", "Probe.save.bad"}));
+    }
+}
+
+TEST_F(SaveMeExTest, ALoadThatWorksAgainSavesWithoutSettingAside) {
+    folder.write("Probe.save", "{");
+    auto m = probe("Probe");
+    SaveMeEx::LoadMe(*m);
+    folder.write("Probe.save", R"({"Count":7})");
+    SaveMeEx::LoadMe(*m);
+    EXPECT_EQ(m->Count, 7);
+    ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"Probe.save"});
 }
 
 TEST_F(SaveMeExTest, WrongTypedValueIsSkippedAndTheRestLoads) {

@@ -1,6 +1,7 @@
 #include "engine/core/base/WallClock.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace engine {
@@ -57,13 +58,30 @@ bool WallClock::isManual() {
 }
 
 void WallClock::advanceSeconds(double seconds) {
-    if (state().manual) {
+    if (!state().manual || std::isnan(seconds)) {
+        return;
+    }
+    // Worked out in doubles and kept within the calendar (years 1 to 9999), so no step can overflow.
+    const double target =
+        static_cast<double>(state().manualTicks) + seconds * static_cast<double>(ticksPerSecond);
+    if (target >= static_cast<double>(lastTick)) {
+        state().manualTicks = lastTick;
+    } else if (target <= 0.0) {
+        state().manualTicks = 0;
+    } else {
         state().manualTicks += static_cast<int64_t>(seconds * static_cast<double>(ticksPerSecond));
     }
 }
 
 double WallClock::secondsSinceLocal(int64_t since) {
-    return static_cast<double>(localTicks() - since) / static_cast<double>(ticksPerSecond);
+    int64_t ticks = 0;
+    // Exact in whole ticks; a time from outside any calendar (a damaged file) goes through doubles instead
+    // of overflowing.
+    if (__builtin_sub_overflow(localTicks(), since, &ticks)) {
+        return (static_cast<double>(localTicks()) - static_cast<double>(since)) /
+               static_cast<double>(ticksPerSecond);
+    }
+    return static_cast<double>(ticks) / static_cast<double>(ticksPerSecond);
 }
 
 } // namespace engine

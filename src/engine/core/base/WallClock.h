@@ -11,6 +11,8 @@ public:
     static constexpr int64_t ticksPerSecond = 10'000'000;
     // Ticks at 1970-01-01 00:00 UTC.
     static constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
+    // The last tick of the year 9999, the end of the calendar these ticks count.
+    static constexpr int64_t lastTick = 3'155'378'975'999'999'999;
 
     // Current UTC time.
     static int64_t utcTicks();
@@ -21,10 +23,12 @@ public:
     static void useManual(int64_t startUtcTicks);
     static void useSystem();
     static bool isManual();
-    // Seconds (with fraction) from a local time in ticks to now; negative when it lies ahead.
+    // Seconds (with fraction) from a local time in ticks to now; negative when it lies ahead. Defined for
+    // every tick value, those outside the calendar too.
     static double secondsSinceLocal(int64_t since);
 
-    // Moves the manual clock forward (ignored for the system clock).
+    // Moves the manual clock forward (ignored for the system clock), stopping at the ends of the calendar
+    // (tick 0 and lastTick); NaN does not move it.
     static void advanceSeconds(double seconds);
 };
 

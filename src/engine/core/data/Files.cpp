@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/base/Log.h"
@@ -37,6 +36,24 @@ std::filesystem::path& appData() {
     static std::filesystem::path p = std::filesystem::current_path() / "assets";
 #endif
     return p;
+}
+
+// The rename is only durable once the folder holding the name is on disk too.
+bool syncFolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::fsync(fd) == 0;
+    // Some file systems cannot sync a folder at all; the rename is then as durable as it gets.
+    ok = ok || errno == EINVAL || errno == ENOTSUP;
+    const int savedErrno = errno;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!ok) {
+        Log::error("Files: wrote " + path.string() +
+                   " but cannot flush its folder to disk: " + std::strerror(savedErrno));
+    }
+    return ok;
 }
 
 } // namespace
@@ -75,17 +92,35 @@ bool Files::exists(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+bool Files::isMissing(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 std::optional<std::string> Files::readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
+    std::string text;
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
         return std::nullopt;
     }
-    return ss.str();
+    return text;
 }
 
 bool Files::writeAtomic(const std::filesystem::path& path, std::string_view bytes) {
@@ -93,13 +128,15 @@ bool Files::writeAtomic(const std::filesystem::path& path, std::string_view byte
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
     }
-    std::string tmp = path.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own: mkostemp creates it exclusively, so it is never another writer's file or one a
+    // crash left behind, and no reader looks for it.
+    std::string tmp = path.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         Log::error("Files: cannot write " + path.string() + ": " + std::strerror(errno));
         return false;
     }
-    bool ok = Files::writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0644) == 0 && Files::writeAll(fd, bytes) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
@@ -113,7 +150,7 @@ bool Files::writeAtomic(const std::filesystem::path& path, std::string_view byte
         Log::error("Files: cannot replace " + path.string() + ": " + std::strerror(savedErrno));
         return false;
     }
-    return true;
+    return syncFolderOf(path);
 }
 
 bool Files::writeAll(int fd, std::string_view bytes) {

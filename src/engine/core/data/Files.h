@@ -22,10 +22,18 @@ public:
     // True when a plain file name stays inside its folder (no separators, no "..", not empty).
     static bool isSafeFileName(std::string_view name);
 
+    // True when a regular file is at the path.
     static bool exists(const std::filesystem::path& path);
+    // True only when nothing is at the path; false for a folder or for anything that cannot be checked,
+    // which a reader then fails on rather than taking it for a file never written.
+    static bool isMissing(const std::filesystem::path& path);
+    // The whole file; nothing when it is missing, not a regular file or a read fails.
     static std::optional<std::string> readText(const std::filesystem::path& path);
-    // Writes to a temporary file beside the target, flushes it to disk and renames it over the target,
-    // so a crash never leaves a truncated file. Creates missing folders. False (and logged) on failure.
+    // Writes to a temporary file of its own beside the target ("<file>.tmp-XXXXXX", so two writers or
+    // a temporary left by a crash never meet), flushes it to disk, renames it over the target and
+    // flushes the folder, so neither a crash nor a power loss leaves a truncated or an old file.
+    // Creates missing folders. False (and logged) on failure, the old file left as it was; when only the
+    // folder's flush fails, the new file is in place but may not survive a power loss.
     static bool writeAtomic(const std::filesystem::path& path, std::string_view bytes);
     // Writes every byte to an open file descriptor, going on after interrupted writes; false on an error.
     static bool writeAll(int fd, std::string_view bytes);

@@ -1,6 +1,10 @@
 #include "game/Kernel/Analysis/AnalyticsModel.h"
 
+#include <string>
+
+#include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
+#include "game/Kernel/JsonText.h"
 
 namespace Kernel::Analysis {
 
@@ -26,6 +30,42 @@ void AnalyticsModel::Reset() {
     CurrentLevelStartTime = 0;
     CurrentLevelTotalPlaytime = 0.0;
     FirstTakenRewardedEver = false;
+}
+
+namespace {
+
+// Ten thousand years of play: more than any real total, far less than what overflows a float.
+constexpr double kLongestPlaytimeSeconds = 3.2e11;
+
+void checkTime(const char* field, int64_t& ticks, int64_t notRecorded) {
+    const bool possible = ticks >= engine::WallClock::unixEpochTicks && ticks <= engine::WallClock::lastTick;
+    if (possible || ticks == notRecorded || ticks == 0) {
+        return;
+    }
+    engine::Log::warning(std::string("AnalyticsModel: ") + field + " " + std::to_string(ticks) +
+                         " is not a time between 1970 and 9999; read as not recorded");
+    ticks = notRecorded;
+}
+
+void checkPlaytime(const char* field, double& seconds) {
+    if (seconds >= 0.0 && seconds <= kLongestPlaytimeSeconds) {
+        return;
+    }
+    std::string text;
+    Kernel::JsonText::appendDouble(text, seconds);
+    engine::Log::warning(std::string("AnalyticsModel: ") + field + " " + text +
+                         " is not a possible play time; read as none");
+    seconds = 0.0;
+}
+
+} // namespace
+
+void AnalyticsModel::OnLoaded() {
+    checkTime("GameLauchedTime", GameLauchedTime, 0);
+    checkTime("LastOnlineTime", LastOnlineTime, 0);
+    checkTime("SessionStartTime", SessionStartTime, -1);
+    checkTime("CurrentLevelStartTime", CurrentLevelStartTime, 0);
+    checkPlaytime("CurrentLevelTotalPlaytime", CurrentLevelTotalPlaytime);
 }
 
 void AnalyticsModel::describe(engine::TypeBuilder<AnalyticsModel>& t) {

@@ -41,6 +41,9 @@ public:
     double TotalGameplayTimeSinceFirstLaunch() const;
 
     void Reset() override;
+    // A loaded time outside 1970 to 9999, or a play time that is negative, not finite or longer than
+    // any run, reads as not recorded (its reset value), with a warning.
+    void OnLoaded() override;
 
     static void describe(engine::TypeBuilder<AnalyticsModel>& t);
 };

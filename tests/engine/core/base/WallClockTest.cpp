@@ -1,5 +1,9 @@
 #include "engine/core/base/WallClock.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +30,28 @@ TEST(WallClock, ManualClockMovesOnlyWhenAdvanced) {
     EXPECT_EQ(WallClock::localTicks(), start + 17'500'000);
     WallClock::useManual(start);
     EXPECT_EQ(WallClock::utcTicks(), start);
+}
+
+TEST(WallClock, TimesAtTheEndsOfTheTickRangeNeitherOverflowNorWrap) {
+    SystemClockAfter restore;
+    const int64_t start = WallClock::unixEpochTicks + int64_t{1614834367} * WallClock::ticksPerSecond;
+    WallClock::useManual(start);
+    const double past = WallClock::secondsSinceLocal(std::numeric_limits<int64_t>::min());
+    const double future = WallClock::secondsSinceLocal(std::numeric_limits<int64_t>::max());
+    EXPECT_GT(past, 9.8e11);
+    EXPECT_LT(future, -8.5e11);
+
+    // The manual clock stops at the last tick of the year 9999 and ignores what is not a number.
+    const double pushes[] = {1e300, std::numeric_limits<double>::infinity(), 9.3e11};
+    for (double seconds : pushes) {
+        WallClock::useManual(start);
+        WallClock::advanceSeconds(seconds);
+        EXPECT_EQ(WallClock::utcTicks(), WallClock::lastTick) << seconds;
+    }
+    WallClock::useManual(start);
+    WallClock::advanceSeconds(std::nan(""));
+    WallClock::advanceSeconds(-std::numeric_limits<double>::infinity());
+    EXPECT_EQ(WallClock::utcTicks(), 0) << "nor does it go back before the year 1";
 }
 
 TEST(WallClock, SystemClockCountsFromYearOne) {

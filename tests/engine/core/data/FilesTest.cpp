@@ -1,8 +1,12 @@
 #include "engine/core/data/Files.h"
 
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "support/CoreFixture.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -52,6 +56,58 @@ TEST_F(FilesTest, WriteAtomicFailsWithoutDamage) {
     EXPECT_EQ(Files::readText(file), "keep");
     EXPECT_THAT(listing(folder.path()), ::testing::ElementsAre("plain.txt", "taken"));
     EXPECT_TRUE(fs::is_empty(folder.path() / "taken"));
+}
+
+TEST_F(FilesTest, AWriteThatRunsOutOfSpaceLeavesTheOldFileAndNoTemporary) {
+    const fs::path file = folder.path() / "save.json";
+    ASSERT_TRUE(Files::writeAtomic(file, "old"));
+    {
+        testing_support::FileSizeLimit full(100);
+        EXPECT_FALSE(Files::writeAtomic(file, std::string(1000, 'n')));
+    }
+    EXPECT_TRUE(log.contains("Files: cannot write " + file.string()));
+    EXPECT_EQ(Files::readText(file), "old");
+    EXPECT_THAT(listing(folder.path()), ::testing::ElementsAre("save.json"));
+}
+
+TEST_F(FilesTest, WriteAtomicUsesItsOwnTemporaryBesideTheFile) {
+    // What a crashed earlier save may have left: a folder where a fixed temporary name would go.
+    const fs::path target = folder.path() / "save.json";
+    fs::create_directories(folder.path() / "save.json.tmp" / "stale");
+    ASSERT_TRUE(Files::writeAtomic(target, "new"));
+    EXPECT_EQ(Files::readText(target), "new");
+    EXPECT_THAT(listing(folder.path()), ::testing::ElementsAre("save.json", "save.json.tmp"));
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(FilesTest, TwoWritersOfOneFileNeverMixTheirTemporaries) {
+    const fs::path target = folder.path() / "shared.json";
+    const std::string texts[] = {std::string(4096, 'a'), std::string(4096, 'b')};
+    bool allWritten[2] = {true, true};
+    {
+        std::vector<std::jthread> writers;
+        for (int w = 0; w < 2; ++w) {
+            writers.emplace_back([&, w] {
+                for (int i = 0; i < 40; ++i) {
+                    allWritten[w] = Files::writeAtomic(target, texts[w]) && allWritten[w];
+                }
+            });
+        }
+    }
+    EXPECT_TRUE(allWritten[0]);
+    EXPECT_TRUE(allWritten[1]);
+    const std::string last = Files::readText(target).value_or("");
+    EXPECT_TRUE(last == texts[0] || last == texts[1]);
+    EXPECT_THAT(listing(folder.path()), ::testing::ElementsAre("shared.json"));
+}
+
+TEST_F(FilesTest, ReadTextFailsOnWhatIsNotAReadableFile) {
+    fs::create_directories(folder.path() / "a folder");
+    EXPECT_EQ(Files::readText(folder.path() / "a folder"), std::nullopt);
+    EXPECT_EQ(Files::readText(folder.path() / "missing"), std::nullopt);
+    EXPECT_TRUE(Files::isMissing(folder.path() / "missing"));
+    EXPECT_TRUE(Files::isMissing(folder.path() / "missing" / "below"));
+    EXPECT_FALSE(Files::isMissing(folder.path() / "a folder"));
 }
 
 TEST(Files, SafeFileNamesStayInTheirFolder) {

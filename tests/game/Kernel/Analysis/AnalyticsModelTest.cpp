@@ -1,9 +1,12 @@
 #include "game/Kernel/Analysis/AnalyticsModel.h"
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "support/TempDataFolder.h"
@@ -83,3 +86,44 @@ TEST_F(AnalyticsModelTest, ASessionStartOfZeroIsNotWrittenAndLoadsAsNoneRecorded
 }
 
 } // namespace
+
+TEST_F(AnalyticsModelTest, ImpossibleLoadedTimesReadAsNotRecorded) {
+    // (field, its text in the model file, what loading leaves in it)
+    struct Case {
+        const char* field;
+        std::string text;
+        double loaded;
+    };
+    const std::string tooLate = std::to_string(WallClock::lastTick + 1);
+    const std::string before1970 = std::to_string(WallClock::unixEpochTicks - 1);
+    const Case cases[] = {
+        {"LastOnlineTime", "-9223372036854775808", 0},
+        {"LastOnlineTime", "9223372036854775807", 0},
+        {"LastOnlineTime", before1970, 0},
+        {"SessionStartTime", "-9223372036854775808", -1},
+        {"SessionStartTime", tooLate, -1},
+        {"GameLauchedTime", "-9223372036854775808", 0},
+        {"GameLauchedTime", tooLate, 0},
+        {"CurrentLevelStartTime", "-9223372036854775808", 0},
+        {"CurrentLevelTotalPlaytime", "-1.5", 0},
+        {"CurrentLevelTotalPlaytime", "1e300", 0},
+        {"CurrentLevelTotalPlaytime", "NaN", 0},
+        {"LastOnlineTime", std::to_string(kNow - 90 * kSecond), static_cast<double>(kNow - 90 * kSecond)},
+        {"CurrentLevelTotalPlaytime", "12.5", 12.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        folder.write("AnalyticsModel.save", "{\"" + std::string(c.field) + "\":" + c.text + "}");
+        engine::LogCapture log;
+        Kernel::SaveMeEx::LoadMe(model);
+        const engine::Value value = AnalyticsModel::staticType().findField(c.field)->get(model);
+        const double loaded =
+            value.tryAs<double>() ? *value.tryAs<double>() : static_cast<double>(*value.tryAs<int64_t>());
+        EXPECT_EQ(loaded, c.loaded);
+        EXPECT_EQ(log.contains(std::string("AnalyticsModel: ") + c.field), c.loaded == 0 || c.loaded == -1);
+        // Every time derived from the model stays a finite number.
+        EXPECT_TRUE(std::isfinite(model.OfflineTimeMinutes()));
+        EXPECT_TRUE(std::isfinite(model.SessionLength()));
+        EXPECT_TRUE(std::isfinite(model.TotalGameplayTimeSinceFirstLaunch()));
+    }
+}
