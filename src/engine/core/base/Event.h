@@ -40,7 +40,8 @@ template <class Owner, class Fn> HandlerId makeHandlerId(const Owner* owner, Fn 
 // - a handler that belongs to an engine object holds it by a weak handle; once the object is destroyed
 //   the handler is skipped (also later in a raise in progress) and dropped from the list;
 // - any other handler is subscribed with `connect`, and lives exactly as long as the Connection it
-//   returns.
+//   returns; closing the connection takes effect at once, also for a raise in progress, since it
+//   usually means its holder is going away.
 // Raising calls the handlers subscribed when the raise began, in subscription order; subscribing or
 // unsubscribing during a raise takes effect at the next raise. Every handler runs through GuardedCall: one
 // that throws is logged with its owner and the others still run. A raise allocates nothing unless it
