@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/services/AdNetworkNotification.h"
+#include "engine/core/base/Event.h"
 
 namespace engine {
 
@@ -36,10 +36,12 @@ public:
     virtual bool isRewardedVideoReady(std::string_view placement) const = 0;
     virtual bool isInterstitialReady(std::string_view placement) const = 0;
 
-    AdNetworkNotification<const AdReward&> rewardEarned{"reward earned"};
+    // A network outlives the components that listen to it, and some never unsubscribe: like every event,
+    // these skip and drop the handlers of destroyed owners.
+    Event<const AdReward&> rewardEarned{"Ads: reward earned"};
     // The placement of the video that was closed.
-    AdNetworkNotification<const std::string&> rewardedVideoClosed{"rewarded video closed"};
-    AdNetworkNotification<> interstitialClosed{"interstitial closed"};
+    Event<const std::string&> rewardedVideoClosed{"Ads: rewarded video closed"};
+    Event<> interstitialClosed{"Ads: interstitial closed"};
 
 protected:
     AdNetwork() = default;

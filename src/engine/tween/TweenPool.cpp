@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <numbers>
-#include <string>
+#include <utility>
 
 #include <glm/common.hpp>
 #include <glm/ext/quaternion_common.hpp>
 
-#include "engine/core/base/Log.h"
+#include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Rotation.h"
@@ -90,15 +89,10 @@ glm::vec3 jumpPosition(const TweenPool::Slot& s, float t) {
 
 } // namespace
 
+// A callback that throws is logged with the tween's target and stops its tween only.
 template <class F> void TweenPool::guarded(Slot& s, F&& call) {
     ++depth_;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::error(std::string("Tween: a callback failed and its tween was stopped: ") + e.what());
-        end(s);
-    } catch (...) {
-        Log::error("Tween: a callback failed and its tween was stopped");
+    if (!GuardedCall::run("Tween", s.target.get(), std::forward<F>(call))) {
         end(s);
     }
     --depth_;

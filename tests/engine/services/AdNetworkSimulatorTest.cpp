@@ -1,6 +1,7 @@
 #include "engine/services/AdNetworkSimulator.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,31 @@ TEST_F(EngineAdNetworkSimulator, AnAdRequestedFromANotificationWaitsForALaterFra
         frames(1);
         EXPECT_EQ(chaining->heard.size(), static_cast<size_t>(frame));
     }
+}
+
+class AdNetworkThrowingListener : public AdNetworkTestListener {
+    ENGINE_TYPE(AdNetworkThrowingListener, AdNetworkTestListener)
+
+public:
+    void Throws() { throw std::runtime_error("listener broke"); }
+};
+
+TEST_F(EngineAdNetworkSimulator, ListenersThatAreGoneOrThrowDoNotStopANotification) {
+    auto* throwing = rt.createObject("Throwing")->addComponent<AdNetworkThrowingListener>();
+    network().interstitialClosed.subscribe(throwing, &AdNetworkThrowingListener::Throws);
+    auto* gone = rt.createObject("Gone")->addComponent<AdNetworkTestListener>();
+    gone->listenTo(network());
+    auto* after = rt.createObject("After")->addComponent<AdNetworkTestListener>();
+    after->listenTo(network());
+    rt.destroyImmediate(&gone->sceneObject()); // never unsubscribed
+
+    network().showInterstitial({});
+    frames(framesFor(2.0));
+    EXPECT_THAT(heard(), ElementsAre("interstitial closed"));
+    EXPECT_THAT(after->heard, ElementsAre("interstitial closed")) << "called after the throwing one";
+    EXPECT_TRUE(log.contains(
+        "Ads: interstitial closed: AdNetworkThrowingListener on 'Throwing' threw: listener broke"));
+    EXPECT_EQ(network().interstitialClosed.count(), 3u);
 }
 
 TEST_F(EngineAdNetworkSimulator, AdsRunInRealTimeWhileTheGameIsPaused) {

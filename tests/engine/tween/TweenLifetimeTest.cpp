@@ -260,7 +260,7 @@ TEST_F(TweenTest, AFailingCallbackIsLoggedAndStopsOnlyItsTween) {
     steps(3);
     EXPECT_FALSE(failing.isActive());
     EXPECT_TRUE(healthy.isActive());
-    EXPECT_TRUE(log.contains("bad value"));
+    EXPECT_TRUE(log.contains("Tween threw: bad value")) << "a value tween has no target to name";
     steps(7);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(tr.localPosition(), glm::vec3(1.0f, 0.0f, 0.0f));
@@ -270,6 +270,6 @@ TEST_F(TweenTest, AFailingCallbackIsLoggedAndStopsOnlyItsTween) {
           *obj, [] { return 0.0f; }, [](float) { throw std::runtime_error("bad end"); }, 1.0f, 1.0f)
         .onComplete([&completions] { ++completions; })
         .kill(true);
-    EXPECT_TRUE(log.contains("bad end"));
+    EXPECT_TRUE(log.contains("Tween: 'target' threw: bad end"));
     EXPECT_EQ(completions, 0);
 }

@@ -308,7 +308,8 @@ TEST_F(ShopControllerTest, PurchaseOwnsTheItemAndReplacesOnlyItsTypesSelection) 
     });
     ShopController* s = shop(model);
     Names selected;
-    model->ItemSelectedEvent.subscribe(this, 0, [&](ItemModel* m) { selected.push_back(m->name()); });
+    engine::Connection listening =
+        model->ItemSelectedEvent.connect([&](ItemModel* m) { selected.push_back(m->name()); });
     s->SaveSelectedItem(item("Ball"));
     s->SaveSelectedItem(item("Hat"));
     EXPECT_EQ(file("Inventory"), R"({"SelectedItems":{"1":{"IsPurchased":true},"2":{"IsPurchased":true}}})");
@@ -331,7 +332,7 @@ TEST_F(ShopControllerTest, SelectingAnItemThatIsNotOwnedChangesNothing) {
     s->SaveSelectedItem(item("Ball"));
     const std::string before = file("Inventory");
     int raised = 0;
-    model->ItemSelectedEvent.subscribe(this, 0, [&](ItemModel*) { ++raised; });
+    engine::Connection listening = model->ItemSelectedEvent.connect([&](ItemModel*) { ++raised; });
 
     s->IncreaseUnlockProgress(); // unlocked, still not owned
     s->SaveSelectedItem(item("Red"));

@@ -17,7 +17,7 @@ size_t countOf(const std::vector<std::string>& names, const std::string& name) {
 TEST_F(GameFlow, RewardedVideoThroughTheSimulatedNetworkReportsAfterTheVideo) {
     bootToStartMenu();
     std::vector<bool> results;
-    ads().RewardedShownEvent.subscribe(this, 1, [&](bool s) { results.push_back(s); });
+    engine::Connection listening = ads().RewardedShownEvent.connect([&](bool s) { results.push_back(s); });
     adWrapper().ShowRewarded("ExtraCoins");
     EXPECT_TRUE(results.empty()) << "a real network answers on later frames";
     loop().runSeconds(2.0);
@@ -34,7 +34,7 @@ TEST_F(GameFlow, ClosingTheVideoEarlyEarnsNothing) {
     settings->closeVideoEarly = true;
     settings->closeVideoAfterSeconds = 1.0f;
     std::vector<bool> results;
-    ads().RewardedShownEvent.subscribe(this, 1, [&](bool s) { results.push_back(s); });
+    engine::Connection listening = ads().RewardedShownEvent.connect([&](bool s) { results.push_back(s); });
     adWrapper().ShowRewarded("Revive");
     loop().runSeconds(4.0);
     EXPECT_EQ(results, std::vector<bool>{false});
@@ -45,7 +45,8 @@ TEST_F(GameFlow, BuiltInProviderAnswersInsideTheRequestAndReportsBeforeTheScreen
     useBootScene([](nlohmann::json& scene) { fieldsOf(scene, "Ads", "Rewarded")["Debug"] = true; });
     bootToStartMenu();
     std::vector<std::string> seenByScreen;
-    ads().RewardedShownEvent.subscribe(this, 1, [&](bool) { seenByScreen = analyticsNames(); });
+    engine::Connection listening =
+        ads().RewardedShownEvent.connect([&](bool) { seenByScreen = analyticsNames(); });
     adWrapper().ShowRewarded("Revive");
     ASSERT_FALSE(seenByScreen.empty()) << "raised inside the request";
     EXPECT_EQ(seenByScreen.back(), "Rewarded:Revive:Triggered");
@@ -71,7 +72,7 @@ TEST_F(GameFlow, NoVideoAvailableChangesNothingAndRaisesNothing) {
     bootToStartMenu();
     rt().assets().load<engine::AdNetworkSettings>("AdNetworkSettings")->rewardedFill = false;
     int raised = 0;
-    ads().RewardedShownEvent.subscribe(this, 1, [&](bool) { ++raised; });
+    engine::Connection listening = ads().RewardedShownEvent.connect([&](bool) { ++raised; });
     model().Level = 3;
     adWrapper().ShowRewarded("Unlock");
     loop().runSeconds(4.0);

@@ -71,15 +71,19 @@ protected:
     void SetUp() override {
         model->setName("GameModel");
         GameModel& m = *model;
-        m.StateChangedEvent.subscribe(this, 0, [this, &m] { note("State " + stateName(m.State)); });
-        m.LevelChangedEvent.subscribe(this, 0, [this, &m] { note("Level " + std::to_string(m.Level)); });
-        m.ProgressChangedEvent.subscribe(this, 0, [this, &m] { note("Progress " + number(m.Progress)); });
-        m.ScoreChangedEvent.subscribe(this, 0, [this, &m](int32_t v) { note(withArg("Score", v, m.Score)); });
-        m.MoneyChangedEvent.subscribe(this, 0, [this, &m](int32_t v) { note(withArg("Money", v, m.Money)); });
-        m.LevelMoneyChangedEvent.subscribe(
-            this, 0, [this, &m](int32_t v) { note(withArg("LevelMoney", v, m.LevelMoney)); });
-        m.HighScoreReachedEvent.subscribe(this, 0,
-                                          [this, &m] { note("HighScore " + std::to_string(m.BestScore)); });
+        listening.push_back(m.StateChangedEvent.connect([this, &m] { note("State " + stateName(m.State)); }));
+        listening.push_back(
+            m.LevelChangedEvent.connect([this, &m] { note("Level " + std::to_string(m.Level)); }));
+        listening.push_back(
+            m.ProgressChangedEvent.connect([this, &m] { note("Progress " + number(m.Progress)); }));
+        listening.push_back(
+            m.ScoreChangedEvent.connect([this, &m](int32_t v) { note(withArg("Score", v, m.Score)); }));
+        listening.push_back(
+            m.MoneyChangedEvent.connect([this, &m](int32_t v) { note(withArg("Money", v, m.Money)); }));
+        listening.push_back(m.LevelMoneyChangedEvent.connect(
+            [this, &m](int32_t v) { note(withArg("LevelMoney", v, m.LevelMoney)); }));
+        listening.push_back(m.HighScoreReachedEvent.connect(
+            [this, &m] { note("HighScore " + std::to_string(m.BestScore)); }));
     }
 
     static std::string withArg(const char* name, int32_t arg, int32_t field) {
@@ -112,6 +116,7 @@ protected:
     Strings events;
     bool withFile = false;
     std::function<void()> onEvent;
+    std::vector<engine::Connection> listening;
 };
 
 } // namespace

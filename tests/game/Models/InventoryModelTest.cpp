@@ -44,7 +44,7 @@ TEST_F(InventoryModelTest, SelectingReplacesOnlyTheItemsOwnTypeAndRaisesAfterAss
     ItemModel* otherBall = item("OtherBall", 0);
     ItemModel* hat = item("Hat", 1);
     std::vector<std::string> seen;
-    inventory->ItemSelectedEvent.subscribe(this, 0, [&](ItemModel* m) {
+    engine::Connection listening = inventory->ItemSelectedEvent.connect([&](ItemModel* m) {
         seen.push_back(m->name() + (inventory->GetSelectedItem(m->Type) == m ? " selected" : " not yet"));
     });
 

@@ -1,8 +1,8 @@
 #include "game/Kernel/Console/HyperConsole.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/ValueCodec.h"
@@ -127,11 +127,9 @@ void HyperConsole::addCommandsOf(engine::Component& component) {
 
 void HyperConsole::refreshLabels() {
     for (const auto& [command, write] : labels) {
-        try {
-            write(engine::ValueCodec::toText(command->GetValue()));
-        } catch (const std::exception& e) {
-            engine::Log::error("Console: caption of '" + command->Name + "' failed: " + e.what());
-        }
+        engine::GuardedCall::run(
+            "Console: caption of '" + command->Name + "'", command->Owner.get(),
+            [&command, &write] { write(engine::ValueCodec::toText(command->GetValue())); });
     }
 }
 
@@ -146,15 +144,8 @@ void HyperConsole::runShortcuts() {
 }
 
 bool HyperConsole::invoke(CommandInfoCache& command) {
-    try {
-        command.Invoke();
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::error("Console: '" + command.Name + "' failed: " + e.what());
-    } catch (...) {
-        engine::Log::error("Console: '" + command.Name + "' failed");
-    }
-    return false;
+    return engine::GuardedCall::run("Console: '" + command.Name + "'", command.Owner.get(),
+                                    [&command] { command.Invoke(); });
 }
 
 void HyperConsole::describe(engine::TypeBuilder<HyperConsole>& t) {

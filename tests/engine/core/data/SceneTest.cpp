@@ -254,7 +254,7 @@ TEST_F(SceneTest, UnloadSceneAsyncDestroysItsObjectsOnTheNextFrame) {
 TEST_F(SceneTest, TheActiveSceneAndItsChanges) {
     scenes({{"scenes/A.json", recorderScene("A")}, {"scenes/B.json", recorderScene("B")}});
     std::vector<std::string> changes;
-    rt().activeSceneChanged.subscribe(this, 0, [&](Scene* previous, Scene* now) {
+    engine::Connection listening = rt().activeSceneChanged.connect([&](Scene* previous, Scene* now) {
         changes.push_back((previous ? previous->name() : "none") + ">" + (now ? now->name() : "none"));
     });
     Scene* a = rt().loadScene(0);

@@ -39,9 +39,10 @@ protected:
         rewarded->Provider = provider;
         rewarded->InterstitialPeriodSec = 0;
         o->setActive(true);
-        rewarded->RewardedShownEvent.subscribe(
-            this, 0, [this](bool shown) { heard.push_back(shown ? "rewarded true" : "rewarded false"); });
-        rewarded->InterstitialShownEvent.subscribe(this, 1, [this] { heard.push_back("interstitial"); });
+        listening.push_back(rewarded->RewardedShownEvent.connect(
+            [this](bool shown) { heard.push_back(shown ? "rewarded true" : "rewarded false"); }));
+        listening.push_back(
+            rewarded->InterstitialShownEvent.connect([this] { heard.push_back("interstitial"); }));
     }
     void TearDown() override { WallClock::useSystem(); }
 
@@ -58,6 +59,7 @@ protected:
     AdNetworkSettings* settings = nullptr;
     AmbrinProvider* provider = nullptr;
     Rewarded* rewarded = nullptr;
+    std::vector<engine::Connection> listening;
     std::vector<std::string> heard;
 };
 
@@ -148,7 +150,8 @@ TEST_F(AmbrinProviderOverSimulatedNetwork, ADestroyedProviderIsNotCalledBack) {
     auto* survivor = other->addComponent<AmbrinProvider>();
     survivor->Init();
     std::vector<std::string> survivorHeard;
-    survivor->InterstitialAdShownEvent.subscribe(this, 2, [&] { survivorHeard.push_back("interstitial"); });
+    engine::Connection survivorListening =
+        survivor->InterstitialAdShownEvent.connect([&] { survivorHeard.push_back("interstitial"); });
 
     rewarded->ShowInterstitial();
     AdNetworkSimulator& network = AdNetworkSimulator::of(rt);

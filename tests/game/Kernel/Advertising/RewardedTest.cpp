@@ -59,9 +59,9 @@ protected:
             configure(*r);
         }
         o->setActive(true);
-        r->RewardedShownEvent.subscribe(
-            this, 0, [this](bool shown) { heard.push_back(shown ? "rewarded true" : "rewarded false"); });
-        r->InterstitialShownEvent.subscribe(this, 1, [this] { heard.push_back("interstitial"); });
+        listening.push_back(r->RewardedShownEvent.connect(
+            [this](bool shown) { heard.push_back(shown ? "rewarded true" : "rewarded false"); }));
+        listening.push_back(r->InterstitialShownEvent.connect([this] { heard.push_back("interstitial"); }));
         return *r;
     }
     AdsRecordingProvider* provider(const std::string& name = "Provider") {
@@ -72,6 +72,7 @@ protected:
     engine::LogCapture log;
     engine::Runtime rt;
     std::vector<std::string> heard;
+    std::vector<engine::Connection> listening;
 };
 
 TEST_F(KernelAdvertisingRewarded, BuiltInProviderAnswersInsideTheRequest) {
@@ -82,9 +83,9 @@ TEST_F(KernelAdvertisingRewarded, BuiltInProviderAnswersInsideTheRequest) {
     r->Provider = builtIn;
     r->InterstitialPeriodSec = 0;
     o->setActive(true);
-    r->RewardedShownEvent.subscribe(this, 0,
-                                    [this](bool shown) { heard.push_back(shown ? "true" : "false"); });
-    r->InterstitialShownEvent.subscribe(this, 1, [this] { heard.push_back("interstitial"); });
+    listening.push_back(
+        r->RewardedShownEvent.connect([this](bool shown) { heard.push_back(shown ? "true" : "false"); }));
+    listening.push_back(r->InterstitialShownEvent.connect([this] { heard.push_back("interstitial"); }));
 
     EXPECT_TRUE(r->IsRewardedAvailable());
     r->ShowRewarded();
@@ -131,8 +132,8 @@ TEST_F(KernelAdvertisingRewarded, TheIntervalRestartsBeforeTheProviderShowsAnyth
     WallClock::advanceSeconds(45);
     // A caller that asks again from its handler is already held back by the new interval.
     std::vector<bool> availableInside;
-    p->InterstitialAdShownEvent.subscribe(this, 2,
-                                          [&] { availableInside.push_back(r.IsInterstitialAvailable()); });
+    engine::Connection asking =
+        p->InterstitialAdShownEvent.connect([&] { availableInside.push_back(r.IsInterstitialAvailable()); });
     r.ShowInterstitial();
     EXPECT_THAT(availableInside, ElementsAre(false));
     EXPECT_EQ(r.NextInterstitialIn(), WallClock::localTicks() + 45 * WallClock::ticksPerSecond);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ TEST_F(HyperConsoleTest, KeyRunsItsCommandBeforeTheFirstOpeningAndWhileOpenOrClo
 
     press("P");
     EXPECT_EQ(trio->presses, 1) << "never opened";
-    EXPECT_TRUE(log.contains("Console: 'Fail' failed: boom"));
+    EXPECT_TRUE(log.contains("Console: 'Fail': ConsoleFaulty on 'Faulty' threw: boom"));
     console->Show();
     press("P");
     EXPECT_EQ(trio->presses, 2) << "open";
@@ -231,7 +232,7 @@ TEST_F(HyperConsoleTest, RunCommandRunsAButtonByItsCaption) {
     const Case refused[] = {
         {"Nothing", "Console: no command named 'Nothing'"},
         {"Speed", "Console: 'Speed' is not a button; set its value instead"},
-        {"Fail", "Console: 'Fail' failed: boom"},
+        {"Fail", "Console: 'Fail': ConsoleFaulty on 'Faulty' threw: boom"},
     };
     for (const Case& c : refused) {
         EXPECT_FALSE(console->RunCommand(c.name)) << c.name;
@@ -266,6 +267,31 @@ TEST_F(HyperConsoleTest, CaptionsRefreshEveryFrameFromTheFirstOpening) {
     EXPECT_TRUE(log.contains("Console: 'Press' is not a command of this console"));
     frame();
     EXPECT_EQ(captions.size(), 4u);
+}
+
+TEST_F(HyperConsoleTest, AFailingCaptionIsLoggedAndTheFrameGoesOn) {
+    put<ConsoleCounter>("Counter");
+    auto* trio = put<ConsoleTrio>("Trio");
+    HyperConsole* console = makeConsole(true);
+    frame();
+    console->Show();
+    auto command = [console](const std::string& name) -> Kernel::CommandInfoCache& {
+        for (const auto& c : console->Commands()) {
+            if (c->Name == name) {
+                return *c;
+            }
+        }
+        throw std::runtime_error("no command " + name);
+    };
+    std::vector<std::string> captions;
+    console->MapLabel(command("Count"), [](const std::string&) { throw 42; }); // not even a std::exception
+    console->MapLabel(command("Speed"), [&captions](const std::string& text) { captions.push_back(text); });
+
+    press("P");
+    EXPECT_EQ(captions.size(), 2u) << "the caption after the failing one, in both frames";
+    EXPECT_EQ(trio->presses, 1) << "the shortcuts of that frame still run";
+    EXPECT_TRUE(
+        log.contains("Console: caption of 'Count': ConsoleCounter on 'Counter' threw: unknown error"));
 }
 
 } // namespace
