@@ -43,7 +43,9 @@ TEST_F(ContentValidatorTest, ReportsEveryBrokenFileWithoutRunningAnything) {
     EXPECT_THAT(problems,
                 Contains(AllOf(HasSubstr("templates/Bad.json"), HasSubstr("field 'InterstitialPeriodSec'"))));
     EXPECT_THAT(problems, Contains(AllOf(HasSubstr("data/Broken.json"), HasSubstr("field 'WinMul'"))));
-    EXPECT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
+    EXPECT_THAT(problems, Contains(HasSubstr("the boot scene has no GameController")));
+    EXPECT_THAT(problems, Contains(HasSubstr("the boot scene has no level loader")));
+    EXPECT_EQ(problems.size(), 6u) << ::testing::PrintToString(problems);
 }
 
 TEST_F(ContentValidatorTest, ChecksEveryFieldOfRecordsInLists) {
@@ -63,6 +65,102 @@ TEST_F(ContentValidatorTest, ChecksEveryFieldOfRecordsInLists) {
     EXPECT_THAT(problems, Contains(AllOf(HasSubstr("field 'CurrentLevel'"),
                                          HasSubstr("unknown field 'order' of SceneWrapper"))));
     EXPECT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+}
+
+} // namespace
+
+namespace {
+
+// Scenes the validator cannot walk through blindly: no file may crash it, and each is reported.
+TEST_F(ContentValidatorTest, SurvivesAndReportsHostileFiles) {
+    write("build.json", R"({"scenes": ["scenes/Boot.json", "scenes/Deep.json", "scenes/Typo.json"]})");
+    write("scenes/Boot.json", R"({"objects": [{"name": "Game", "components": [{"type": "GameController"},
+        {"type": "HyperLoader", "fields": {"Levels": [{"scene": "Level 1", "ix": 1}]}}]},
+        {"template": "Self"}]})");
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i) {
+        deep += R"({"name": "A", "children": [)";
+    }
+    for (int i = 0; i < 100000; ++i) {
+        deep += "]}";
+    }
+    write("scenes/Deep.json", deep + "]}");
+    const std::string huge(100000, 'x');
+    write("scenes/Typo.json", R"({"objects": [{"name": "T", "postion": [0, 1, 0],
+        "components": [{"type": "HyperCore", "fileds": {}}]},
+        {"name": ")" + huge + R"(", "components": [{"type": "HyperCore", "fields": {")" +
+                                  huge + R"(": 1}}]}]})");
+    write("templates/Self.json", R"({"object": {"name": "Self", "children": [{"template": "Self"}]}})");
+
+    auto problems = ContentValidator(assets_.path()).run();
+
+    EXPECT_THAT(problems,
+                Contains(AllOf(HasSubstr("scenes/Deep.json"), HasSubstr("nested deeper than 256"))));
+    EXPECT_THAT(problems, Contains(HasSubstr("Template: cycle Self -> Self")));
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("scenes/Typo.json: object 'T'"),
+                                         HasSubstr("unknown key 'postion'"))));
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("scenes/Typo.json: object 'T': component 'HyperCore'"),
+                                         HasSubstr("unknown key 'fileds'"))));
+    // Names and keys from the file are quoted cut short.
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("object 'xxxx"), HasSubstr("unknown field"))));
+    for (const std::string& p : problems) {
+        EXPECT_LT(p.size(), 2500u) << p.substr(0, 200);
+    }
+}
+
+// What the game refuses at boot or when it loads a level, the validator refuses too.
+TEST_F(ContentValidatorTest, RefusesContentTheGameCannotRun) {
+    const std::string controller = R"({"name": "Game", "components": [{"type": "GameController"}]})";
+    auto loader = [](const std::string& levels) {
+        return R"({"name": "Loader", "components": [{"type": "HyperLoader", "fields": {"Levels": )" + levels +
+               "}}]}";
+    };
+    const std::string goodLevels = R"([{"scene": "Level 1", "ix": 1}, {"scene": "Level 2", "ix": 2}])";
+    const std::string twoLevels = R"({"scenes": ["scenes/Boot.json", "scenes/L1.json", "scenes/L2.json"]})";
+    struct Case {
+        const char* what;
+        std::string buildList;
+        std::string bootObjects; // the roots of scenes/Boot.json
+        const char* fragment;    // null: no problem at all
+    };
+    const Case cases[] = {
+        {"sound content", twoLevels, controller + "," + loader(goodLevels), nullptr},
+        {"empty build list", R"({"scenes": []})", controller + "," + loader(goodLevels),
+         "Rollbomb: build.json: no scenes to run"},
+        {"a level first", R"({"scenes": ["scenes/L1.json", "scenes/Boot.json", "scenes/L2.json"]})",
+         controller + "," + loader(goodLevels),
+         "the first scene of the build list, 'scenes/L1.json', is not a boot scene"},
+        {"no controller", twoLevels, loader(goodLevels),
+         "Game: scenes/Boot.json: the boot scene has no GameController"},
+        {"no loader", twoLevels, controller, "Game: scenes/Boot.json: the boot scene has no level loader"},
+        {"index past the build list", twoLevels, controller + "," + loader(R"([{"ix": 1}, {"ix": 3}])"),
+         "Loader: scenes/Boot.json: object 'Loader': catalogue entry 1 names build index 3, which is not in "
+         "the "
+         "build list"},
+        {"negative index", twoLevels, controller + "," + loader(R"([{"ix": -1}])"),
+         "catalogue entry 0 names build index -1, which is not in the build list"},
+        {"the boot scene as a level", twoLevels, controller + "," + loader(R"([{"ix": 2}, {"ix": 0}])"),
+         "catalogue entry 1 names build index 0, which is the boot scene scenes/Boot.json"},
+        {"an entry without an index", twoLevels, controller + "," + loader(R"([{"scene": "Level 1"}])"),
+         "catalogue entry 0 names build index 0, which is the boot scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder folder{testing_support::TempFolder::Role::Plain, "content"};
+        folder.write("build.json", c.buildList);
+        folder.write("scenes/Boot.json", R"({"objects": [)" + c.bootObjects + "]}");
+        folder.write("scenes/L1.json", R"({"objects": [{"name": "Ground"}]})");
+        folder.write("scenes/L2.json", R"({"objects": [{"name": "Ground"}]})");
+
+        auto problems = ContentValidator(folder.path()).run();
+
+        if (!c.fragment) {
+            EXPECT_THAT(problems, ::testing::IsEmpty());
+            continue;
+        }
+        EXPECT_THAT(problems, Contains(HasSubstr(c.fragment)));
+        EXPECT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    }
 }
 
 } // namespace

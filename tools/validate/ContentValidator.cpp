@@ -1,6 +1,8 @@
 #include "ContentValidator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +32,114 @@ std::vector<std::string> namesBelow(const std::filesystem::path& folder) {
     return out;
 }
 
+// The game's own names for what its boot needs (GameBoot, HyperLoader, GameController).
+constexpr const char* kBootSceneMark = "Boot";
+constexpr const char* kLoaderType = "HyperLoader";
+constexpr const char* kControllerType = "GameController";
+
+// A scene the game treats as its boot scene. The boot scene stays loaded beside every level and is never
+// unloaded, so a catalogue entry naming one would load a second copy of it as a level.
+bool isBootScene(const std::string& path) {
+    return path.find(kBootSceneMark) != std::string::npos;
+}
+
+// Calls `visit(object, path)` for every object of the hierarchy, parents first.
+template <class Visit>
+void eachObject(const std::vector<std::unique_ptr<engine::ObjectDescription>>& objects,
+                const std::string& parent, Visit&& visit) {
+    for (const auto& o : objects) {
+        const std::string path = parent.empty() ? o->name : parent + "/" + o->name;
+        visit(*o, path);
+        eachObject(o->children, path, visit);
+    }
+}
+
+bool hasComponent(const engine::ObjectDescription& o, const std::string& type) {
+    return std::any_of(o.components.begin(), o.components.end(),
+                       [&](const engine::ComponentDescription& c) { return c.type->name() == type; });
+}
+
+void checkBuildListShape(const std::vector<std::string>& buildList, std::vector<std::string>& problems) {
+    if (buildList.empty()) {
+        problems.push_back("Rollbomb: build.json: no scenes to run");
+        return;
+    }
+    if (!isBootScene(buildList.front())) {
+        problems.push_back("Rollbomb: build.json: the first scene of the build list, '" + buildList.front() +
+                           "', is not a boot scene (its path must contain \"" + kBootSceneMark + "\")");
+    }
+}
+
+void checkCatalogue(const std::string& file, const std::string& path, const engine::ObjectDescription& o,
+                    const std::vector<std::string>& buildList, std::vector<std::string>& problems) {
+    for (const auto& c : o.components) {
+        if (c.type->name() != kLoaderType) {
+            continue;
+        }
+        for (const auto& setting : c.fields) {
+            if (setting.field->name != "Levels" || !setting.value.is_array()) {
+                continue;
+            }
+            for (size_t i = 0; i < setting.value.size(); ++i) {
+                const nlohmann::json& entry = setting.value[i];
+                // The field check has passed: entries are objects, and "ix" an integer when present.
+                const int64_t ix = entry.contains("ix") ? entry["ix"].get<int64_t>() : 0;
+                const std::string where = "Loader: " + file + ": object '" + path + "': catalogue entry " +
+                                          std::to_string(i) + " names build index " + std::to_string(ix);
+                if (ix < 0 || static_cast<uint64_t>(ix) >= buildList.size()) {
+                    problems.push_back(where + ", which is not in the build list");
+                } else if (isBootScene(buildList[static_cast<size_t>(ix)])) {
+                    problems.push_back(where + ", which is the boot scene " +
+                                       buildList[static_cast<size_t>(ix)]);
+                }
+            }
+        }
+    }
+}
+
+void checkBootScene(const engine::SceneDescription& boot, const std::vector<std::string>& buildList,
+                    std::vector<std::string>& problems) {
+    bool controller = false;
+    bool loader = false;
+    eachObject(boot.roots, "", [&](const engine::ObjectDescription& o, const std::string& path) {
+        controller = controller || hasComponent(o, kControllerType);
+        loader = loader || hasComponent(o, kLoaderType);
+        checkCatalogue(boot.file, path, o, buildList, problems);
+    });
+    if (!controller) {
+        problems.push_back("Game: " + boot.file + ": the boot scene has no " + kControllerType +
+                           "; the game would never start a level");
+    }
+    if (!loader) {
+        problems.push_back("Game: " + boot.file + ": the boot scene has no level loader (" + kLoaderType +
+                           "); the game would stay in Loading");
+    }
+}
+
 } // namespace
+
+void ContentValidator::checkScenes(engine::Runtime& runtime, std::vector<std::string>& problems) {
+    if (!runtime.loadBuildList()) {
+        return;
+    }
+    const std::vector<std::string>& buildList = runtime.buildList();
+    checkBuildListShape(buildList, problems);
+    for (size_t i = 0; i < buildList.size(); ++i) {
+        const std::string& path = buildList[i];
+        ++scenes_;
+        auto text = engine::Files::readText(assets_ / path);
+        if (!text) {
+            problems.push_back("Scene: cannot read " + path + " (listed in build.json)");
+            continue;
+        }
+        std::vector<std::string> errors;
+        auto description = engine::SceneDescription::readScene(path, *text, runtime.assets(), errors);
+        problems.insert(problems.end(), errors.begin(), errors.end());
+        if (i == 0 && description && isBootScene(path)) {
+            checkBootScene(*description, buildList, problems);
+        }
+    }
+}
 
 std::vector<std::string> ContentValidator::run() {
     std::vector<std::string> problems;
@@ -41,24 +150,7 @@ std::vector<std::string> ContentValidator::run() {
     {
         engine::Runtime runtime;
         game::registerGameTypes();
-        if (runtime.loadBuildList()) {
-            for (const std::string& path : runtime.buildList()) {
-                ++scenes_;
-                auto text = engine::Files::readText(assets_ / path);
-                if (!text) {
-                    problems.push_back("Scene: cannot read " + path + " (listed in build.json)");
-                    continue;
-                }
-                std::vector<std::string> errors;
-                try {
-                    engine::SceneDescription::parseScene(path, nlohmann::json::parse(*text), runtime.assets(),
-                                                         errors);
-                } catch (const nlohmann::json::exception& e) {
-                    errors.push_back("Scene: " + path + ": not valid JSON: " + e.what());
-                }
-                problems.insert(problems.end(), errors.begin(), errors.end());
-            }
-        }
+        checkScenes(runtime, problems);
         for (const std::string& name : namesBelow(assets_ / "templates")) {
             ++templates_;
             runtime.assets().loadTemplate(name);

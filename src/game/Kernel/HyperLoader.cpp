@@ -7,6 +7,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "game/Utils/AssertAttribute.h"
@@ -283,7 +284,11 @@ void HyperLoader::loadLevelList() {
         Log::error(label + "cannot be read; the catalogue is unchanged");
         return;
     }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json document;
+    if (std::string error; !engine::JsonReader::parse(*text, document, error)) {
+        Log::error(label + error + "; the catalogue is unchanged");
+        return;
+    }
     if (!document.is_object() || !document.contains("Items") || !document["Items"].is_array()) {
         Log::error(label + "expected {\"Items\": [...]}; the catalogue is unchanged");
         return;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/JsonReader.h"
 #include "game/Kernel/JsonText.h"
 
 namespace Kernel {
@@ -99,16 +100,41 @@ const std::vector<GetterMember>& JsonSerializer::GetMembers(const engine::TypeIn
 }
 
 std::string JsonSerializer::Serialize(const Value& value) {
-    std::string out;
-    appendValue(out, value);
-    return out;
+    return serializeDocument(&value, nullptr);
 }
 
 std::string JsonSerializer::Serialize(const engine::Object& obj) {
+    return serializeDocument(nullptr, &obj);
+}
+
+std::string JsonSerializer::serializeDocument(const engine::Value* value, const engine::Object* obj) {
     std::string out;
     out.reserve(128);
-    appendObject(out, obj);
+    depth_ = 0;
+    cutLogged_ = false;
+    if (obj) {
+        appendObject(out, *obj);
+    } else {
+        appendValue(out, *value);
+    }
     return out;
+}
+
+bool JsonSerializer::enter(std::string& out) {
+    // One level stays free for the leaves written without entering: references ({"instanceID": n}),
+    // vectors and colours ({}).
+    if (depth_ < engine::JsonReader::kMaxDepth - 1) {
+        ++depth_;
+        return true;
+    }
+    if (!cutLogged_) {
+        engine::Log::error("JsonSerializer: a value nests deeper than " +
+                           std::to_string(engine::JsonReader::kMaxDepth) +
+                           " levels; the deeper part is written as null");
+        cutLogged_ = true;
+    }
+    out += "null";
+    return false;
 }
 
 void JsonSerializer::appendObject(std::string& out, const engine::Object& obj) {
@@ -116,6 +142,9 @@ void JsonSerializer::appendObject(std::string& out, const engine::Object& obj) {
         engine::Log::error("JsonSerializer: " + obj.typeInfo().name() + " '" + obj.name() +
                            "' refers back to itself; written as null");
         out += "null";
+        return;
+    }
+    if (!enter(out)) {
         return;
     }
     writing_.push_back(&obj);
@@ -146,9 +175,13 @@ void JsonSerializer::appendObject(std::string& out, const engine::Object& obj) {
     }
     out += '}';
     writing_.pop_back();
+    --depth_;
 }
 
 void JsonSerializer::appendMap(std::string& out, const engine::ValueMap& map) {
+    if (!enter(out)) {
+        return;
+    }
     std::vector<const std::pair<std::string, Value>*> entries;
     entries.reserve(map.size());
     for (const auto& entry : map) {
@@ -167,6 +200,7 @@ void JsonSerializer::appendMap(std::string& out, const engine::ValueMap& map) {
         out.pop_back();
     }
     out += '}';
+    --depth_;
 }
 
 void JsonSerializer::appendValue(std::string& out, const Value& value) {
@@ -176,6 +210,9 @@ void JsonSerializer::appendValue(std::string& out, const Value& value) {
             if constexpr (std::is_same_v<V, std::monostate>) {
                 out += "null";
             } else if constexpr (std::is_same_v<V, engine::ValueList>) {
+                if (!enter(out)) {
+                    return;
+                }
                 out += '[';
                 for (size_t i = 0; i < v.size(); ++i) {
                     if (i > 0) {
@@ -184,6 +221,7 @@ void JsonSerializer::appendValue(std::string& out, const Value& value) {
                     appendValue(out, v[i]);
                 }
                 out += ']';
+                --depth_;
             } else if constexpr (std::is_same_v<V, std::string>) {
                 JsonText::appendString(out, v);
             } else if constexpr (std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t>) {

@@ -26,12 +26,18 @@ public:
 
 private:
     void appendValue(std::string& out, const engine::Value& value);
+    // Opens one level of nesting, or writes null (logged once per document) when another level would
+    // make the text deeper than the reader takes back.
+    bool enter(std::string& out);
+    std::string serializeDocument(const engine::Value* value, const engine::Object* obj);
     void appendObject(std::string& out, const engine::Object& obj);
     void appendMap(std::string& out, const engine::ValueMap& map);
 
     std::unordered_map<const engine::TypeInfo*, std::vector<GetterMember>> MembersCache;
     // The objects being written, outermost first: a reference back to one of them would never end.
     std::vector<const engine::Object*> writing_;
+    int depth_ = 0;
+    bool cutLogged_ = false;
 };
 
 } // namespace Kernel

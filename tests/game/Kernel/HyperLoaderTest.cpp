@@ -386,16 +386,26 @@ TEST_F(HyperLoaderTest, ImportNumbersEntriesInFileOrderAndKeepsTheCatalogueOnBad
                                   std::pair<std::string, int>{"b", 2}));
     EXPECT_EQ(loader.findSceneByLevelIx(0)->scene, "c");
 
-    const char* bad[] = {"not json", R"({"Levels": []})", R"({"Items": {}})", R"({"Items": [{"ix": 1}, 3]})",
-                         R"({"Items": [{"ix": "one"}]})"};
-    for (const char* text : bad) {
+    const std::pair<std::string, const char*> bad[] = {
+        {"not json", "not valid JSON"},
+        {R"({"Levels": []})", "expected {\"Items\": [...]}"},
+        {R"({"Items": {}})", "expected {\"Items\": [...]}"},
+        {R"({"Items": [{"ix": 1}, 3]})", "entry 1"},
+        {R"({"Items": [{"ix": "one"}]})", "entry 0: field 'ix': expected an integer"},
+        {std::string("{\"Items\": []}\0 trailing", 23),
+         "levels.json: not valid JSON: a NUL byte at offset 13"},
+        {R"({"Items": [{"scene": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+         "levels.json: refused: nested deeper than 256 levels"},
+    };
+    for (const auto& [text, fragment] : bad) {
+        SCOPED_TRACE(text.substr(0, 30));
         log.clear();
         assets.write("Resources/levels.json", text);
         loader.loadLevelList();
-        EXPECT_EQ(loader.Levels.size(), 3u) << text;
-        EXPECT_TRUE(log.contains("the catalogue is unchanged")) << text;
+        EXPECT_EQ(loader.Levels.size(), 3u);
+        EXPECT_TRUE(log.contains("the catalogue is unchanged"));
+        EXPECT_TRUE(log.contains(fragment)) << ::testing::PrintToString(log.texts());
     }
-    EXPECT_TRUE(log.contains("entry 0: field 'ix': expected an integer"));
 }
 
 } // namespace

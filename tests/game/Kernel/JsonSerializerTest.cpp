@@ -8,8 +8,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Handle.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Models/GameModel.h"
@@ -361,6 +363,23 @@ TEST(JsonSerializer, SharedObjectsAreWrittenEachTimeButACycleStops) {
     engine::LogCapture log;
     EXPECT_EQ(serialize(root), R"({"Children":[{"Children":[null]},{"Children":[null]}]})");
     EXPECT_EQ(log.count(engine::LogLevel::Error), 2u);
+}
+
+// A model file is only useful if it can be read back: a chain of models deeper than the reader takes is
+// cut, and the rest of the file stays readable.
+TEST(JsonSerializer, NestingIsCutWhereTheReaderWouldRefuseTheFile) {
+    std::vector<SerNode> chain(300);
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        chain[i].Children = {&chain[i + 1]};
+    }
+    engine::LogCapture log;
+    const std::string text = serialize(chain[0]);
+    nlohmann::json parsed;
+    std::string error;
+    EXPECT_TRUE(engine::JsonReader::parse(text, parsed, error)) << error;
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.contains("nests deeper than 256 levels"));
+    EXPECT_NE(text.find("null"), std::string::npos);
 }
 
 TEST(JsonSerializer, SameModelGivesSameText) {

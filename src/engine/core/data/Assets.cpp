@@ -6,10 +6,16 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/reflection/ValueCodec.h"
 
 namespace engine {
+
+namespace {
+// A field's error may quote the file's keys and values; a log line stays readable whatever they hold.
+constexpr std::size_t kMaxReason = 400;
+} // namespace
 
 Assets::Assets() = default;
 Assets::~Assets() = default;
@@ -66,22 +72,28 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
         return nullptr;
     }
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        Log::error("Assets: " + file + ": not valid JSON: " + e.what());
+    if (std::string error; !JsonReader::parse(*text, j, error)) {
+        Log::error("Assets: " + file + ": " + error);
         return nullptr;
     }
-    std::string typeName = j.is_object() ? j.value("type", std::string()) : std::string();
+    std::string typeName = j.is_object() && j.contains("type") && j["type"].is_string()
+                               ? j["type"].get<std::string>()
+                               : std::string();
     const TypeInfo* type = TypeRegistry::find(typeName);
     if (!type || !type->isA(DataAsset::staticType()) || !type->creatable()) {
-        Log::error("Assets: " + file + ": unknown asset type '" + typeName + "'");
+        Log::error("Assets: " + file + ": unknown asset type '" + JsonReader::excerpt(typeName) + "'");
         return nullptr;
     }
     auto made = std::unique_ptr<DataAsset>(static_cast<DataAsset*>(type->create().release()));
     made->setName(std::string(name));
-    loading_.emplace_back(name);
     bool ok = true;
+    for (const auto& [key, value] : j.items()) {
+        if (key != "type" && key != "fields") {
+            Log::error("Assets: " + file + ": unknown key '" + JsonReader::excerpt(key) + "'");
+            ok = false;
+        }
+    }
+    loading_.emplace_back(name);
     if (j.contains("fields")) {
         if (!j["fields"].is_object()) {
             Log::error("Assets: " + file + ": 'fields' must be an object");
@@ -91,15 +103,16 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
             for (const auto& [key, value] : j["fields"].items()) {
                 const FieldInfo* f = type->findField(key);
                 if (!f || !f->has(FieldFlag::Setting) || !f->set) {
-                    Log::error("Assets: " + file + ": field '" + key + "': unknown field of " + typeName);
+                    Log::error("Assets: " + file + ": field '" + JsonReader::excerpt(key) +
+                               "': unknown field of " + typeName);
                     ok = false;
                     continue;
                 }
                 std::string error;
                 auto v = ValueCodec::fromJson(*f, value, assetsOnly, error);
                 if (!v || !f->set(*made, *v)) {
-                    Log::error("Assets: " + file + ": field '" + key +
-                               "': " + (error.empty() ? "cannot be set" : error));
+                    Log::error("Assets: " + file + ": field '" + key + "': " +
+                               JsonReader::excerpt(error.empty() ? "cannot be set" : error, kMaxReason));
                     ok = false;
                 }
             }
@@ -148,13 +161,21 @@ const ObjectDescription* Assets::loadTemplate(std::string_view name) {
         Log::error("Assets: missing template " + file);
         return nullptr;
     }
-    std::vector<std::string> errors;
-    std::unique_ptr<ObjectDescription> description;
-    try {
-        description = SceneDescription::parseTemplate(file, nlohmann::json::parse(*text), *this, errors);
-    } catch (const nlohmann::json::exception& e) {
-        errors.push_back("Scene: " + file + ": not valid JSON: " + e.what());
+    // A template that instances itself, directly or through others, would be read forever.
+    if (auto first = std::find(templatesLoading_.begin(), templatesLoading_.end(), n);
+        first != templatesLoading_.end()) {
+        std::string chain;
+        for (auto it = first; it != templatesLoading_.end(); ++it) {
+            chain += *it + " -> ";
+        }
+        Log::error("Template: cycle " + chain + n);
+        return nullptr;
     }
+    std::vector<std::string> errors;
+    templatesLoading_.push_back(n);
+    std::unique_ptr<ObjectDescription> description =
+        SceneDescription::readTemplate(file, *text, *this, errors);
+    templatesLoading_.pop_back();
     for (const auto& e : errors) {
         Log::error(e);
     }

@@ -48,6 +48,7 @@ private:
     std::map<std::string, DataAsset*, std::less<>> byName_;
     std::map<std::string, std::unique_ptr<ObjectDescription>, std::less<>> templates_;
     std::vector<std::string> loading_; // names being loaded, to catch assets that reference themselves
+    std::vector<std::string> templatesLoading_; // templates being read, outermost first, to catch cycles
 };
 
 } // namespace engine

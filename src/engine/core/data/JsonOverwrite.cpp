@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Object.h"
 #include "engine/core/reflection/Reflection.h"
 
@@ -210,11 +211,9 @@ std::optional<Value> convert(FieldKind kind, const json& j, std::string& why) {
 bool JsonOverwrite::overwrite(std::string_view text, Object& target, std::string_view source) {
     const std::string label = "JsonOverwrite: " + std::string(source) + ": ";
     json root;
-    try {
-        const std::optional<std::string> quoted = quoteSpecialValues(text);
-        root = json::parse(quoted ? std::string_view(*quoted) : text);
-    } catch (const json::exception& e) {
-        Log::error(label + "not valid JSON: " + e.what());
+    const std::optional<std::string> quoted = quoteSpecialValues(text);
+    if (std::string error; !JsonReader::parse(quoted ? std::string_view(*quoted) : text, root, error)) {
+        Log::error(label + error);
         return false;
     }
     if (!root.is_object()) {
@@ -230,7 +229,8 @@ bool JsonOverwrite::overwrite(std::string_view text, Object& target, std::string
         std::string why;
         const std::optional<Value> v = convert(field->kind, value, why);
         if (!v) {
-            Log::warning(label + "field '" + key + "' " + why + ", found " + value.dump() + "; skipped");
+            Log::warning(label + "field '" + key + "' " + why + ", found " + JsonReader::excerptOf(value) +
+                         "; skipped");
             continue;
         }
         if (!field->set(target, *v)) {

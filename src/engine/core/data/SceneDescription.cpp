@@ -1,9 +1,12 @@
 #include "engine/core/data/SceneDescription.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/Reflection.h"
@@ -52,21 +55,60 @@ std::unique_ptr<ObjectDescription> ObjectDescription::copy() const {
 
 namespace {
 
+// The keys an object entry and a component entry may have; anything else is a typo the file's author
+// would never find, since the value would be left out silently.
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",      "layer",    "active",
+                                            "position", "rotation", "scale",    "components",
+                                            "children", "template", "overrides"};
+constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
+
+template <std::size_t N> bool isOneOf(std::string_view key, const std::string_view (&keys)[N]) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+// The string under `key`, or `fallback` when there is none or it is not a string.
+std::string textOr(const json& j, const char* key, std::string fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
+}
+
+// How many levels of objects a description holds, itself included. Descriptions are only made by the
+// parser, which keeps them within the hierarchy limit, so this recursion is bounded.
+int height(const ObjectDescription& o) {
+    int below = 0;
+    for (const auto& child : o.children) {
+        below = std::max(below, height(*child));
+    }
+    return below + 1;
+}
+
+// The most characters of an object path and of a reason in an error line: room for a path of plain
+// names at the deepest level a hierarchy may have, and for a reason naming a few nested fields.
+constexpr std::size_t kMaxPath = 1500;
+constexpr std::size_t kMaxReason = 400;
+
 // Reads one file's objects, collecting errors; references are checked once the whole tree exists.
 class Parser {
 public:
     Parser(const std::string& file, Assets& assets, std::vector<std::string>& errors)
         : file_(file), assets_(assets), errors_(errors) {}
 
-    std::unique_ptr<ObjectDescription> object(const json& j, const std::string& parentPath) {
+    // `depth` is the entry's level in the file's hierarchy, 1 for a root.
+    std::unique_ptr<ObjectDescription> object(const json& j, const std::string& parentPath, int depth) {
         if (!j.is_object()) {
             fail(parentPath, "", "", "an object entry must be a JSON object");
             return nullptr;
         }
         std::unique_ptr<ObjectDescription> out;
-        std::string name = j.value("name", std::string());
+        std::string name = textOr(j, "name", "");
+        if (depth > SceneDescription::kMaxHierarchyDepth) {
+            fail(parentPath + "/" + (name.empty() ? textOr(j, "template", "Object") : name), "", "",
+                 "the hierarchy is deeper than " + std::to_string(SceneDescription::kMaxHierarchyDepth) +
+                     " objects");
+            return nullptr;
+        }
         if (j.contains("template")) {
-            out = instance(j, parentPath);
+            out = instance(j, parentPath, depth);
             if (!out) {
                 return nullptr;
             }
@@ -79,6 +121,14 @@ public:
             out->name = "Object";
         }
         std::string path = parentPath.empty() ? out->name : parentPath + "/" + out->name;
+        if (j.contains("name") && !j["name"].is_string()) {
+            fail(path, "", "name", "expected a string");
+        }
+        for (const auto& [key, value] : j.items()) {
+            if (!isOneOf(key, kObjectKeys)) {
+                fail(path, "", "", "unknown key '" + JsonReader::excerpt(key) + "'");
+            }
+        }
         readPose(j, *out, path);
         if (j.contains("components")) {
             if (!j["components"].is_array()) {
@@ -94,7 +144,7 @@ public:
                 fail(path, "", "", "'children' must be an array");
             } else {
                 for (const auto& c : j["children"]) {
-                    if (auto child = object(c, path)) {
+                    if (auto child = object(c, path, depth + 1)) {
                         out->children.push_back(std::move(child));
                     }
                 }
@@ -113,19 +163,21 @@ public:
     }
 
 private:
+    // Names, keys and values in the message come from the file: each part is cut to a bounded length,
+    // so a line stays readable whatever the file holds.
     void fail(const std::string& objectPath, const std::string& component, const std::string& field,
               const std::string& what) {
         std::string msg = "Scene: " + file_;
         if (!objectPath.empty()) {
-            msg += ": object '" + objectPath + "'";
+            msg += ": object '" + JsonReader::excerpt(objectPath, kMaxPath) + "'";
         }
         if (!component.empty()) {
-            msg += ": component '" + component + "'";
+            msg += ": component '" + JsonReader::excerpt(component) + "'";
         }
         if (!field.empty()) {
-            msg += ": field '" + field + "'";
+            msg += ": field '" + JsonReader::excerpt(field) + "'";
         }
-        errors_.push_back(msg + ": " + what);
+        errors_.push_back(msg + ": " + JsonReader::excerpt(what, kMaxReason));
     }
 
     void readPose(const json& j, ObjectDescription& o, const std::string& path) {
@@ -178,6 +230,11 @@ private:
             fail(path, typeName, "", "unknown component type");
             return;
         }
+        for (const auto& [key, value] : c.items()) {
+            if (!isOneOf(key, kComponentKeys)) {
+                fail(path, typeName, "", "unknown key '" + JsonReader::excerpt(key) + "'");
+            }
+        }
         ComponentDescription d;
         d.type = type;
         if (c.contains("enabled")) {
@@ -225,12 +282,20 @@ private:
         }
     }
 
-    std::unique_ptr<ObjectDescription> instance(const json& j, const std::string& parentPath) {
+    std::unique_ptr<ObjectDescription> instance(const json& j, const std::string& parentPath, int depth) {
         std::string name = j["template"].is_string() ? j["template"].get<std::string>() : std::string();
         const ObjectDescription* t = name.empty() ? nullptr : assets_.loadTemplate(name);
+        const std::string path =
+            parentPath.empty() ? textOr(j, "name", name) : parentPath + "/" + textOr(j, "name", name);
         if (!t) {
-            fail(parentPath.empty() ? j.value("name", name) : parentPath + "/" + j.value("name", name), "",
-                 "", "missing template '" + name + "'");
+            fail(path, "", "", "missing template '" + name + "'");
+            return nullptr;
+        }
+        // The template's own objects count where the instance stands.
+        if (depth - 1 + height(*t) > SceneDescription::kMaxHierarchyDepth) {
+            fail(path, "", "",
+                 "with template '" + name + "' the hierarchy is deeper than " +
+                     std::to_string(SceneDescription::kMaxHierarchyDepth) + " objects");
             return nullptr;
         }
         return t->copy();
@@ -393,7 +458,7 @@ std::unique_ptr<SceneDescription> SceneDescription::parseScene(const std::string
     }
     Parser parser(file, assets, errors);
     for (const auto& o : j["objects"]) {
-        if (auto d = parser.object(o, "")) {
+        if (auto d = parser.object(o, "", 1)) {
             out->roots.push_back(std::move(d));
         }
     }
@@ -416,7 +481,7 @@ std::unique_ptr<ObjectDescription> SceneDescription::parseTemplate(const std::st
     Parser parser(file, assets, errors);
     // Paths in a template are relative to its root object.
     parser.scope_ = holder.get();
-    auto root = parser.object(j["object"], "");
+    auto root = parser.object(j["object"], "", 1);
     if (!root) {
         return nullptr;
     }
@@ -441,6 +506,40 @@ std::unique_ptr<ObjectDescription> SceneDescription::parseTemplate(const std::st
         return nullptr;
     }
     return std::move(rootList.front());
+}
+
+std::unique_ptr<SceneDescription> SceneDescription::readScene(const std::string& file, std::string_view text,
+                                                              Assets& assets,
+                                                              std::vector<std::string>& errors) {
+    json j;
+    if (std::string error; !JsonReader::parse(text, j, error)) {
+        errors.push_back("Scene: " + file + ": " + error);
+        return nullptr;
+    }
+    try {
+        return parseScene(file, j, assets, errors);
+    } catch (const json::exception& e) {
+        // A value of an unexpected JSON type that a check above missed: still a refused file.
+        errors.push_back("Scene: " + file + ": " + JsonReader::excerpt(std::string_view(e.what())));
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ObjectDescription> SceneDescription::readTemplate(const std::string& file,
+                                                                  std::string_view text, Assets& assets,
+                                                                  std::vector<std::string>& errors) {
+    json j;
+    if (std::string error; !JsonReader::parse(text, j, error)) {
+        errors.push_back("Scene: " + file + ": " + error);
+        return nullptr;
+    }
+    try {
+        return parseTemplate(file, j, assets, errors);
+    } catch (const json::exception& e) {
+        // A value of an unexpected JSON type that a check above missed: still a refused file.
+        errors.push_back("Scene: " + file + ": " + JsonReader::excerpt(std::string_view(e.what())));
+        return nullptr;
+    }
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -49,6 +50,11 @@ struct ObjectDescription {
 // Parsing never builds objects, so a bad file never leaves a half-built scene.
 class SceneDescription {
 public:
+    // The most levels of objects a file may hold (a root is level 1), counting what template instances
+    // bring. Building and copying descriptions recurse per level; 100 levels of objects also keep a
+    // file within JsonReader's nesting limit, so a deep file is refused with the object named.
+    static constexpr int kMaxHierarchyDepth = 100;
+
     // The file's roots; a template file has exactly one.
     std::vector<std::unique_ptr<ObjectDescription>> roots;
     std::string file;
@@ -61,6 +67,11 @@ public:
     static std::unique_ptr<ObjectDescription> parseTemplate(const std::string& file,
                                                             const nlohmann::json& json, Assets& assets,
                                                             std::vector<std::string>& errors);
+    // The same from the file's text, read with JsonReader's limits; text that is refused is an error.
+    static std::unique_ptr<SceneDescription> readScene(const std::string& file, std::string_view text,
+                                                       Assets& assets, std::vector<std::string>& errors);
+    static std::unique_ptr<ObjectDescription> readTemplate(const std::string& file, std::string_view text,
+                                                           Assets& assets, std::vector<std::string>& errors);
 
     // Looks an object up by a '/'-separated path among the roots, or below `scope` when given
     // ("" names the scope itself).

@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/core/data/SceneBuilder.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/loop/Runtime.h"
@@ -36,8 +39,12 @@ bool Scenes::loadBuildList() {
         Log::error("Scene: cannot read the build list " + path.string());
         return false;
     }
+    nlohmann::json j;
+    if (std::string error; !JsonReader::parse(*text, j, error)) {
+        Log::error("Scene: " + path.string() + ": " + error);
+        return false;
+    }
     try {
-        auto j = nlohmann::json::parse(*text);
         std::vector<std::string> scenes;
         for (const auto& s : j.at("scenes")) {
             scenes.push_back(s.get<std::string>());
@@ -86,13 +93,8 @@ Scene* Scenes::loadScene(int buildIndex) {
         return nullptr;
     }
     std::vector<std::string> errors;
-    std::unique_ptr<SceneDescription> description;
-    try {
-        description =
-            SceneDescription::parseScene(path, nlohmann::json::parse(*text), runtime_.assets(), errors);
-    } catch (const nlohmann::json::exception& e) {
-        errors.push_back("Scene: " + path + ": not valid JSON: " + e.what());
-    }
+    std::unique_ptr<SceneDescription> description =
+        SceneDescription::readScene(path, *text, runtime_.assets(), errors);
     if (!description) {
         for (const auto& e : errors) {
             Log::error(e);

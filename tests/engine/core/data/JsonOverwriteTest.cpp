@@ -228,3 +228,44 @@ TEST(JsonOverwrite, EmptyObjectKeepsEveryField) {
     EXPECT_EQ(target.I, 11);
     EXPECT_TRUE(log.lines().empty());
 }
+
+// A damaged save is refused whole, and no log line repeats more than a short piece of it: printing a
+// value nested 100,000 deep used to overflow the stack on every launch.
+TEST(JsonOverwrite, DamagedFilesAreRefusedWithoutEchoingThem) {
+    const std::string deep = "{\"I\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string cases[] = {
+        deep,
+        std::string("{\"I\":4}\0garbage", 15),
+        std::string("{\"I\":4}\0", 8),
+        "{\"I\":4}" + std::string(10000, 'x'),
+    };
+    const std::string untouched = snapshot(OverwriteTarget{});
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        OverwriteTarget target;
+        LogCapture log;
+        EXPECT_FALSE(JsonOverwrite::overwrite(text, target, "/saves/Broken.save"));
+        EXPECT_EQ(snapshot(target), untouched);
+        ASSERT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.contains("/saves/Broken.save"));
+        EXPECT_LT(log.lines().front().text.size(), 400u) << log.lines().front().text;
+    }
+}
+
+TEST(JsonOverwrite, SkippedValuesAreQuotedShort) {
+    const std::string values[] = {
+        "\"" + std::string(10000, 'x') + "\"",
+        std::string(200, '[') + std::string(200, ']'),
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value.substr(0, 20));
+        OverwriteTarget target;
+        LogCapture log;
+        EXPECT_TRUE(JsonOverwrite::overwrite("{\"I\":" + value + ",\"L\":9}", target, "Target.save"));
+        EXPECT_EQ(target.I, 5);
+        EXPECT_EQ(target.L, 9);
+        ASSERT_EQ(log.count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(log.contains("field 'I' expects a number"));
+        EXPECT_LT(log.lines().front().text.size(), 200u) << log.lines().front().text;
+    }
+}

@@ -1,6 +1,8 @@
 #include <map>
+#include <string>
 #include <vector>
 
+#include "engine/core/data/SceneDescription.h"
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Rotation.h"
@@ -117,8 +119,17 @@ TEST_F(SceneTest, BuildListNamesTheScenesByIndex) {
     EXPECT_NE(again, level);
     EXPECT_EQ(rt().loadedSceneCount(), 2u);
 
-    data.write("build.json", R"({"levels": []})");
-    EXPECT_FALSE(rt().loadBuildList());
+    const std::string unreadable[] = {
+        R"({"levels": []})",
+        std::string("{\"scenes\": []}\0{\"scenes\": [\"x\"]}", 32),
+        "{\"scenes\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+    };
+    for (const std::string& text : unreadable) {
+        data.write("build.json", text);
+        EXPECT_FALSE(rt().loadBuildList()) << text.substr(0, 20);
+    }
+    EXPECT_TRUE(log.contains("build.json: not valid JSON: a NUL byte"));
+    EXPECT_TRUE(log.contains("build.json: refused: nested deeper than 256 levels"));
     std::filesystem::remove(data.path() / "build.json");
     EXPECT_FALSE(rt().loadBuildList());
     EXPECT_TRUE(log.contains("Scene: cannot read the build list"));
@@ -411,6 +422,14 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
          {"object 'T/Lid'", "override names no object of the template"}},
         {R"({"template": "Crate", "name": "T", "overrides": {"": {"CoreLinker": {"speed": "x"}}}})",
          {"object 'T'", "component 'CoreLinker'", "field 'speed'", "expected a number"}},
+        // Misspelt keys would leave their values out without a word.
+        {R"({"name": "A", "postion": [1, 2, 3]})", {"object 'A': unknown key 'postion'"}},
+        {R"({"name": "Holder", "children": [{"name": "Inner", "component": []}]})",
+         {"object 'Holder/Inner': unknown key 'component'"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fileds": {"speed": 1}}]})",
+         {"object 'A': component 'CoreLinker': unknown key 'fileds'"}},
+        {R"({"template": "Crate", "name": "T", "overides": {}})", {"object 'T': unknown key 'overides'"}},
+        {R"({"name": 5})", {"field 'name'", "expected a string"}},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -430,21 +449,96 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
     }
 
     // Whole-file problems.
-    const std::pair<const char*, const char*> files[] = {
+    const std::pair<std::string, const char*> files[] = {
         {"{not json", "not valid JSON"},
         {R"({"things": []})", R"(expected {"objects": [...]})"},
+        {std::string("{\"objects\": []}\0garbage", 23), "a NUL byte at offset 15"},
+        {"{\"objects\": []} []", "not valid JSON"},
     };
     for (const auto& [text, fragment] : files) {
         log.clear();
         scenes({{"scenes/Bad.json", text}});
         EXPECT_EQ(rt().loadScene(0), nullptr) << text;
-        EXPECT_TRUE(log.contains(fragment)) << text;
+        EXPECT_TRUE(log.contains(fragment)) << text << ": " << ::testing::PrintToString(log.texts());
     }
     rt().setBuildList({"scenes/Missing.json"});
     EXPECT_EQ(rt().loadScene(0), nullptr);
     EXPECT_TRUE(log.contains("Scene: cannot read"));
     EXPECT_EQ(rt().loadScene(-1), nullptr);
     EXPECT_EQ(rt().loadedSceneCount(), 0u);
+}
+
+// `depth` levels of objects named A, each the only child of the one above.
+std::string nestedObjects(int depth) {
+    std::string text;
+    for (int i = 1; i < depth; ++i) {
+        text += R"({"name": "A", "children": [)";
+    }
+    text += R"({"name": "A"})";
+    for (int i = 1; i < depth; ++i) {
+        text += "]}";
+    }
+    return text;
+}
+
+std::string pathOfNested(int depth) {
+    std::string path = "A";
+    for (int i = 1; i < depth; ++i) {
+        path += "/A";
+    }
+    return path;
+}
+
+TEST_F(SceneTest, HierarchiesDeeperThanTheLimitAreRefusedNamingTheObject) {
+    const int limit = engine::SceneDescription::kMaxHierarchyDepth;
+    data.write("templates/Tall.json", R"({"object": )" + nestedObjects(limit) + "}");
+    struct Case {
+        std::string objects;  // the file's roots
+        const char* fragment; // null: the scene loads
+        std::string where;    // the object named, when refused
+    };
+    const Case cases[] = {
+        {nestedObjects(limit), nullptr, ""},
+        {R"({"template": "Tall"})", nullptr, ""},
+        {nestedObjects(limit + 1), "the hierarchy is deeper than 100 objects", pathOfNested(limit + 1)},
+        {R"({"name": "Base", "children": [{"template": "Tall", "name": "T"}]})",
+         "with template 'Tall' the hierarchy is deeper than 100 objects", "Base/T"},
+        // Too deep even to be read: the file is refused before any object is looked at.
+        {nestedObjects(100000), "scenes/Deep.json: refused: nested deeper than 256 levels", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objects.substr(0, 40));
+        log.clear();
+        scenes({{"scenes/Deep.json", R"({"objects": [)" + c.objects + "]}"}});
+        engine::Scene* scene = rt().loadScene(0);
+        if (!c.fragment) {
+            EXPECT_NE(scene, nullptr) << ::testing::PrintToString(log.texts());
+            continue;
+        }
+        EXPECT_EQ(scene, nullptr);
+        EXPECT_TRUE(log.contains(c.fragment)) << ::testing::PrintToString(log.texts());
+        if (!c.where.empty()) {
+            EXPECT_TRUE(log.contains("object '" + c.where + "'"));
+        }
+    }
+}
+
+TEST_F(SceneTest, TemplatesThatInstanceThemselvesAreRefusedNamingTheCycle) {
+    data.write("templates/Self.json", R"({"object": {"name": "Self", "children": [{"template": "Self"}]}})");
+    data.write("templates/A.json", R"({"object": {"name": "A", "children": [{"template": "B"}]}})");
+    data.write("templates/B.json", R"({"object": {"name": "B", "children": [{"template": "A"}]}})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Self", "Template: cycle Self -> Self"},
+        {"A", "Template: cycle A -> B -> A"},
+        {"B", "Template: cycle B -> A -> B"},
+    };
+    for (const auto& [name, fragment] : cases) {
+        log.clear();
+        scenes({{"scenes/Loop.json", std::string(R"({"objects": [{"template": ")") + name + R"("}]})"}});
+        EXPECT_EQ(rt().loadScene(0), nullptr) << name;
+        EXPECT_TRUE(log.contains(fragment)) << name << ": " << ::testing::PrintToString(log.texts());
+        EXPECT_TRUE(log.contains("Scene: scenes/Loop.json was not loaded")) << name;
+    }
 }
 
 constexpr const char* turretTemplate = R"({"object": {"name": "Turret", "components": [
@@ -594,6 +688,11 @@ TEST_F(SceneTest, BadDataAssetsAreRefusedAndLogged) {
     data.write("data/Wrong.json", R"({"type": "CoreTuning", "fields": {"speed": "fast"}})");
     data.write("data/Alien.json", R"({"type": "NoSuchType"})");
     data.write("data/Scene.json", R"({"type": "CoreTuning", "fields": {"fallback": {"object": "Root"}}})");
+    data.write("data/Fileds.json", R"({"type": "CoreTuning", "fileds": {"speed": 1}})");
+    data.write("data/Numbered.json", R"({"type": 5})");
+    data.write("data/Deep.json", R"({"type": "CoreTuning", "fields": {"title": )" + std::string(100000, '[') +
+                                     std::string(100000, ']') + "}}");
+    data.write("data/Cut.json", std::string("{\"type\": \"CoreTuning\"}\0", 23));
     struct Case {
         const char* name;
         const engine::TypeInfo* expected;
@@ -608,6 +707,10 @@ TEST_F(SceneTest, BadDataAssetsAreRefusedAndLogged) {
         {"Wrong", nullptr, "field 'speed': expected a number"},
         {"Alien", nullptr, "unknown asset type 'NoSuchType'"},
         {"Scene", nullptr, "an asset can only refer to other assets"},
+        {"Fileds", nullptr, "data/Fileds.json: unknown key 'fileds'"},
+        {"Numbered", nullptr, "unknown asset type ''"},
+        {"Deep", nullptr, "data/Deep.json: refused: nested deeper than 256 levels"},
+        {"Cut", nullptr, "data/Cut.json: not valid JSON: a NUL byte"},
     };
     for (const Case& c : cases) {
         log.clear();

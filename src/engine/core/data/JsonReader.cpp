@@ -1,0 +1,79 @@
+#include "engine/core/data/JsonReader.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+// Reasons quoting the parser's own message stay short: it repeats the token it stopped in, which may be
+// a whole unterminated string.
+constexpr std::size_t kReasonLength = 200;
+
+std::string cut(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, limit)) + "...";
+}
+
+// The depth of the deepest bracket outside strings, scanned without recursion; false at the first one
+// past the limit, with its offset.
+bool withinDepth(std::string_view text, std::size_t& offset) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JsonReader::kMaxDepth) {
+                offset = i;
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool JsonReader::parse(std::string_view text, nlohmann::json& out, std::string& error) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "not valid JSON: a NUL byte at offset " + std::to_string(nul);
+        return false;
+    }
+    std::size_t offset = 0;
+    if (!withinDepth(text, offset)) {
+        error = "refused: nested deeper than " + std::to_string(kMaxDepth) + " levels (at offset " +
+                std::to_string(offset) + ")";
+        return false;
+    }
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        error = "not valid JSON: " + cut(e.what(), kReasonLength);
+        return false;
+    }
+    return true;
+}
+
+std::string JsonReader::excerpt(std::string_view text, std::size_t limit) {
+    return cut(text, limit);
+}
+
+std::string JsonReader::excerptOf(const nlohmann::json& value) {
+    return cut(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kEchoLength);
+}
+
+} // namespace engine

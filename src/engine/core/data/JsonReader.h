@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+// The one way data files are read as JSON: model files, scenes, templates, data assets, the build list
+// and catalogue imports all come through here, so a damaged or hostile file is refused the same way
+// everywhere instead of crashing whatever walks the value afterwards.
+class JsonReader {
+public:
+    // Deeper input is refused before it is parsed: printing, copying and comparing values recurse.
+    static constexpr int kMaxDepth = 256;
+    // The most characters of a value or of the text that a log line quotes.
+    static constexpr std::size_t kEchoLength = 80;
+
+    // Parses `text` as exactly one JSON value with nothing but white space after it. Refuses a NUL byte
+    // anywhere (valid JSON never holds one, and the parser would stop at it and accept what came before)
+    // and nesting deeper than kMaxDepth. On failure `out` is left alone and `error` says why, complete
+    // enough to follow the file's name in a log line ("not valid JSON: ...").
+    static bool parse(std::string_view text, nlohmann::json& out, std::string& error);
+
+    // At most `limit` characters of the text, "..." marking a cut.
+    static std::string excerpt(std::string_view text, std::size_t limit = kEchoLength);
+    // The value as compact JSON, cut like text; bytes that are not UTF-8 are replaced.
+    static std::string excerptOf(const nlohmann::json& value);
+};
+
+} // namespace engine
