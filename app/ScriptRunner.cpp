@@ -10,6 +10,7 @@
 #include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/WallClock.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
@@ -343,8 +344,8 @@ bool ScriptRunner::stepCall(const std::vector<std::string>& args, std::string& e
         std::string why;
         auto value = parseValue(op->parameters[i], args[i + 1], why);
         if (!value) {
-            error = "'" + args[i + 1] + "' does not fit parameter '" + op->parameters[i].name + "'" +
-                    (why.empty() ? "" : ": " + why);
+            error = "'" + engine::JsonReader::excerpt(args[i + 1]) + "' does not fit parameter '" +
+                    op->parameters[i].name + "'" + (why.empty() ? "" : ": " + why);
             return false;
         }
         values.push_back(std::move(*value));
@@ -407,7 +408,8 @@ bool ScriptRunner::stepSet(std::string_view rest, std::string& error) {
         return false;
     }
     if (!fits) {
-        error = "'" + text + "' does not fit field '" + m.field->name + "'" + (why.empty() ? "" : ": " + why);
+        error = "'" + engine::JsonReader::excerpt(text) + "' does not fit field '" + m.field->name + "'" +
+                (why.empty() ? "" : ": " + why);
         return false;
     }
     return true;
@@ -423,8 +425,9 @@ std::optional<engine::Value> ScriptRunner::parseValue(const engine::FieldInfo& f
     } else if (field.kind == engine::FieldKind::ObjectRef && text != "null") {
         json = nlohmann::json{{"asset", text}};
     } else {
-        json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded()) {
+        // Through the data files' reader, so a hostile value (nested without end) is text, not a crash.
+        std::string notJson;
+        if (!engine::JsonReader::parse(text, json, notJson)) {
             json = text;
         }
     }

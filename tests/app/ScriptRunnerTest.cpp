@@ -111,6 +111,17 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
     }
 }
 
+// A hostile value (nested without end) is read like data files are, and the message quotes only its start.
+TEST_F(ScriptRunnerTest, AHostileValueIsABadStepQuotedShort) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& line : {"set GameModel.Money " + deep, "call GameController.NextLevel " + deep}) {
+        std::string error = play(line + "\n");
+        EXPECT_THAT(error, HasSubstr("test.txt:1: "));
+        EXPECT_THAT(error, HasSubstr("does not fit"));
+        EXPECT_LT(error.size(), 400u);
+    }
+}
+
 TEST_F(ScriptRunnerTest, GameCodeThatThrowsIsABadStepNamingItsLine) {
     rt().createObject("Thrower")->addComponent<ScriptThrower>();
     struct Case {
