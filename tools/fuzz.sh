@@ -22,6 +22,13 @@ out=build/fuzz
 rm -rf "$out/seeds"
 "$out/fuzz/fuzz_seeds" "$out/seeds"
 
+# The JSON harnesses get the format's tokens and keys as a dictionary.
+options_of() {
+    case "$1" in
+        models | scenes) echo "-dict=fuzz/json.dict" ;;
+    esac
+}
+
 seeds_of() {
     case "$1" in
         models) echo "$out/seeds/models assets/data" ;;
@@ -35,11 +42,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 for harness in "${harnesses[@]}"; do
     seeds=$(seeds_of "$harness")
+    options=$(options_of "$harness")
     mkdir -p "$out/corpus/$harness" "$out/findings/$harness"
     echo "== fuzz $harness (${seconds}s)"
-    # shellcheck disable=SC2086 # the seed folders are separate words
+    # shellcheck disable=SC2086 # the options and seed folders are separate words
     "$out/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -print_final_stats=1 -artifact_prefix="$out/findings/$harness/" \
+        -print_final_stats=1 -artifact_prefix="$out/findings/$harness/" $options \
         "$out/corpus/$harness" $seeds 2>"$out/fuzz-$harness.log" || {
         tail -n 60 "$out/fuzz-$harness.log"
         echo "fuzz: $harness found a fault; the input is in $out/findings/$harness/" >&2
