@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Rollbomb needs (only those missing) and configures a build.
-#   ./setup.sh [preset...]     presets: debug (default), release, asan
+#   ./setup.sh [preset...]     presets: debug (default), release, asan, clang, fuzz
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,6 +8,9 @@ packages=(
     cmake ninja-build g++ clang-format
     libglm-dev nlohmann-json3-dev libstb-dev libsdl2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # clang builds and the fuzz harnesses: libclang-rt-14-dev holds the libFuzzer, address and
+    # undefined-behaviour runtimes that -fsanitize links; llvm-14 the symbolizer for their stacks.
+    clang clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

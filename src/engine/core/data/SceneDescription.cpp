@@ -99,6 +99,10 @@ public:
             fail(parentPath, "", "", "an object entry must be a JSON object");
             return nullptr;
         }
+        if (j.contains("name") && !j["name"].is_string()) {
+            fail(parentPath, "", "name", "expected a string");
+            return nullptr;
+        }
         std::unique_ptr<ObjectDescription> out;
         std::string name = textOr(j, "name", "");
         if (depth > SceneDescription::kMaxHierarchyDepth) {

@@ -298,7 +298,9 @@ template <class R> bool FieldTraits<R, std::enable_if_t<EngineRecord<R>>>::from(
     const bool derived = p->type && p->type != recordType();
     const auto& members = recordMembers<R>();
     R result{};
-    for (const auto& [name, value] : p->fields) {
+    for (const auto& field : p->fields) {
+        const std::string& name = field.first;
+        const Value& value = field.second;
         auto m = std::find_if(members.begin(), members.end(), [&](const auto& e) { return e.name == name; });
         if (m == members.end()) {
             if (derived) {

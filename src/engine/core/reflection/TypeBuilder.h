@@ -150,8 +150,10 @@ public:
         }
         MemberAttributes& list =
             last_ == Last::Field ? info_.fields_.back().attributes : info_.operations_.back().attributes;
+        [[maybe_unused]] const MemberAttribute& added = *attribute;
         for ([[maybe_unused]] const auto& existing : list) {
-            assert(typeid(*existing) != typeid(*attribute) && "one attribute of a type per member");
+            [[maybe_unused]] const MemberAttribute& present = *existing;
+            assert(typeid(present) != typeid(added) && "one attribute of a type per member");
         }
         list.push_back(std::move(attribute));
         return *this;

@@ -38,7 +38,9 @@ using ValueMap = std::vector<std::pair<std::string, Value>>;
 struct RecordValue {
     const TypeInfo* type = nullptr;
     ValueMap fields;
-    bool operator==(const RecordValue&) const = default;
+    // Defined below Value: comparing the fields needs the complete type, which some compilers check at
+    // the declaration of a defaulted comparison.
+    bool operator==(const RecordValue& other) const;
 };
 
 // A field's value, boxed: what field tables hand to data loading, persistence and the console.
@@ -60,5 +62,9 @@ struct Value {
 
     bool operator==(const Value& other) const { return data == other.data; }
 };
+
+inline bool RecordValue::operator==(const RecordValue& other) const {
+    return type == other.type && fields == other.fields;
+}
 
 } // namespace engine

@@ -413,6 +413,8 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
          {"field 'peer'", "object 'Fine' has no CoreLinker"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"tuning": {"asset": "NoSuchAsset"}}}]})",
          {"object 'A'", "component 'CoreLinker'", "field 'tuning'", "missing asset 'NoSuchAsset'"}},
+        {R"({"name": ["A"], "components": [{"type": "CoreLinker"}]})", {"field 'name'", "expected a string"}},
+        {R"({"template": "Crate", "name": 7})", {"field 'name'", "expected a string"}},
         {R"({"template": "NoSuchTemplate", "name": "T"})",
          {"object 'T'", "missing template 'NoSuchTemplate'"}},
         {R"({"template": "Broken", "name": "T"})",
