@@ -125,9 +125,6 @@ public:
             out->name = "Object";
         }
         std::string path = parentPath.empty() ? out->name : parentPath + "/" + out->name;
-        if (j.contains("name") && !j["name"].is_string()) {
-            fail(path, "", "name", "expected a string");
-        }
         for (const auto& [key, value] : j.items()) {
             if (!isOneOf(key, kObjectKeys)) {
                 fail(path, "", "", "unknown key '" + JsonReader::excerpt(key) + "'");
