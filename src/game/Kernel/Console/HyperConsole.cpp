@@ -126,7 +126,9 @@ void HyperConsole::addCommandsOf(engine::Component& component) {
 }
 
 void HyperConsole::refreshLabels() {
-    for (const auto& [command, write] : labels) {
+    for (const auto& label : labels) {
+        const auto& command = label.first;
+        const auto& write = label.second;
         engine::GuardedCall::run(
             "Console: caption of '" + command->Name + "'", command->Owner.get(),
             [&command, &write] { write(engine::ValueCodec::toText(command->GetValue())); });
