@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -33,21 +35,48 @@ template <> struct FieldTraits<bool> {
     }
 };
 
+// One number converted to another type only when it fits: an integer within the target's range, a
+// floating-point value that is whole and in range for an integer, and finite values within a float's range
+// (NaN and infinities pass to floating-point types). What does not fit is refused, never cut or wrapped.
+template <class N, class S> bool numberFits(S source, N& out) {
+    if constexpr (std::is_integral_v<N> && std::is_integral_v<S>) {
+        if (!std::in_range<N>(source)) {
+            return false;
+        }
+    } else if constexpr (std::is_integral_v<N>) {
+        // Powers of two, exact as doubles: lowest <= source < limit.
+        const double lowest = static_cast<double>(std::numeric_limits<N>::min());
+        const double limit = std::ldexp(1.0, std::numeric_limits<N>::digits);
+        const double d = static_cast<double>(source);
+        if (!std::isfinite(d) || std::trunc(d) != d || d < lowest || d >= limit) {
+            return false;
+        }
+    } else if constexpr (std::is_floating_point_v<S> && sizeof(N) < sizeof(S)) {
+        if (std::isfinite(source) && std::abs(source) > static_cast<S>(std::numeric_limits<N>::max())) {
+            return false;
+        }
+    }
+    out = static_cast<N>(source);
+    return true;
+}
+
 template <class N> bool numberFromValue(const Value& v, N& out) {
     if (auto p = v.tryAs<int32_t>()) {
-        out = static_cast<N>(*p);
-    } else if (auto q = v.tryAs<int64_t>()) {
-        out = static_cast<N>(*q);
-    } else if (auto u = v.tryAs<uint64_t>()) {
-        out = static_cast<N>(*u);
-    } else if (auto f = v.tryAs<float>()) {
-        out = static_cast<N>(*f);
-    } else if (auto d = v.tryAs<double>()) {
-        out = static_cast<N>(*d);
-    } else {
-        return false;
+        return numberFits(*p, out);
     }
-    return true;
+    if (auto q = v.tryAs<int64_t>()) {
+        return numberFits(*q, out);
+    }
+    if (auto u = v.tryAs<uint64_t>()) {
+        return numberFits(*u, out);
+    }
+    if (auto f = v.tryAs<float>()) {
+        return numberFits(*f, out);
+    }
+    if (auto d = v.tryAs<double>()) {
+        return numberFits(*d, out);
+    }
+    return false;
 }
 
 #define ENGINE_NUMBER_TRAITS(Type, Kind)                                                                     \
@@ -98,22 +127,27 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Value to(const E& v) { return Value(EnumValue{static_cast<int64_t>(v), info()}); }
     static bool from(const Value& v, E& out) {
         if (auto p = v.tryAs<EnumValue>()) {
-            out = static_cast<E>(p->value);
-            return true;
+            return fromNumber(p->value, out);
         }
-        int64_t n = 0;
         if (v.is<int32_t>() || v.is<int64_t>()) {
-            numberFromValue(v, n);
-            out = static_cast<E>(n);
-            return true;
+            int64_t n = 0;
+            return numberFromValue(v, n) && fromNumber(n, out);
         }
         if (auto s = v.tryAs<std::string>(); s && info()) {
             if (auto found = info()->valueOf(*s)) {
-                out = static_cast<E>(*found);
-                return true;
+                return fromNumber(*found, out);
             }
         }
         return false;
+    }
+    // A number names a value (or, for flags, a combination of values) and fits the underlying type.
+    static bool fromNumber(int64_t n, E& out) {
+        std::underlying_type_t<E> raw{};
+        if (!numberFits(n, raw) || (info() && !info()->accepts(n))) {
+            return false;
+        }
+        out = static_cast<E>(raw);
+        return true;
     }
 };
 
@@ -218,8 +252,11 @@ template <class K> bool mapKeyFromText(const std::string& text, K& out) {
             if (used != text.size()) {
                 return false;
             }
-            out = static_cast<K>(n);
-            return true;
+            if constexpr (std::is_enum_v<K>) {
+                return FieldTraits<K>::fromNumber(n, out);
+            } else {
+                return numberFits(n, out);
+            }
         } catch (...) {
             return false;
         }

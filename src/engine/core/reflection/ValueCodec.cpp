@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/objects/Object.h"
+#include "engine/core/reflection/FieldTraits.h"
 
 namespace engine {
 
@@ -17,42 +18,39 @@ bool readFloats(const json& j, float* out, size_t minCount, size_t maxCount) {
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
+        if (!j[i].is_number() || !numberFits(j[i].get<double>(), out[i])) {
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }
 
-template <class I> std::optional<Value> integer(const json& j, std::string& error) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-        if (j.is_number_unsigned()) {
-            auto u = j.get<uint64_t>();
-            if (u <= static_cast<uint64_t>(std::numeric_limits<I>::max())) {
-                return Value(static_cast<I>(u));
-            }
-        } else {
-            auto s = j.get<int64_t>();
-            if (std::is_signed_v<I> && s >= static_cast<int64_t>(std::numeric_limits<I>::min()) &&
-                (std::is_same_v<I, int64_t> || s <= static_cast<int64_t>(std::numeric_limits<I>::max()))) {
-                return Value(static_cast<I>(s));
-            }
-            if (!std::is_signed_v<I> && s >= 0) {
-                return Value(static_cast<I>(s));
-            }
-        }
-        error = "integer out of range";
+// A JSON number as the field's number type, refused when it does not fit (out of range, or a fraction for
+// an integer).
+template <class N> std::optional<Value> number(const json& j, std::string& error) {
+    if (!j.is_number()) {
+        error = std::is_integral_v<N> ? "expected an integer" : "expected a number";
         return std::nullopt;
     }
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (std::trunc(d) == d && std::abs(d) < 9.0e15) {
-            return integer<I>(json(static_cast<int64_t>(d)), error);
+    N out{};
+    bool fits = false;
+    if (j.is_number_unsigned()) {
+        fits = numberFits(j.get<uint64_t>(), out);
+    } else if (j.is_number_integer()) {
+        fits = numberFits(j.get<int64_t>(), out);
+    } else {
+        const double d = j.get<double>();
+        fits = numberFits(d, out);
+        if (!fits && std::is_integral_v<N> && std::isfinite(d) && std::trunc(d) != d) {
+            error = "expected an integer, found a fraction";
+            return std::nullopt;
         }
     }
-    error = "expected an integer";
-    return std::nullopt;
+    if (!fits) {
+        error = std::is_integral_v<N> ? "integer out of range" : "number out of range";
+        return std::nullopt;
+    }
+    return Value(out);
 }
 
 // Enumeration keys may also be written as numbers.
@@ -122,23 +120,15 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
         error = "expected true or false";
         return std::nullopt;
     case FieldKind::Int32:
-        return integer<int32_t>(j, error);
+        return number<int32_t>(j, error);
     case FieldKind::Int64:
-        return integer<int64_t>(j, error);
+        return number<int64_t>(j, error);
     case FieldKind::UInt64:
-        return integer<uint64_t>(j, error);
+        return number<uint64_t>(j, error);
     case FieldKind::Float:
-        if (j.is_number()) {
-            return Value(j.get<float>());
-        }
-        error = "expected a number";
-        return std::nullopt;
+        return number<float>(j, error);
     case FieldKind::Double:
-        if (j.is_number()) {
-            return Value(j.get<double>());
-        }
-        error = "expected a number";
-        return std::nullopt;
+        return number<double>(j, error);
     case FieldKind::String:
         if (j.is_string()) {
             return Value(j.get<std::string>());
@@ -154,8 +144,17 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
             error = "'" + j.get<std::string>() + "' is not a value of " + info->typeName;
             return std::nullopt;
         }
-        if (j.is_number_integer()) {
-            return Value(EnumValue{j.get<int64_t>(), info});
+        if (j.is_number()) {
+            // A number must name a value (flags: a combination of values).
+            int64_t n = 0;
+            const bool whole = j.is_number_unsigned()  ? numberFits(j.get<uint64_t>(), n)
+                               : j.is_number_integer() ? numberFits(j.get<int64_t>(), n)
+                                                       : false;
+            if (whole && (!info || info->accepts(n))) {
+                return Value(EnumValue{n, info});
+            }
+            error = j.dump() + " is not a value of " + (info ? info->typeName : "the enumeration");
+            return std::nullopt;
         }
         error = "expected the name of an enumeration value";
         return std::nullopt;
@@ -219,7 +218,8 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
         }
         ValueMap map;
         for (const auto& [key, item] : j.items()) {
-            if (field.keyEnum && !field.keyEnum->valueOf(key) && !isInteger(key)) {
+            if (field.keyEnum && !field.keyEnum->valueOf(key) &&
+                !(isInteger(key) && field.keyEnum->accepts(std::stoll(key)))) {
                 error = "key '" + key + "' is not a value of " + field.keyEnum->typeName;
                 return std::nullopt;
             }
