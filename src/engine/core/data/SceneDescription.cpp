@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/data/Assets.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
@@ -221,7 +223,7 @@ private:
             }
             // A later setting of the same field (from an override) replaces the earlier one.
             std::erase_if(d.fields, [f](const FieldSetting& e) { return e.field == f; });
-            d.fields.push_back({f, value, scope_});
+            d.fields.push_back({f, std::make_shared<const nlohmann::json>(value), scope_});
         }
     }
 
@@ -280,7 +282,7 @@ private:
                 RefResolver check = [&](const json& ref, const TypeInfo* refType, std::string& err) {
                     return resolveForCheck(roots, setting.scope, ref, refType, err);
                 };
-                if (!ValueCodec::fromJson(*setting.field, setting.value, check, error)) {
+                if (!ValueCodec::fromJson(*setting.field, *setting.value, check, error)) {
                     fail(path, c.type->name(), setting.field->name, error);
                 }
             }

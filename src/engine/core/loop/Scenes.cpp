@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/data/SceneBuilder.h"

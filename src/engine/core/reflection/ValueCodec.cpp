@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/objects/Object.h"
 #include "engine/core/reflection/FieldTraits.h"
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/objects/Material.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "support/CoreFixture.h"
