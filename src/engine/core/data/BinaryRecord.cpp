@@ -3,6 +3,9 @@
 #include <bit>
 #include <limits>
 
+// Every field kind has its case in the writer's and the reader's switches.
+#pragma GCC diagnostic error "-Wswitch"
+
 namespace engine {
 
 namespace {
@@ -174,6 +177,62 @@ private:
                 return true;
             }
             return false;
+        case FieldKind::Vec4:
+            if (auto p = as<glm::vec4>(v)) {
+                const float c[4] = {p->x, p->y, p->z, p->w};
+                floats(c, 4);
+                return true;
+            }
+            return false;
+        case FieldKind::Quat:
+            if (auto p = as<glm::quat>(v)) {
+                const float c[4] = {p->x, p->y, p->z, p->w};
+                floats(c, 4);
+                return true;
+            }
+            return false;
+        case FieldKind::IVec2:
+            if (auto p = as<glm::ivec2>(v)) {
+                put(p->x);
+                put(p->y);
+                return true;
+            }
+            return false;
+        case FieldKind::IVec3:
+            if (auto p = as<glm::ivec3>(v)) {
+                put(p->x);
+                put(p->y);
+                put(p->z);
+                return true;
+            }
+            return false;
+        case FieldKind::Curve:
+            if (auto p = as<Curve>(v); p && count(p->keys.size())) {
+                for (const CurveKey& k : p->keys) {
+                    const float c[4] = {k.time, k.value, k.inTangent, k.outTangent};
+                    floats(c, 4);
+                }
+                return true;
+            }
+            return false;
+        case FieldKind::Gradient: {
+            auto p = as<Gradient>(v);
+            if (!p || !count(p->colorKeys.size())) {
+                return false;
+            }
+            for (const GradientColorKey& k : p->colorKeys) {
+                const float c[5] = {k.time, k.color.r, k.color.g, k.color.b, k.color.a};
+                floats(c, 5);
+            }
+            if (!count(p->alphaKeys.size())) {
+                return false;
+            }
+            for (const GradientAlphaKey& k : p->alphaKeys) {
+                const float c[2] = {k.time, k.alpha};
+                floats(c, 2);
+            }
+            return true;
+        }
         case FieldKind::ObjectRef:
             error = "references to engine objects cannot be saved";
             return false;
@@ -375,6 +434,27 @@ private:
             float c[4] = {0, 0, 0, 0};
             return floats(c, 4) ? std::optional<Value>(Value(Color{c[0], c[1], c[2], c[3]})) : std::nullopt;
         }
+        case FieldKind::Vec4: {
+            glm::vec4 v(0.0f);
+            return floats(&v.x, 4) ? std::optional<Value>(Value(v)) : std::nullopt;
+        }
+        case FieldKind::Quat: {
+            float c[4] = {0, 0, 0, 1};
+            return floats(c, 4) ? std::optional<Value>(Value(glm::quat(c[3], c[0], c[1], c[2])))
+                                : std::nullopt;
+        }
+        case FieldKind::IVec2: {
+            glm::ivec2 v(0);
+            return get(v.x) && get(v.y) ? std::optional<Value>(Value(v)) : std::nullopt;
+        }
+        case FieldKind::IVec3: {
+            glm::ivec3 v(0);
+            return get(v.x) && get(v.y) && get(v.z) ? std::optional<Value>(Value(v)) : std::nullopt;
+        }
+        case FieldKind::Curve:
+            return curve();
+        case FieldKind::Gradient:
+            return gradient();
         case FieldKind::ObjectRef:
             fail("references to engine objects are never stored");
             return std::nullopt;
@@ -390,6 +470,49 @@ private:
         }
         fail("unknown field kind");
         return std::nullopt;
+    }
+
+    // Each key is read as it comes, so a count larger than the bytes that follow fails at the end of them.
+    std::optional<Value> curve() {
+        Curve c;
+        uint32_t n = 0;
+        if (!count(n)) {
+            return std::nullopt;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            float k[4];
+            if (!floats(k, 4)) {
+                return std::nullopt;
+            }
+            c.keys.push_back({k[0], k[1], k[2], k[3]});
+        }
+        return Value(std::move(c));
+    }
+
+    std::optional<Value> gradient() {
+        Gradient g;
+        uint32_t n = 0;
+        if (!count(n)) {
+            return std::nullopt;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            float k[5];
+            if (!floats(k, 5)) {
+                return std::nullopt;
+            }
+            g.colorKeys.push_back({k[0], Color{k[1], k[2], k[3], k[4]}});
+        }
+        if (!count(n)) {
+            return std::nullopt;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            float k[2];
+            if (!floats(k, 2)) {
+                return std::nullopt;
+            }
+            g.alphaKeys.push_back({k[0], k[1]});
+        }
+        return Value(std::move(g));
     }
 
     template <class I> std::optional<Value> scalar() {

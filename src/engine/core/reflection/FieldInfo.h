@@ -7,29 +7,11 @@
 #include <vector>
 
 #include "engine/core/objects/SharedObject.h"
+#include "engine/core/reflection/FieldKind.h"
 #include "engine/core/reflection/MemberAttribute.h"
 #include "engine/core/reflection/Value.h"
 
 namespace engine {
-
-// The declared type of a field, as data loading, persistence and the console see it.
-enum class FieldKind {
-    Bool,
-    Int32,
-    Int64,
-    UInt64,
-    Float,
-    Double,
-    String,
-    Enum,
-    Vec2,
-    Vec3,
-    Color,
-    ObjectRef,
-    List,
-    Map,
-    Record // a plain value type with its own field table (ENGINE_RECORD)
-};
 
 namespace FieldFlag {
 inline constexpr uint32_t Setting = 1u << 0;  // loaded from scene and asset data

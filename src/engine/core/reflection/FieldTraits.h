@@ -114,6 +114,24 @@ template <> struct FieldTraits<glm::vec3> : PlainTraits<glm::vec3> {
 template <> struct FieldTraits<Color> : PlainTraits<Color> {
     static constexpr FieldKind kind = FieldKind::Color;
 };
+template <> struct FieldTraits<glm::vec4> : PlainTraits<glm::vec4> {
+    static constexpr FieldKind kind = FieldKind::Vec4;
+};
+template <> struct FieldTraits<glm::quat> : PlainTraits<glm::quat> {
+    static constexpr FieldKind kind = FieldKind::Quat;
+};
+template <> struct FieldTraits<glm::ivec2> : PlainTraits<glm::ivec2> {
+    static constexpr FieldKind kind = FieldKind::IVec2;
+};
+template <> struct FieldTraits<glm::ivec3> : PlainTraits<glm::ivec3> {
+    static constexpr FieldKind kind = FieldKind::IVec3;
+};
+template <> struct FieldTraits<Curve> : PlainTraits<Curve> {
+    static constexpr FieldKind kind = FieldKind::Curve;
+};
+template <> struct FieldTraits<Gradient> : PlainTraits<Gradient> {
+    static constexpr FieldKind kind = FieldKind::Gradient;
+};
 
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr FieldKind kind = FieldKind::Enum;

@@ -7,7 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/objects/Object.h"
+#include "engine/core/objects/Rotation.h"
 #include "engine/core/reflection/FieldTraits.h"
+
+// Every field kind has its case in the codec's switches.
+#pragma GCC diagnostic error "-Wswitch"
 
 namespace engine {
 
@@ -62,6 +66,135 @@ bool isInteger(const std::string& s) {
     return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
 
+bool readInts(const json& j, int32_t* out, size_t count) {
+    if (!j.is_array() || j.size() != count) {
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const json& n = j[i];
+        const bool fits = n.is_number_unsigned()  ? numberFits(n.get<uint64_t>(), out[i])
+                          : n.is_number_integer() ? numberFits(n.get<int64_t>(), out[i])
+                          : n.is_number()         ? numberFits(n.get<double>(), out[i])
+                                                  : false;
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A float member of a key object; `fallback` when left out (null: required).
+bool readMember(const json& j, const char* key, float& out, const float* fallback, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        if (fallback) {
+            out = *fallback;
+            return true;
+        }
+        error = std::string("missing \"") + key + "\"";
+        return false;
+    }
+    if (!it->is_number() || !numberFits(it->get<double>(), out)) {
+        error = std::string("\"") + key + "\" expected a number within float range";
+        return false;
+    }
+    return true;
+}
+
+// Keys are objects with a "time", in time order.
+template <class Key, class Read>
+bool readKeys(const json& j, const char* what, std::vector<Key>& keys, Read read, std::string& error) {
+    if (!j.is_array()) {
+        error = std::string(what) + ": expected an array of keys";
+        return false;
+    }
+    constexpr float zero = 0.0f;
+    for (size_t i = 0; i < j.size(); ++i) {
+        Key key;
+        const std::string where = std::string(what) + " " + std::to_string(i) + ": ";
+        if (!j[i].is_object()) {
+            error = where + "expected an object";
+            return false;
+        }
+        if (!readMember(j[i], "time", key.time, &zero, error) || !read(j[i], key, error)) {
+            error = where + error;
+            return false;
+        }
+        if (!keys.empty() && key.time < keys.back().time) {
+            error = where + "keys must be in time order";
+            return false;
+        }
+        keys.push_back(key);
+    }
+    return true;
+}
+
+std::optional<Value> quatFromJson(const json& j, std::string& error) {
+    float v[4] = {0, 0, 0, 1};
+    if (readFloats(j, v, 3, 3)) {
+        return Value(Rotation::fromEuler(glm::vec3(v[0], v[1], v[2])));
+    }
+    if (j.is_object() && j.size() == 4) {
+        const char* names[] = {"x", "y", "z", "w"};
+        bool ok = true;
+        for (size_t i = 0; i < 4 && ok; ++i) {
+            ok = readMember(j, names[i], v[i], nullptr, error);
+        }
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
+        if (ok && std::abs(length - 1.0f) < 1e-3f) {
+            return Value(glm::quat(v[3], v[0], v[1], v[2]));
+        }
+    }
+    error = "expected Euler degrees [x, y, z] or a unit quaternion {\"x\", \"y\", \"z\", \"w\"}";
+    return std::nullopt;
+}
+
+std::optional<Value> curveFromJson(const json& j, std::string& error) {
+    Curve curve;
+    constexpr float zero = 0.0f;
+    auto member = [&](const json& k, CurveKey& key, std::string& why) {
+        return readMember(k, "value", key.value, nullptr, why) &&
+               readMember(k, "in", key.inTangent, &zero, why) &&
+               readMember(k, "out", key.outTangent, &zero, why);
+    };
+    if (!readKeys(j, "key", curve.keys, member, error)) {
+        return std::nullopt;
+    }
+    return Value(std::move(curve));
+}
+
+std::optional<Value> colorFromJson(const json& j, std::string& error);
+
+std::optional<Value> gradientFromJson(const json& j, std::string& error) {
+    if (!j.is_object()) {
+        error = "expected {\"colorKeys\": [...], \"alphaKeys\": [...]}";
+        return std::nullopt;
+    }
+    Gradient g;
+    auto colorMember = [](const json& k, GradientColorKey& key, std::string& why) {
+        auto it = k.find("color");
+        auto c = it == k.end() ? std::nullopt : colorFromJson(*it, why);
+        if (!c) {
+            why = "\"color\": " + (it == k.end() ? std::string("missing") : why);
+            return false;
+        }
+        key.color = c->as<Color>();
+        return true;
+    };
+    auto alphaMember = [](const json& k, GradientAlphaKey& key, std::string& why) {
+        return readMember(k, "alpha", key.alpha, nullptr, why);
+    };
+    for (const auto& [name, item] : j.items()) {
+        const bool ok = name == "colorKeys"   ? readKeys(item, "colour key", g.colorKeys, colorMember, error)
+                        : name == "alphaKeys" ? readKeys(item, "alpha key", g.alphaKeys, alphaMember, error)
+                                              : (error = "unknown key '" + name + "'", false);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    return Value(std::move(g));
+}
+
 std::optional<Value> colorFromString(const std::string& s) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
         return std::nullopt;
@@ -76,6 +209,20 @@ std::optional<Value> colorFromString(const std::string& s) {
         channels[i] = static_cast<float>(v) / 255.0f;
     }
     return Value(Color{channels[0], channels[1], channels[2], channels[3]});
+}
+
+std::optional<Value> colorFromJson(const json& j, std::string& error) {
+    float v[4] = {1, 1, 1, 1};
+    if (readFloats(j, v, 3, 4)) {
+        return Value(Color{v[0], v[1], v[2], v[3]});
+    }
+    if (j.is_string()) {
+        if (auto c = colorFromString(j.get<std::string>())) {
+            return c;
+        }
+    }
+    error = "expected a colour ([r, g, b, a] or \"#rrggbb\")";
+    return std::nullopt;
 }
 
 } // namespace
@@ -177,19 +324,38 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
         error = "expected an array of 3 numbers";
         return std::nullopt;
     }
-    case FieldKind::Color: {
-        float v[4] = {1, 1, 1, 1};
-        if (readFloats(j, v, 3, 4)) {
-            return Value(Color{v[0], v[1], v[2], v[3]});
+    case FieldKind::Color:
+        return colorFromJson(j, error);
+    case FieldKind::Vec4: {
+        float v[4];
+        if (readFloats(j, v, 4, 4)) {
+            return Value(glm::vec4(v[0], v[1], v[2], v[3]));
         }
-        if (j.is_string()) {
-            if (auto c = colorFromString(j.get<std::string>())) {
-                return c;
-            }
-        }
-        error = "expected a colour ([r, g, b, a] or \"#rrggbb\")";
+        error = "expected an array of 4 numbers";
         return std::nullopt;
     }
+    case FieldKind::Quat:
+        return quatFromJson(j, error);
+    case FieldKind::IVec2: {
+        int32_t v[2];
+        if (readInts(j, v, 2)) {
+            return Value(glm::ivec2(v[0], v[1]));
+        }
+        error = "expected an array of 2 integers";
+        return std::nullopt;
+    }
+    case FieldKind::IVec3: {
+        int32_t v[3];
+        if (readInts(j, v, 3)) {
+            return Value(glm::ivec3(v[0], v[1], v[2]));
+        }
+        error = "expected an array of 3 integers";
+        return std::nullopt;
+    }
+    case FieldKind::Curve:
+        return curveFromJson(j, error);
+    case FieldKind::Gradient:
+        return gradientFromJson(j, error);
     case FieldKind::ObjectRef: {
         const TypeInfo* refType = element ? field.elementRefType : field.refType;
         if (auto r = resolve(j, refType, error)) {
@@ -264,6 +430,33 @@ json ValueCodec::toJson(const Value& value) {
                 return json::array({v.x, v.y, v.z});
             } else if constexpr (std::is_same_v<V, Color>) {
                 return json::array({v.r, v.g, v.b, v.a});
+            } else if constexpr (std::is_same_v<V, glm::vec4>) {
+                return json::array({v.x, v.y, v.z, v.w});
+            } else if constexpr (std::is_same_v<V, glm::quat>) {
+                // Exact components; data may also write Euler degrees.
+                return json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
+            } else if constexpr (std::is_same_v<V, glm::ivec2>) {
+                return json::array({v.x, v.y});
+            } else if constexpr (std::is_same_v<V, glm::ivec3>) {
+                return json::array({v.x, v.y, v.z});
+            } else if constexpr (std::is_same_v<V, Curve>) {
+                json keys = json::array();
+                for (const CurveKey& k : v.keys) {
+                    keys.push_back(
+                        {{"time", k.time}, {"value", k.value}, {"in", k.inTangent}, {"out", k.outTangent}});
+                }
+                return keys;
+            } else if constexpr (std::is_same_v<V, Gradient>) {
+                json colors = json::array();
+                for (const GradientColorKey& k : v.colorKeys) {
+                    colors.push_back(
+                        {{"time", k.time}, {"color", json::array({k.color.r, k.color.g, k.color.b})}});
+                }
+                json alphas = json::array();
+                for (const GradientAlphaKey& k : v.alphaKeys) {
+                    alphas.push_back({{"time", k.time}, {"alpha", k.alpha}});
+                }
+                return json{{"colorKeys", colors}, {"alphaKeys", alphas}};
             } else if constexpr (std::is_same_v<V, ObjectRef>) {
                 return json{{"instanceID", v.object ? v.object->instanceId() : 0}};
             } else if constexpr (std::is_same_v<V, ValueList>) {
@@ -285,6 +478,8 @@ json ValueCodec::toJson(const Value& value) {
                 }
                 return o;
             } else {
+                static_assert(std::is_arithmetic_v<V> || std::is_same_v<V, std::string>,
+                              "every kind of value has its JSON form");
                 return v;
             }
         },
@@ -303,6 +498,22 @@ std::string ValueCodec::toText(const Value& value) {
     }
     json j = toJson(value);
     return j.is_string() ? j.get<std::string>() : j.dump();
+}
+
+std::optional<Value> ValueCodec::fromText(const FieldInfo& field, const std::string& text,
+                                          const RefResolver& resolve, std::string& error) {
+    json j;
+    if (field.kind == FieldKind::String) {
+        j = text;
+    } else if (field.kind == FieldKind::ObjectRef && text != "null") {
+        j = json{{"asset", text}};
+    } else {
+        j = json::parse(text, nullptr, false);
+        if (j.is_discarded()) {
+            j = text;
+        }
+    }
+    return fromJson(field, j, resolve, error);
 }
 
 } // namespace engine
