@@ -68,6 +68,7 @@ Value zeroValue(const engine::FieldInfo& f) {
         return Value(glm::ivec3(0));
     case FieldKind::Curve:
     case FieldKind::Gradient:
+    case FieldKind::AssetRef:
     case FieldKind::String:
     case FieldKind::ObjectRef:
     case FieldKind::List:
@@ -221,6 +222,8 @@ void JsonSerializer::appendValue(std::string& out, const Value& value) {
                 } else {
                     out += "null";
                 }
+            } else if constexpr (std::is_same_v<V, engine::AssetName>) {
+                JsonText::appendString(out, v.name);
             } else if constexpr (std::is_same_v<V, engine::ValueMap>) {
                 appendMap(out, v);
             } else if constexpr (std::is_same_v<V, engine::RecordValue>) {

@@ -233,6 +233,12 @@ private:
             }
             return true;
         }
+        case FieldKind::AssetRef:
+            if (auto p = as<AssetName>(v)) {
+                put(static_cast<uint8_t>(p->kind));
+                return text(p->name);
+            }
+            return false;
         case FieldKind::ObjectRef:
             error = "references to engine objects cannot be saved";
             return false;
@@ -455,6 +461,18 @@ private:
             return curve();
         case FieldKind::Gradient:
             return gradient();
+        case FieldKind::AssetRef: {
+            uint8_t stored = 0;
+            std::string name;
+            if (!get(stored) || !text(name)) {
+                return std::nullopt;
+            }
+            if (stored != static_cast<uint8_t>(f.assetKind)) {
+                fail("an asset name of another kind");
+                return std::nullopt;
+            }
+            return Value(AssetName{f.assetKind, std::move(name)});
+        }
         case FieldKind::ObjectRef:
             fail("references to engine objects are never stored");
             return std::nullopt;

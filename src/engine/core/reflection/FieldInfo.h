@@ -36,6 +36,7 @@ struct FieldInfo {
     const EnumInfo* elementEnum = nullptr; // List and Map values of an enumeration
     bool integerKeys = false;              // Map keyed by an integer or an enumeration without names
     const TypeInfo* recordType = nullptr;  // Record, and List and Map values of a record
+    AssetKind assetKind = AssetKind::Mesh; // AssetRef, and List and Map values of one
     std::function<Value(const Object&)> get;
     // Returns false (and leaves the field unchanged) when the value does not fit the field.
     std::function<bool(Object&, const Value&)> set;

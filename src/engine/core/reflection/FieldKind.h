@@ -30,7 +30,8 @@ namespace engine {
     X(IVec2, glm::ivec2)                                                                                     \
     X(IVec3, glm::ivec3)                                                                                     \
     X(Curve, Curve)                                                                                          \
-    X(Gradient, Gradient)
+    X(Gradient, Gradient)                                                                                    \
+    X(AssetRef, AssetName)
 
 // The declared type of a field, as data loading, persistence and the console see it.
 enum class FieldKind : uint8_t {

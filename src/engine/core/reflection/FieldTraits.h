@@ -133,6 +133,29 @@ template <> struct FieldTraits<Gradient> : PlainTraits<Gradient> {
     static constexpr FieldKind kind = FieldKind::Gradient;
 };
 
+template <AssetKind K> struct FieldTraits<AssetRef<K>> {
+    static constexpr FieldKind kind = FieldKind::AssetRef;
+    static constexpr AssetKind assetKind = K;
+    static Value to(const AssetRef<K>& v) { return Value(AssetName{K, v.name}); }
+    // Only a name of the same kind, or a plain name, and only a well-formed one.
+    static bool from(const Value& v, AssetRef<K>& out) {
+        const std::string* name = nullptr;
+        if (auto a = v.tryAs<AssetName>(); a && a->kind == K) {
+            name = &a->name;
+        } else if (auto s = v.tryAs<std::string>()) {
+            name = s;
+        } else if (v.isNull()) {
+            out.name.clear();
+            return true;
+        }
+        if (!name || !AssetName::wellFormed(*name)) {
+            return false;
+        }
+        out.name = *name;
+        return true;
+    }
+};
+
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static const EnumInfo* info() {
@@ -379,6 +402,8 @@ template <class X> void describeElementKinds(FieldInfo& f) {
         f.elementEnum = Tr::info();
     } else if constexpr (Tr::kind == FieldKind::Record) {
         f.recordType = Tr::recordType();
+    } else if constexpr (Tr::kind == FieldKind::AssetRef) {
+        f.assetKind = Tr::assetKind;
     }
 }
 
@@ -391,6 +416,8 @@ template <class M> void describeKinds(FieldInfo& f) {
         f.enumInfo = Tr::info();
     } else if constexpr (Tr::kind == FieldKind::Record) {
         f.recordType = Tr::recordType();
+    } else if constexpr (Tr::kind == FieldKind::AssetRef) {
+        f.assetKind = Tr::assetKind;
     } else if constexpr (Tr::kind == FieldKind::List) {
         describeElementKinds<typename M::value_type>(f);
     } else if constexpr (Tr::kind == FieldKind::Map) {

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/objects/AssetName.h"
 #include "engine/core/objects/Color.h"
 #include "engine/core/objects/Curve.h"
 #include "engine/core/objects/Gradient.h"

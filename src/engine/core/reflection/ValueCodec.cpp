@@ -352,6 +352,19 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
         error = "expected an array of 3 integers";
         return std::nullopt;
     }
+    case FieldKind::AssetRef: {
+        // A name (null or "" names none); which asset it is, is the owning layer's business.
+        const char* kindText = assetKindName(field.assetKind);
+        if (j.is_null()) {
+            return Value(AssetName{field.assetKind, {}});
+        }
+        if (j.is_string() && AssetName::wellFormed(j.get<std::string>())) {
+            return Value(AssetName{field.assetKind, j.get<std::string>()});
+        }
+        error = j.is_string() ? "'" + j.get<std::string>() + "' is no usable " + kindText + " name"
+                              : std::string("expected the name of a ") + kindText;
+        return std::nullopt;
+    }
     case FieldKind::Curve:
         return curveFromJson(j, error);
     case FieldKind::Gradient:
@@ -439,6 +452,8 @@ json ValueCodec::toJson(const Value& value) {
                 return json::array({v.x, v.y});
             } else if constexpr (std::is_same_v<V, glm::ivec3>) {
                 return json::array({v.x, v.y, v.z});
+            } else if constexpr (std::is_same_v<V, AssetName>) {
+                return v.name.empty() ? json(nullptr) : json(v.name);
             } else if constexpr (std::is_same_v<V, Curve>) {
                 json keys = json::array();
                 for (const CurveKey& k : v.keys) {
@@ -503,7 +518,7 @@ std::string ValueCodec::toText(const Value& value) {
 std::optional<Value> ValueCodec::fromText(const FieldInfo& field, const std::string& text,
                                           const RefResolver& resolve, std::string& error) {
     json j;
-    if (field.kind == FieldKind::String) {
+    if (field.kind == FieldKind::String || (field.kind == FieldKind::AssetRef && text != "null")) {
         j = text;
     } else if (field.kind == FieldKind::ObjectRef && text != "null") {
         j = json{{"asset", text}};

@@ -41,6 +41,8 @@ struct KindSave {
     Curve curve;
     Gradient gradient;
     std::vector<KindPoint> points;
+    engine::AssetRef<engine::AssetKind::Mesh> body;
+    std::vector<engine::AssetRef<engine::AssetKind::Sound>> sounds;
 
     static void describe(engine::TypeBuilder<KindSave>& t) {
         t.field("v4", &KindSave::v4)
@@ -49,7 +51,9 @@ struct KindSave {
             .field("voxel", &KindSave::voxel)
             .field("curve", &KindSave::curve)
             .field("gradient", &KindSave::gradient)
-            .field("points", &KindSave::points);
+            .field("points", &KindSave::points)
+            .field("body", &KindSave::body)
+            .field("sounds", &KindSave::sounds);
     }
 };
 
@@ -102,6 +106,12 @@ TEST(FieldKinds, EveryKindRoundTripsThroughEveryCodec) {
          R"({"colorKeys": [{"time": 0, "color": [1, 0, 0]}, {"time": 1, "color": "#0000ff"}],
              "alphaKeys": [{"time": 0, "alpha": 1}, {"time": 0.5, "alpha": 0.25}]})",
          Value(gradient)},
+        {"body", R"("Meshes/Crate hull_2")",
+         Value(engine::AssetName{engine::AssetKind::Mesh, "Meshes/Crate hull_2"})},
+        {"body", "null", Value(engine::AssetName{engine::AssetKind::Mesh, ""})},
+        {"sounds", R"(["Pop", "Boom"])",
+         Value(engine::ValueList{Value(engine::AssetName{engine::AssetKind::Sound, "Pop"}),
+                                 Value(engine::AssetName{engine::AssetKind::Sound, "Boom"})})},
         {"points", R"([{"name": "a", "cell": [1, 2]}, {"cell": [3, 4]}])",
          Value(engine::ValueList{
              Value(engine::RecordValue{
@@ -146,6 +156,9 @@ TEST(FieldKinds, BadDataIsRefusedSayingWhatWasExpected) {
         {"gradient", R"({"alphaKeys": [{"time": 0}]})", "alpha key 0: missing \"alpha\""},
         {"gradient", R"({"stops": []})", "unknown key 'stops'"},
         {"points", R"([{"cell": [1, 2, 3]}])", "element 0: field 'cell': expected an array of 2 integers"},
+        {"body", R"("../secrets")", "'../secrets' is no usable mesh name"},
+        {"body", R"({"asset": "Crate"})", "expected the name of a mesh"},
+        {"sounds", R"(["Pop", 3])", "element 1: expected the name of a sound"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- " + c.data);
@@ -154,6 +167,29 @@ TEST(FieldKinds, BadDataIsRefusedSayingWhatWasExpected) {
             engine::ValueCodec::fromJson(field(c.field), nlohmann::json::parse(c.data), noRefs, error));
         EXPECT_THAT(error, HasSubstr(c.error));
     }
+}
+
+TEST(FieldKinds, AnAssetNameKnowsItsKind) {
+    KindSave save;
+    const auto assign = [&save](const Value& v) {
+        return engine::FieldTraits<KindSave>::from(
+            Value(engine::RecordValue{&KindSave::staticType(), {{"body", v}}}), save);
+    };
+    EXPECT_TRUE(assign(Value(engine::AssetName{engine::AssetKind::Mesh, "Crate"})));
+    EXPECT_EQ(save.body.name, "Crate");
+    EXPECT_FALSE(assign(Value(engine::AssetName{engine::AssetKind::Texture, "Crate"})))
+        << "a texture is no mesh";
+    EXPECT_EQ(field("body").assetKind, engine::AssetKind::Mesh);
+    EXPECT_EQ(field("sounds").assetKind, engine::AssetKind::Sound);
+
+    // Stored under another kind, a saved name is refused rather than read as this field's kind.
+    engine::RecordValue other{&KindSave::staticType(),
+                              {{"body", Value(engine::AssetName{engine::AssetKind::Clip, "Run"})}}};
+    std::string error;
+    auto bytes = engine::BinaryRecord::encode(other, error);
+    ASSERT_TRUE(bytes) << error;
+    EXPECT_FALSE(engine::BinaryRecord::decode(*bytes, KindSave::staticType(), error));
+    EXPECT_THAT(error, HasSubstr("another kind"));
 }
 
 TEST(FieldKinds, QuaternionsInDataAreEulerDegreesLikeSceneRotations) {
