@@ -106,13 +106,9 @@ private:
         return p != nullptr;
     }
 
-    // Field tables describe one level of elements; a list of lists has no description to store it by.
-    bool flatElements(const FieldInfo& f) {
-        if (f.elementKind == FieldKind::List || f.elementKind == FieldKind::Map) {
-            error = "a list or map inside a list or map cannot be saved";
-            return false;
-        }
-        return true;
+    // An element: through its own description when it is a list or map, else the field's element side.
+    bool element(const FieldInfo& f, const Value& v) {
+        return f.element ? value(f.element->kind, *f.element, v) : value(f.elementKind, f, v);
     }
 
     void floats(const float* f, size_t n) {
@@ -244,7 +240,7 @@ private:
             return false;
         case FieldKind::List: {
             auto p = as<ValueList>(v);
-            if (!p || !flatElements(f)) {
+            if (!p) {
                 return false;
             }
             put(static_cast<uint8_t>(f.elementKind));
@@ -252,7 +248,7 @@ private:
                 return false;
             }
             for (size_t i = 0; i < p->size(); ++i) {
-                if (!value(f.elementKind, f, (*p)[i])) {
+                if (!element(f, (*p)[i])) {
                     error = "element " + std::to_string(i) + ": " + error;
                     return false;
                 }
@@ -261,15 +257,15 @@ private:
         }
         case FieldKind::Map: {
             auto p = as<ValueMap>(v);
-            if (!p || !flatElements(f)) {
+            if (!p) {
                 return false;
             }
             put(static_cast<uint8_t>(f.elementKind));
             if (!count(p->size())) {
                 return false;
             }
-            for (const auto& [key, element] : *p) {
-                if (!text(key) || !value(f.elementKind, f, element)) {
+            for (const auto& [key, item] : *p) {
+                if (!text(key) || !element(f, item)) {
                     error = "key '" + key + "': " + error;
                     return false;
                 }
@@ -479,7 +475,7 @@ private:
         case FieldKind::List:
         case FieldKind::Map:
             if (element) {
-                fail("a list or map inside a list or map");
+                fail("a list or map inside a list or map without a description");
                 return std::nullopt;
             }
             return collection(kind, f, depth);
@@ -555,7 +551,8 @@ private:
             if (kind == FieldKind::Map && !text(key)) {
                 return std::nullopt;
             }
-            auto v = value(f.elementKind, f, true, depth);
+            auto v = f.element ? value(f.element->kind, *f.element, false, depth + 1)
+                               : value(f.elementKind, f, true, depth);
             if (!v) {
                 return std::nullopt;
             }

@@ -37,6 +37,9 @@ struct FieldInfo {
     bool integerKeys = false;              // Map keyed by an integer or an enumeration without names
     const TypeInfo* recordType = nullptr;  // Record, and List and Map values of a record
     AssetKind assetKind = AssetKind::Mesh; // AssetRef, and List and Map values of one
+    // List and Map values that are lists or maps themselves: their whole description (the fields above
+    // describe one level only). Shared, as tables are copied into parameters and records.
+    std::shared_ptr<const FieldInfo> element;
     std::function<Value(const Object&)> get;
     // Returns false (and leaves the field unchanged) when the value does not fit the field.
     std::function<bool(Object&, const Value&)> set;

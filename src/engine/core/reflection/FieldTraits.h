@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -392,10 +393,18 @@ template <class R> bool FieldTraits<R, std::enable_if_t<EngineRecord<R>>>::from(
     return true;
 }
 
-// The elements of a list, or the values of a map: one level only, as the table describes them.
+template <class M> void describeKinds(FieldInfo& f);
+
+// The elements of a list, or the values of a map. A list or map inside gets a description of its own.
 template <class X> void describeElementKinds(FieldInfo& f) {
     using Tr = FieldTraits<X>;
     f.elementKind = Tr::kind;
+    if constexpr (Tr::kind == FieldKind::List || Tr::kind == FieldKind::Map) {
+        auto element = std::make_shared<FieldInfo>();
+        element->name = f.name;
+        describeKinds<X>(*element);
+        f.element = std::move(element);
+    }
     if constexpr (Tr::kind == FieldKind::ObjectRef) {
         f.elementRefType = Tr::refType();
     } else if constexpr (Tr::kind == FieldKind::Enum) {

@@ -383,7 +383,8 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
         }
         ValueList list;
         for (size_t i = 0; i < j.size(); ++i) {
-            auto v = fromJson(field.elementKind, field, j[i], resolve, error, true);
+            auto v = field.element ? fromJson(*field.element, j[i], resolve, error)
+                                   : fromJson(field.elementKind, field, j[i], resolve, error, true);
             if (!v) {
                 error = "element " + std::to_string(i) + ": " + error;
                 return std::nullopt;
@@ -408,7 +409,8 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
                 error = "key '" + key + "' is not a whole number";
                 return std::nullopt;
             }
-            auto v = fromJson(field.elementKind, field, item, resolve, error, true);
+            auto v = field.element ? fromJson(*field.element, item, resolve, error)
+                                   : fromJson(field.elementKind, field, item, resolve, error, true);
             if (!v) {
                 error = "key '" + key + "': " + error;
                 return std::nullopt;

@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct KindSave {
     std::vector<KindPoint> points;
     engine::AssetRef<engine::AssetKind::Mesh> body;
     std::vector<engine::AssetRef<engine::AssetKind::Sound>> sounds;
+    std::vector<std::vector<int32_t>> grid;
+    std::map<std::string, std::vector<glm::ivec2>> paths;
 
     static void describe(engine::TypeBuilder<KindSave>& t) {
         t.field("v4", &KindSave::v4)
@@ -53,7 +56,9 @@ struct KindSave {
             .field("gradient", &KindSave::gradient)
             .field("points", &KindSave::points)
             .field("body", &KindSave::body)
-            .field("sounds", &KindSave::sounds);
+            .field("sounds", &KindSave::sounds)
+            .field("grid", &KindSave::grid)
+            .field("paths", &KindSave::paths);
     }
 };
 
@@ -112,6 +117,12 @@ TEST(FieldKinds, EveryKindRoundTripsThroughEveryCodec) {
         {"sounds", R"(["Pop", "Boom"])",
          Value(engine::ValueList{Value(engine::AssetName{engine::AssetKind::Sound, "Pop"}),
                                  Value(engine::AssetName{engine::AssetKind::Sound, "Boom"})})},
+        {"grid", "[[1, 2], [], [3]]",
+         Value(engine::ValueList{Value(engine::ValueList{Value(int32_t{1}), Value(int32_t{2})}),
+                                 Value(engine::ValueList{}), Value(engine::ValueList{Value(int32_t{3})})})},
+        {"paths", R"({"home": [[1, 2], [3, 4]]})",
+         Value(engine::ValueMap{
+             {"home", Value(engine::ValueList{Value(glm::ivec2(1, 2)), Value(glm::ivec2(3, 4))})}})},
         {"points", R"([{"name": "a", "cell": [1, 2]}, {"cell": [3, 4]}])",
          Value(engine::ValueList{
              Value(engine::RecordValue{
@@ -156,6 +167,8 @@ TEST(FieldKinds, BadDataIsRefusedSayingWhatWasExpected) {
         {"gradient", R"({"alphaKeys": [{"time": 0}]})", "alpha key 0: missing \"alpha\""},
         {"gradient", R"({"stops": []})", "unknown key 'stops'"},
         {"points", R"([{"cell": [1, 2, 3]}])", "element 0: field 'cell': expected an array of 2 integers"},
+        {"grid", "[[1], [2, 2.5]]", "element 1: element 1: expected an integer, found a fraction"},
+        {"paths", R"({"home": [[1, 2, 3]]})", "key 'home': element 0: expected an array of 2 integers"},
         {"body", R"("../secrets")", "'../secrets' is no usable mesh name"},
         {"body", R"({"asset": "Crate"})", "expected the name of a mesh"},
         {"sounds", R"(["Pop", 3])", "element 1: expected the name of a sound"},
