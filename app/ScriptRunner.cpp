@@ -417,23 +417,9 @@ bool ScriptRunner::stepSet(std::string_view rest, std::string& error) {
 
 std::optional<engine::Value> ScriptRunner::parseValue(const engine::FieldInfo& field, const std::string& text,
                                                       std::string& why) const {
-    // The value as data files write it; bare words (enumeration names, text) read as strings and asset
-    // names as asset references.
-    nlohmann::json json;
-    if (field.kind == engine::FieldKind::String) {
-        json = text;
-    } else if (field.kind == engine::FieldKind::ObjectRef && text != "null") {
-        json = nlohmann::json{{"asset", text}};
-    } else {
-        // Through the data files' reader, so a hostile value (nested without end) is text, not a crash.
-        std::string notJson;
-        if (!engine::JsonReader::parse(text, json, notJson)) {
-            json = text;
-        }
-    }
     const engine::RefResolver resolve =
         runtime_.assets().assetReferences("only data assets can be referenced from a script");
-    return engine::ValueCodec::fromJson(field, json, resolve, why);
+    return engine::ValueCodec::fromText(field, text, resolve, why);
 }
 
 bool ScriptRunner::stepPrint(const std::vector<std::string>& args, std::string& error) {

@@ -42,3 +42,10 @@ foreach(script ${WORK}/a-folder ${WORK}/missing.txt)
         message(FATAL_ERROR "an unreadable script was not refused (${rc}):\n${out}\n${err}")
     endif()
 endforeach()
+# So is writing a member the game finds for itself: the run never goes on with a broken game.
+file(WRITE ${WORK}/readonly.txt "frames 1\nset GameController.LevelLoader null\nframes 1\n")
+execute_process(COMMAND ${PROGRAM} --script ${WORK}/readonly.txt --data-dir ${WORK}/script-data
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 3 OR NOT err MATCHES "readonly.txt:2: field 'LevelLoader' is read-only")
+    message(FATAL_ERROR "a write to a read-only field was not refused (${rc}): ${err}")
+endif()

@@ -91,6 +91,13 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
         {"set GameModel.Nope 1", "type 'GameModel' has no field 'Nope'"},
         {"set GameModel.Money lots", "does not fit field 'Money'"},
         {"set GameModel.State Dancing", "does not fit field 'State'"},
+        {"set GameModel.State 99", "does not fit field 'State': 99 is not a value of GameState"},
+        {"set GameModel.Money 3e9", "does not fit field 'Money'"},
+        {"set GameModel.Money 2.5", "does not fit field 'Money'"},
+        {"set GameModel.Progress 1e300", "does not fit field 'Progress': number out of range"},
+        // Found or made by the game itself: a script may read them, never write them.
+        {"set GameController.LevelLoader null", "field 'LevelLoader' is read-only"},
+        {"set GameController.GameModel null", "field 'GameModel' is read-only"},
         {"print GameModel", "expected Type.member"},
         {"command Fly away", "unknown console command 'Fly away'"},
         {"press 10", "expected 'press|move X Y'"},

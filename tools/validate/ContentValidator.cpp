@@ -77,11 +77,12 @@ void checkCatalogue(const std::string& file, const std::string& path, const engi
             continue;
         }
         for (const auto& setting : c.fields) {
-            if (setting.field->name != "Levels" || !setting.value.is_array()) {
+            if (setting.field->name != "Levels" || !setting.value || !setting.value->is_array()) {
                 continue;
             }
-            for (size_t i = 0; i < setting.value.size(); ++i) {
-                const nlohmann::json& entry = setting.value[i];
+            const nlohmann::json& levels = *setting.value;
+            for (size_t i = 0; i < levels.size(); ++i) {
+                const nlohmann::json& entry = levels[i];
                 // The field check has passed: entries are objects, and "ix" an integer when present.
                 const int64_t ix = entry.contains("ix") ? entry["ix"].get<int64_t>() : 0;
                 const std::string where = "Loader: " + file + ": object '" + path + "': catalogue entry " +

@@ -163,8 +163,9 @@ void ShopController::describe(engine::TypeBuilder<ShopController>& t) {
     using engine::FieldFlag::Private;
     using engine::FieldFlag::Setting;
     // Looked up on creation, never set from data.
-    t.field("gameController", &ShopController::gameController, Private);
-    t.field("gameModel", &ShopController::gameModel, Private);
+    using engine::FieldFlag::ReadOnly;
+    t.field("gameController", &ShopController::gameController, Private | ReadOnly);
+    t.field("gameModel", &ShopController::gameModel, Private | ReadOnly);
     t.field("Model", &ShopController::Model, Setting);
     // Read-only views of the progression for scripted runs and the console.
     t.property<ItemModel*>("GetCurrentUnlockableItem", &ShopController::GetCurrentUnlockableItem, nullptr);

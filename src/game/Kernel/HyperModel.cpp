@@ -44,9 +44,8 @@ void HyperModel::LoadMeFromEditor() {
 }
 
 void HyperModel::describe(engine::TypeBuilder<HyperModel>& t) {
-    using engine::FieldFlag::ReadOnly;
-    using engine::FieldFlag::Setting;
-    t.field("Id", &HyperModel::Id, Setting | ReadOnly);
+    // Made by "Generate Id", never written from data or the console.
+    t.field("Id", &HyperModel::Id, engine::FieldFlag::ReadOnly);
     t.operation("Generate Id", &HyperModel::GenerateId);
     // Reset is virtual: every model's own Reset runs.
     t.operation("Reset", &HyperModel::Reset);

@@ -59,6 +59,17 @@ Value zeroValue(const engine::FieldInfo& f) {
         return Value(glm::vec3(0.0f));
     case FieldKind::Color:
         return Value(engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    case FieldKind::Vec4:
+        return Value(glm::vec4(0.0f));
+    case FieldKind::Quat:
+        return Value(glm::quat(0.0f, 0.0f, 0.0f, 0.0f));
+    case FieldKind::IVec2:
+        return Value(glm::ivec2(0));
+    case FieldKind::IVec3:
+        return Value(glm::ivec3(0));
+    case FieldKind::Curve:
+    case FieldKind::Gradient:
+    case FieldKind::AssetRef:
     case FieldKind::String:
     case FieldKind::ObjectRef:
     case FieldKind::List:
@@ -249,6 +260,8 @@ void JsonSerializer::appendValue(std::string& out, const Value& value) {
                 } else {
                     out += "null";
                 }
+            } else if constexpr (std::is_same_v<V, engine::AssetName>) {
+                JsonText::appendString(out, v.name);
             } else if constexpr (std::is_same_v<V, engine::ValueMap>) {
                 appendMap(out, v);
             } else if constexpr (std::is_same_v<V, engine::RecordValue>) {

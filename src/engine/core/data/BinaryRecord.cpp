@@ -3,6 +3,9 @@
 #include <bit>
 #include <limits>
 
+// Every field kind has its case in the writer's and the reader's switches.
+#pragma GCC diagnostic error "-Wswitch"
+
 namespace engine {
 
 namespace {
@@ -103,13 +106,9 @@ private:
         return p != nullptr;
     }
 
-    // Field tables describe one level of elements; a list of lists has no description to store it by.
-    bool flatElements(const FieldInfo& f) {
-        if (f.elementKind == FieldKind::List || f.elementKind == FieldKind::Map) {
-            error = "a list or map inside a list or map cannot be saved";
-            return false;
-        }
-        return true;
+    // An element: through its own description when it is a list or map, else the field's element side.
+    bool element(const FieldInfo& f, const Value& v) {
+        return f.element ? value(f.element->kind, *f.element, v) : value(f.elementKind, f, v);
     }
 
     void floats(const float* f, size_t n) {
@@ -174,12 +173,74 @@ private:
                 return true;
             }
             return false;
+        case FieldKind::Vec4:
+            if (auto p = as<glm::vec4>(v)) {
+                const float c[4] = {p->x, p->y, p->z, p->w};
+                floats(c, 4);
+                return true;
+            }
+            return false;
+        case FieldKind::Quat:
+            if (auto p = as<glm::quat>(v)) {
+                const float c[4] = {p->x, p->y, p->z, p->w};
+                floats(c, 4);
+                return true;
+            }
+            return false;
+        case FieldKind::IVec2:
+            if (auto p = as<glm::ivec2>(v)) {
+                put(p->x);
+                put(p->y);
+                return true;
+            }
+            return false;
+        case FieldKind::IVec3:
+            if (auto p = as<glm::ivec3>(v)) {
+                put(p->x);
+                put(p->y);
+                put(p->z);
+                return true;
+            }
+            return false;
+        case FieldKind::Curve:
+            if (auto p = as<Curve>(v); p && count(p->keys.size())) {
+                for (const CurveKey& k : p->keys) {
+                    const float c[4] = {k.time, k.value, k.inTangent, k.outTangent};
+                    floats(c, 4);
+                }
+                return true;
+            }
+            return false;
+        case FieldKind::Gradient: {
+            auto p = as<Gradient>(v);
+            if (!p || !count(p->colorKeys.size())) {
+                return false;
+            }
+            for (const GradientColorKey& k : p->colorKeys) {
+                const float c[5] = {k.time, k.color.r, k.color.g, k.color.b, k.color.a};
+                floats(c, 5);
+            }
+            if (!count(p->alphaKeys.size())) {
+                return false;
+            }
+            for (const GradientAlphaKey& k : p->alphaKeys) {
+                const float c[2] = {k.time, k.alpha};
+                floats(c, 2);
+            }
+            return true;
+        }
+        case FieldKind::AssetRef:
+            if (auto p = as<AssetName>(v)) {
+                put(static_cast<uint8_t>(p->kind));
+                return text(p->name);
+            }
+            return false;
         case FieldKind::ObjectRef:
             error = "references to engine objects cannot be saved";
             return false;
         case FieldKind::List: {
             auto p = as<ValueList>(v);
-            if (!p || !flatElements(f)) {
+            if (!p) {
                 return false;
             }
             put(static_cast<uint8_t>(f.elementKind));
@@ -187,7 +248,7 @@ private:
                 return false;
             }
             for (size_t i = 0; i < p->size(); ++i) {
-                if (!value(f.elementKind, f, (*p)[i])) {
+                if (!element(f, (*p)[i])) {
                     error = "element " + std::to_string(i) + ": " + error;
                     return false;
                 }
@@ -196,15 +257,15 @@ private:
         }
         case FieldKind::Map: {
             auto p = as<ValueMap>(v);
-            if (!p || !flatElements(f)) {
+            if (!p) {
                 return false;
             }
             put(static_cast<uint8_t>(f.elementKind));
             if (!count(p->size())) {
                 return false;
             }
-            for (const auto& [key, element] : *p) {
-                if (!text(key) || !value(f.elementKind, f, element)) {
+            for (const auto& [key, item] : *p) {
+                if (!text(key) || !element(f, item)) {
                     error = "key '" + key + "': " + error;
                     return false;
                 }
@@ -375,13 +436,46 @@ private:
             float c[4] = {0, 0, 0, 0};
             return floats(c, 4) ? std::optional<Value>(Value(Color{c[0], c[1], c[2], c[3]})) : std::nullopt;
         }
+        case FieldKind::Vec4: {
+            glm::vec4 v(0.0f);
+            return floats(&v.x, 4) ? std::optional<Value>(Value(v)) : std::nullopt;
+        }
+        case FieldKind::Quat: {
+            float c[4] = {0, 0, 0, 1};
+            return floats(c, 4) ? std::optional<Value>(Value(glm::quat(c[3], c[0], c[1], c[2])))
+                                : std::nullopt;
+        }
+        case FieldKind::IVec2: {
+            glm::ivec2 v(0);
+            return get(v.x) && get(v.y) ? std::optional<Value>(Value(v)) : std::nullopt;
+        }
+        case FieldKind::IVec3: {
+            glm::ivec3 v(0);
+            return get(v.x) && get(v.y) && get(v.z) ? std::optional<Value>(Value(v)) : std::nullopt;
+        }
+        case FieldKind::Curve:
+            return curve();
+        case FieldKind::Gradient:
+            return gradient();
+        case FieldKind::AssetRef: {
+            uint8_t stored = 0;
+            std::string name;
+            if (!get(stored) || !text(name)) {
+                return std::nullopt;
+            }
+            if (stored != static_cast<uint8_t>(f.assetKind)) {
+                fail("an asset name of another kind");
+                return std::nullopt;
+            }
+            return Value(AssetName{f.assetKind, std::move(name)});
+        }
         case FieldKind::ObjectRef:
             fail("references to engine objects are never stored");
             return std::nullopt;
         case FieldKind::List:
         case FieldKind::Map:
             if (element) {
-                fail("a list or map inside a list or map");
+                fail("a list or map inside a list or map without a description");
                 return std::nullopt;
             }
             return collection(kind, f, depth);
@@ -390,6 +484,49 @@ private:
         }
         fail("unknown field kind");
         return std::nullopt;
+    }
+
+    // Each key is read as it comes, so a count larger than the bytes that follow fails at the end of them.
+    std::optional<Value> curve() {
+        Curve c;
+        uint32_t n = 0;
+        if (!count(n)) {
+            return std::nullopt;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            float k[4];
+            if (!floats(k, 4)) {
+                return std::nullopt;
+            }
+            c.keys.push_back({k[0], k[1], k[2], k[3]});
+        }
+        return Value(std::move(c));
+    }
+
+    std::optional<Value> gradient() {
+        Gradient g;
+        uint32_t n = 0;
+        if (!count(n)) {
+            return std::nullopt;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            float k[5];
+            if (!floats(k, 5)) {
+                return std::nullopt;
+            }
+            g.colorKeys.push_back({k[0], Color{k[1], k[2], k[3], k[4]}});
+        }
+        if (!count(n)) {
+            return std::nullopt;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            float k[2];
+            if (!floats(k, 2)) {
+                return std::nullopt;
+            }
+            g.alphaKeys.push_back({k[0], k[1]});
+        }
+        return Value(std::move(g));
     }
 
     template <class I> std::optional<Value> scalar() {
@@ -414,7 +551,8 @@ private:
             if (kind == FieldKind::Map && !text(key)) {
                 return std::nullopt;
             }
-            auto v = value(f.elementKind, f, true, depth);
+            auto v = f.element ? value(f.element->kind, *f.element, false, depth + 1)
+                               : value(f.elementKind, f, true, depth);
             if (!v) {
                 return std::nullopt;
             }

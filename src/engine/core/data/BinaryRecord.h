@@ -18,7 +18,10 @@ namespace engine {
 // Integers are little-endian; texts are a u32 byte length and the bytes; floats their IEEE bits. A list
 // is its element kind (u8), a count (u32) and the elements; a map the same with a key text before each
 // value; a nested record its type name, field count and fields as above. Enumerations are stored as
-// 64-bit numbers; references to engine objects cannot be stored.
+// 64-bit numbers; references to engine objects cannot be stored. A list or map inside a list or map is
+// stored like any other element. Vectors and quaternions (x, y, z, w) are their floats or 32-bit integers;
+// a curve is a key count and (time, value, in, out) per key; a gradient a count and (time, r, g, b, a)
+// per colour key, then a count and (time, alpha) per alpha key; an asset name its kind (u8) and name.
 //
 // Reading trusts nothing: every length is checked against the bytes left, the stored type name must be
 // the one asked for, each stored kind must be the kind its field is declared with, and the result is

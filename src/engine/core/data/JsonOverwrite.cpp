@@ -152,9 +152,10 @@ template <class I> std::optional<Value> integerValue(const json& j, double lowes
         }
         return std::nullopt;
     }
-    const double whole = std::trunc(j.get<double>());
-    if (std::isfinite(whole) && whole >= lowest && whole < limit) {
-        return Value(static_cast<I>(whole));
+    // Whole numbers only: a fraction is refused, never cut.
+    const double d = j.get<double>();
+    if (std::isfinite(d) && std::trunc(d) == d && d >= lowest && d < limit) {
+        return Value(static_cast<I>(d));
     }
     return std::nullopt;
 }

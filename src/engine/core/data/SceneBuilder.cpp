@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/base/Log.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/loop/Runtime.h"
@@ -85,7 +87,7 @@ std::vector<SceneObject*> SceneBuilder::build(const std::vector<std::unique_ptr<
                     return ObjectRef{it->second};
                 };
                 std::string error;
-                auto value = ValueCodec::fromJson(*setting.field, setting.value, bind, error);
+                auto value = ValueCodec::fromJson(*setting.field, *setting.value, bind, error);
                 if (!value || !setting.field->set(*component, *value)) {
                     Log::error("Scene: object '" + component->sceneObject().name() + "': component '" +
                                component->typeInfo().name() + "': field '" + setting.field->name +

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Component.h"
@@ -279,7 +281,7 @@ private:
             }
             // A later setting of the same field (from an override) replaces the earlier one.
             std::erase_if(d.fields, [f](const FieldSetting& e) { return e.field == f; });
-            d.fields.push_back({f, value, scope_});
+            d.fields.push_back({f, std::make_shared<const nlohmann::json>(value), scope_});
         }
     }
 
@@ -346,7 +348,7 @@ private:
                 RefResolver check = [&](const json& ref, const TypeInfo* refType, std::string& err) {
                     return resolveForCheck(roots, setting.scope, ref, refType, err);
                 };
-                if (!ValueCodec::fromJson(*setting.field, setting.value, check, error)) {
+                if (!ValueCodec::fromJson(*setting.field, *setting.value, check, error)) {
                     fail(path, c.type->name(), setting.field->name, error);
                 }
             }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -17,10 +17,11 @@ class Assets;
 
 struct ObjectDescription;
 
-// One field value as written in the file, checked against the field's kind when parsed.
+// One field value as written in the file, checked against the field's kind when parsed. Shared: copies of
+// a description (template instances) never change it.
 struct FieldSetting {
     const FieldInfo* field = nullptr;
-    nlohmann::json value;
+    std::shared_ptr<const nlohmann::json> value;
     // Object paths in the value are relative to this template root (null: the file's roots).
     const ObjectDescription* scope = nullptr;
 };

@@ -11,10 +11,28 @@
 namespace engine {
 
 // The names of an enumeration's values, for data files, persistence and the console.
-// An enumeration without names (values only) has an empty list.
+// An enumeration without names (values only) has an empty list. A flags enumeration's values are bits
+// that combine.
 struct EnumInfo {
     std::string typeName;
     std::vector<std::pair<std::string, int64_t>> values;
+    bool flags = false;
+
+    // Whether a number is a value of the enumeration: one of its values, or for flags any combination of
+    // them (none set included). An enumeration without names accepts any number.
+    bool accepts(int64_t value) const {
+        if (values.empty()) {
+            return true;
+        }
+        if (!flags) {
+            return nameOf(value) != nullptr;
+        }
+        uint64_t known = 0;
+        for (const auto& [n, v] : values) {
+            known |= static_cast<uint64_t>(v);
+        }
+        return (static_cast<uint64_t>(value) & ~known) == 0;
+    }
 
     const std::string* nameOf(int64_t value) const {
         for (const auto& [n, v] : values) {
@@ -57,5 +75,13 @@ template <DescribedEnum E> const EnumInfo& enumInfoOf() {
 #define ENGINE_ENUM(Type, ...)                                                                               \
     inline const ::engine::EnumInfo& describeEnum(Type*) {                                                   \
         static const ::engine::EnumInfo info{#Type, {__VA_ARGS__}};                                          \
+        return info;                                                                                         \
+    }
+
+// A flags enumeration: its values are bits, and a field of it holds any combination of them.
+//     ENGINE_FLAGS_ENUM(Side, {"Left", 1}, {"Right", 2})
+#define ENGINE_FLAGS_ENUM(Type, ...)                                                                         \
+    inline const ::engine::EnumInfo& describeEnum(Type*) {                                                   \
+        static const ::engine::EnumInfo info{#Type, {__VA_ARGS__}, true};                                    \
         return info;                                                                                         \
     }

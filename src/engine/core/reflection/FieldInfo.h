@@ -7,29 +7,11 @@
 #include <vector>
 
 #include "engine/core/objects/SharedObject.h"
+#include "engine/core/reflection/FieldKind.h"
 #include "engine/core/reflection/MemberAttribute.h"
 #include "engine/core/reflection/Value.h"
 
 namespace engine {
-
-// The declared type of a field, as data loading, persistence and the console see it.
-enum class FieldKind {
-    Bool,
-    Int32,
-    Int64,
-    UInt64,
-    Float,
-    Double,
-    String,
-    Enum,
-    Vec2,
-    Vec3,
-    Color,
-    ObjectRef,
-    List,
-    Map,
-    Record // a plain value type with its own field table (ENGINE_RECORD)
-};
 
 namespace FieldFlag {
 inline constexpr uint32_t Setting = 1u << 0;  // loaded from scene and asset data
@@ -54,6 +36,10 @@ struct FieldInfo {
     const EnumInfo* elementEnum = nullptr; // List and Map values of an enumeration
     bool integerKeys = false;              // Map keyed by an integer or an enumeration without names
     const TypeInfo* recordType = nullptr;  // Record, and List and Map values of a record
+    AssetKind assetKind = AssetKind::Mesh; // AssetRef, and List and Map values of one
+    // List and Map values that are lists or maps themselves: their whole description (the fields above
+    // describe one level only). Shared, as tables are copied into parameters and records.
+    std::shared_ptr<const FieldInfo> element;
     std::function<Value(const Object&)> get;
     // Returns false (and leaves the field unchanged) when the value does not fit the field.
     std::function<bool(Object&, const Value&)> set;

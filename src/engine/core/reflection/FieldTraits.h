@@ -1,9 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -33,21 +36,48 @@ template <> struct FieldTraits<bool> {
     }
 };
 
+// One number converted to another type only when it fits: an integer within the target's range, a
+// floating-point value that is whole and in range for an integer, and finite values within a float's range
+// (NaN and infinities pass to floating-point types). What does not fit is refused, never cut or wrapped.
+template <class N, class S> bool numberFits(S source, N& out) {
+    if constexpr (std::is_integral_v<N> && std::is_integral_v<S>) {
+        if (!std::in_range<N>(source)) {
+            return false;
+        }
+    } else if constexpr (std::is_integral_v<N>) {
+        // Powers of two, exact as doubles: lowest <= source < limit.
+        const double lowest = static_cast<double>(std::numeric_limits<N>::min());
+        const double limit = std::ldexp(1.0, std::numeric_limits<N>::digits);
+        const double d = static_cast<double>(source);
+        if (!std::isfinite(d) || std::trunc(d) != d || d < lowest || d >= limit) {
+            return false;
+        }
+    } else if constexpr (std::is_floating_point_v<S> && sizeof(N) < sizeof(S)) {
+        if (std::isfinite(source) && std::abs(source) > static_cast<S>(std::numeric_limits<N>::max())) {
+            return false;
+        }
+    }
+    out = static_cast<N>(source);
+    return true;
+}
+
 template <class N> bool numberFromValue(const Value& v, N& out) {
     if (auto p = v.tryAs<int32_t>()) {
-        out = static_cast<N>(*p);
-    } else if (auto q = v.tryAs<int64_t>()) {
-        out = static_cast<N>(*q);
-    } else if (auto u = v.tryAs<uint64_t>()) {
-        out = static_cast<N>(*u);
-    } else if (auto f = v.tryAs<float>()) {
-        out = static_cast<N>(*f);
-    } else if (auto d = v.tryAs<double>()) {
-        out = static_cast<N>(*d);
-    } else {
-        return false;
+        return numberFits(*p, out);
     }
-    return true;
+    if (auto q = v.tryAs<int64_t>()) {
+        return numberFits(*q, out);
+    }
+    if (auto u = v.tryAs<uint64_t>()) {
+        return numberFits(*u, out);
+    }
+    if (auto f = v.tryAs<float>()) {
+        return numberFits(*f, out);
+    }
+    if (auto d = v.tryAs<double>()) {
+        return numberFits(*d, out);
+    }
+    return false;
 }
 
 #define ENGINE_NUMBER_TRAITS(Type, Kind)                                                                     \
@@ -85,6 +115,47 @@ template <> struct FieldTraits<glm::vec3> : PlainTraits<glm::vec3> {
 template <> struct FieldTraits<Color> : PlainTraits<Color> {
     static constexpr FieldKind kind = FieldKind::Color;
 };
+template <> struct FieldTraits<glm::vec4> : PlainTraits<glm::vec4> {
+    static constexpr FieldKind kind = FieldKind::Vec4;
+};
+template <> struct FieldTraits<glm::quat> : PlainTraits<glm::quat> {
+    static constexpr FieldKind kind = FieldKind::Quat;
+};
+template <> struct FieldTraits<glm::ivec2> : PlainTraits<glm::ivec2> {
+    static constexpr FieldKind kind = FieldKind::IVec2;
+};
+template <> struct FieldTraits<glm::ivec3> : PlainTraits<glm::ivec3> {
+    static constexpr FieldKind kind = FieldKind::IVec3;
+};
+template <> struct FieldTraits<Curve> : PlainTraits<Curve> {
+    static constexpr FieldKind kind = FieldKind::Curve;
+};
+template <> struct FieldTraits<Gradient> : PlainTraits<Gradient> {
+    static constexpr FieldKind kind = FieldKind::Gradient;
+};
+
+template <AssetKind K> struct FieldTraits<AssetRef<K>> {
+    static constexpr FieldKind kind = FieldKind::AssetRef;
+    static constexpr AssetKind assetKind = K;
+    static Value to(const AssetRef<K>& v) { return Value(AssetName{K, v.name}); }
+    // Only a name of the same kind, or a plain name, and only a well-formed one.
+    static bool from(const Value& v, AssetRef<K>& out) {
+        const std::string* name = nullptr;
+        if (auto a = v.tryAs<AssetName>(); a && a->kind == K) {
+            name = &a->name;
+        } else if (auto s = v.tryAs<std::string>()) {
+            name = s;
+        } else if (v.isNull()) {
+            out.name.clear();
+            return true;
+        }
+        if (!name || !AssetName::wellFormed(*name)) {
+            return false;
+        }
+        out.name = *name;
+        return true;
+    }
+};
 
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr FieldKind kind = FieldKind::Enum;
@@ -98,22 +169,27 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Value to(const E& v) { return Value(EnumValue{static_cast<int64_t>(v), info()}); }
     static bool from(const Value& v, E& out) {
         if (auto p = v.tryAs<EnumValue>()) {
-            out = static_cast<E>(p->value);
-            return true;
+            return fromNumber(p->value, out);
         }
-        int64_t n = 0;
         if (v.is<int32_t>() || v.is<int64_t>()) {
-            numberFromValue(v, n);
-            out = static_cast<E>(n);
-            return true;
+            int64_t n = 0;
+            return numberFromValue(v, n) && fromNumber(n, out);
         }
         if (auto s = v.tryAs<std::string>(); s && info()) {
             if (auto found = info()->valueOf(*s)) {
-                out = static_cast<E>(*found);
-                return true;
+                return fromNumber(*found, out);
             }
         }
         return false;
+    }
+    // A number names a value (or, for flags, a combination of values) and fits the underlying type.
+    static bool fromNumber(int64_t n, E& out) {
+        std::underlying_type_t<E> raw{};
+        if (!numberFits(n, raw) || (info() && !info()->accepts(n))) {
+            return false;
+        }
+        out = static_cast<E>(raw);
+        return true;
     }
 };
 
@@ -218,8 +294,11 @@ template <class K> bool mapKeyFromText(const std::string& text, K& out) {
             if (used != text.size()) {
                 return false;
             }
-            out = static_cast<K>(n);
-            return true;
+            if constexpr (std::is_enum_v<K>) {
+                return FieldTraits<K>::fromNumber(n, out);
+            } else {
+                return numberFits(n, out);
+            }
         } catch (...) {
             return false;
         }
@@ -316,16 +395,26 @@ template <class R> bool FieldTraits<R, std::enable_if_t<EngineRecord<R>>>::from(
     return true;
 }
 
-// The elements of a list, or the values of a map: one level only, as the table describes them.
+template <class M> void describeKinds(FieldInfo& f);
+
+// The elements of a list, or the values of a map. A list or map inside gets a description of its own.
 template <class X> void describeElementKinds(FieldInfo& f) {
     using Tr = FieldTraits<X>;
     f.elementKind = Tr::kind;
+    if constexpr (Tr::kind == FieldKind::List || Tr::kind == FieldKind::Map) {
+        auto element = std::make_shared<FieldInfo>();
+        element->name = f.name;
+        describeKinds<X>(*element);
+        f.element = std::move(element);
+    }
     if constexpr (Tr::kind == FieldKind::ObjectRef) {
         f.elementRefType = Tr::refType();
     } else if constexpr (Tr::kind == FieldKind::Enum) {
         f.elementEnum = Tr::info();
     } else if constexpr (Tr::kind == FieldKind::Record) {
         f.recordType = Tr::recordType();
+    } else if constexpr (Tr::kind == FieldKind::AssetRef) {
+        f.assetKind = Tr::assetKind;
     }
 }
 
@@ -338,6 +427,8 @@ template <class M> void describeKinds(FieldInfo& f) {
         f.enumInfo = Tr::info();
     } else if constexpr (Tr::kind == FieldKind::Record) {
         f.recordType = Tr::recordType();
+    } else if constexpr (Tr::kind == FieldKind::AssetRef) {
+        f.assetKind = Tr::assetKind;
     } else if constexpr (Tr::kind == FieldKind::List) {
         describeElementKinds<typename M::value_type>(f);
     } else if constexpr (Tr::kind == FieldKind::Map) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -18,6 +19,20 @@
 #include "engine/core/reflection/Value.h"
 
 namespace engine {
+
+// A property's getter: a member function (or anything invocable) on a const object giving the value.
+template <class G, class T>
+concept PropertyGetter =
+    std::is_invocable_v<G, const T&> && !std::is_void_v<std::invoke_result_t<G, const T&>>;
+
+// The value type of a property: the one given, else what the getter returns without const or reference.
+template <class M, class G, class T>
+using PropertyValue =
+    std::conditional_t<std::is_void_v<M>, std::remove_cvref_t<std::invoke_result_t<G, const T&>>, M>;
+
+// A property's setter: nullptr for a read-only property, or invocable with the object and the value.
+template <class S, class T, class V>
+concept PropertySetter = std::is_null_pointer_v<S> || std::is_invocable_v<S, T&, V&&>;
 
 // Filled by a type's static describe(TypeBuilder<T>&).
 template <class T> class TypeBuilder {
@@ -39,39 +54,58 @@ public:
             f.get = [member](const Object& o) {
                 return FieldTraits<M>::to(static_cast<const T&>(o).*member);
             };
-            f.set = [member](Object& o, const Value& v) {
-                return FieldTraits<M>::from(v, static_cast<T&>(o).*member);
-            };
+            // Read-only: the game sets it in code; data, clones, the console and scripts only read it.
+            if (!f.has(FieldFlag::ReadOnly)) {
+                f.set = [member](Object& o, const Value& v) {
+                    return FieldTraits<M>::from(v, static_cast<T&>(o).*member);
+                };
+            }
         }
         info_.fields_.push_back(std::move(f));
         last_ = Last::Field;
         return *this;
     }
 
-    // A getter/setter pair; pass a null setter for a read-only property.
-    template <class M>
-    TypeBuilder& property(std::string name, M (T::*getter)() const, void (T::*setter)(M),
-                          uint32_t flags = 0) {
+    // A getter/setter pair. The getter returns the value or a reference to it; the setter takes it by
+    // value or by reference, and may return bool to refuse a value. Pass nullptr as the setter (or leave
+    // it out) for a read-only property. The value type comes from the getter unless given first:
+    //     t.property("Velocity", &Body::velocity, &Body::setVelocity);
+    //     t.property<Models::GameModel*>("GameModel", &GameController::GameModel, nullptr);
+    template <class M = void, class G, class S>
+    requires PropertyGetter<G, T> && PropertySetter<S, T, PropertyValue<M, G, T>> TypeBuilder&
+    property(std::string name, G getter, S setter, uint32_t flags = 0) {
+        using V = PropertyValue<M, G, T>;
         FieldInfo f;
         f.name = std::move(name);
-        f.flags = flags | FieldFlag::Property | (setter ? 0u : FieldFlag::ReadOnly);
-        describeKinds<std::remove_cvref_t<M>>(f);
+        f.flags = flags | FieldFlag::Property;
+        describeKinds<V>(f);
         f.get = [getter](const Object& o) {
-            return FieldTraits<std::remove_cvref_t<M>>::to((static_cast<const T&>(o).*getter)());
+            return FieldTraits<V>::to(std::invoke(getter, static_cast<const T&>(o)));
         };
-        if (setter) {
+        if constexpr (std::is_null_pointer_v<S>) {
+            f.flags |= FieldFlag::ReadOnly;
+        } else {
             f.set = [setter](Object& o, const Value& v) {
-                std::remove_cvref_t<M> value{};
-                if (!FieldTraits<std::remove_cvref_t<M>>::from(v, value)) {
+                V value{};
+                if (!FieldTraits<V>::from(v, value)) {
                     return false;
                 }
-                (static_cast<T&>(o).*setter)(value);
-                return true;
+                if constexpr (std::is_same_v<std::invoke_result_t<S, T&, V&&>, bool>) {
+                    return std::invoke(setter, static_cast<T&>(o), std::move(value));
+                } else {
+                    std::invoke(setter, static_cast<T&>(o), std::move(value));
+                    return true;
+                }
             };
         }
         info_.fields_.push_back(std::move(f));
         last_ = Last::Field;
         return *this;
+    }
+    // A read-only property: a getter only.
+    template <class M = void, class G>
+    requires PropertyGetter<G, T> TypeBuilder& property(std::string name, G getter, uint32_t flags = 0) {
+        return property<M>(std::move(name), getter, nullptr, flags);
     }
 
     TypeBuilder& operation(std::string name, void (T::*fn)(), uint32_t flags = 0, std::string key = {}) {
@@ -202,6 +236,7 @@ template <class T> const TypeInfo& TypeInfo::of(const char* name) {
     }
     info = new TypeInfo();
     info->name_ = name;
+    info->cppName_ = readableName(typeid(T));
     if constexpr (!std::is_same_v<typename T::BaseType, T>) {
         info->base_ = &T::BaseType::staticType();
     }
@@ -226,6 +261,7 @@ template <class T> const TypeInfo& TypeInfo::ofRecord(const char* name) {
                   "a record is a plain value: default-constructible and copyable");
     info = new TypeInfo();
     info->name_ = name;
+    info->cppName_ = readableName(typeid(T));
     info->record_ = true;
     if constexpr (!std::is_same_v<typename T::BaseType, T>) {
         using B = typename T::BaseType;
@@ -252,23 +288,28 @@ template <class T> const TypeInfo& TypeInfo::ofRecord(const char* name) {
 // are described in `static void describe(TypeBuilder<T>&)` with t.field(...) like a component's. Records
 // can be fields, list elements and map values; data files write them as JSON objects of their fields.
 // Put it first in the struct body; what follows stays public. ENGINE_RECORD_DERIVED names a base record.
-#define ENGINE_RECORD(Type) ENGINE_RECORD_DERIVED(Type, Type)
-#define ENGINE_RECORD_DERIVED(Type, Base)                                                                    \
+#define ENGINE_RECORD(Type) ENGINE_RECORD_NAMED(Type, Type, #Type)
+#define ENGINE_RECORD_DERIVED(Type, Base) ENGINE_RECORD_NAMED(Type, Base, #Type)
+#define ENGINE_RECORD_NAMED(Type, Base, DataName)                                                            \
 public:                                                                                                      \
     using BaseType = Base;                                                                                   \
     static constexpr bool isEngineRecord = true;                                                             \
     static const ::engine::TypeInfo& staticType() {                                                          \
-        return ::engine::TypeInfo::ofRecord<Type>(#Type);                                                    \
+        return ::engine::TypeInfo::ofRecord<Type>(DataName);                                                 \
     }                                                                                                        \
     friend class ::engine::TypeInfo;
 
 // Declares a type's table. Put it first in the class body; add `static void describe(TypeBuilder<T>&)`
-// for fields and operations.
-#define ENGINE_TYPE(Type, Base)                                                                              \
+// for fields and operations. Data files name the type by its class name; where two classes of one name
+// live in different namespaces (a UI Button and a game Button), ENGINE_TYPE_NAMED gives one of them the
+// name its data uses: ENGINE_TYPE_NAMED(Button, engine::Component, "MenuButton"). Two types under one
+// name are refused when the second registers.
+#define ENGINE_TYPE(Type, Base) ENGINE_TYPE_NAMED(Type, Base, #Type)
+#define ENGINE_TYPE_NAMED(Type, Base, DataName)                                                              \
 public:                                                                                                      \
     using BaseType = Base;                                                                                   \
     static const ::engine::TypeInfo& staticType() {                                                          \
-        return ::engine::TypeInfo::of<Type>(#Type);                                                          \
+        return ::engine::TypeInfo::of<Type>(DataName);                                                       \
     }                                                                                                        \
     const ::engine::TypeInfo& typeInfo() const override {                                                    \
         return staticType();                                                                                 \

@@ -1,6 +1,18 @@
 #include "engine/core/reflection/TypeInfo.h"
 
+#include <cstdlib>
+#include <memory>
+
+#include <cxxabi.h>
+
 namespace engine {
+
+std::string TypeInfo::readableName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
 
 bool TypeInfo::isA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base_) {

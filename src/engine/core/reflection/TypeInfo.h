@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/objects/Object.h"
@@ -16,7 +17,10 @@ namespace engine {
 // loading, model files, template cloning and the console.
 class TypeInfo {
 public:
+    // The name data files use; the C++ class name unless the type was declared with another.
     const std::string& name() const { return name_; }
+    // The C++ type, readable, for messages about the table itself.
+    const std::string& cppName() const { return cppName_; }
     const TypeInfo* base() const { return base_; }
     bool isA(const TypeInfo& other) const;
 
@@ -48,7 +52,10 @@ public:
 
 private:
     template <class T> friend class TypeBuilder;
+    static std::string readableName(const std::type_info& type);
+
     std::string name_;
+    std::string cppName_;
     const TypeInfo* base_ = nullptr;
     std::function<std::unique_ptr<Object>()> factory_;
     std::vector<FieldInfo> fields_;

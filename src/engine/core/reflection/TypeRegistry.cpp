@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/base/Contract.h"
 #include "engine/core/reflection/TypeInfo.h"
 
 namespace engine {
@@ -22,8 +23,14 @@ const TypeInfo* TypeRegistry::find(std::string_view name) {
     return it == types.end() ? nullptr : it->second;
 }
 
-void TypeRegistry::add(const TypeInfo& type) {
-    registry()[type.name()] = &type;
+bool TypeRegistry::add(const TypeInfo& type) {
+    auto [it, added] = registry().emplace(type.name(), &type);
+    if (added || it->second == &type) {
+        return true;
+    }
+    // The first type keeps the name; data naming it must never reach the other one.
+    return ENGINE_CHECK(false, "type name '" + type.name() + "' is taken by " + it->second->cppName() + "; " +
+                                   type.cppName() + " needs a name of its own (ENGINE_TYPE_NAMED)");
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() {

@@ -11,7 +11,9 @@ class TypeInfo;
 class TypeRegistry {
 public:
     static const TypeInfo* find(std::string_view name);
-    static void add(const TypeInfo& type);
+    // Registers a type under its name. A second type under a name already taken is a programmer error:
+    // the check fails naming both C++ types, and the first keeps the name (false).
+    static bool add(const TypeInfo& type);
     static std::vector<const TypeInfo*> all();
 };
 

@@ -6,10 +6,16 @@
 #include <variant>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "engine/core/objects/AssetName.h"
 #include "engine/core/objects/Color.h"
+#include "engine/core/objects/Curve.h"
+#include "engine/core/objects/Gradient.h"
+#include "engine/core/reflection/FieldKind.h"
 
 namespace engine {
 
@@ -45,22 +51,35 @@ struct RecordValue {
 
 // A field's value, boxed: what field tables hand to data loading, persistence and the console.
 struct Value {
-    using Storage =
-        std::variant<std::monostate, bool, int32_t, int64_t, uint64_t, float, double, std::string, EnumValue,
-                     glm::vec2, glm::vec3, Color, ObjectRef, ValueList, ValueMap, RecordValue>;
+    // Empty first, then one alternative per field kind, in the kinds' order.
+#define ENGINE_VALUE_STORAGE(Kind, Type) , Type
+    using Storage = std::variant<std::monostate ENGINE_FIELD_KINDS(ENGINE_VALUE_STORAGE)>;
+#undef ENGINE_VALUE_STORAGE
     Storage data;
 
     Value() = default;
     template <class T>
     requires std::is_constructible_v<Storage, T&&> Value(T&& v) : data(std::forward<T>(v)) {}
 
-    bool isNull() const { return std::holds_alternative<std::monostate>(data); }
-    template <class T> bool is() const { return std::holds_alternative<T>(data); }
-    template <class T> const T& as() const { return std::get<T>(data); }
-    template <class T> T& as() { return std::get<T>(data); }
-    template <class T> const T* tryAs() const { return std::get_if<T>(&data); }
+    bool isNull() const {
+        return std::holds_alternative<std::monostate>(data);
+    }
+    template <class T> bool is() const {
+        return std::holds_alternative<T>(data);
+    }
+    template <class T> const T& as() const {
+        return std::get<T>(data);
+    }
+    template <class T> T& as() {
+        return std::get<T>(data);
+    }
+    template <class T> const T* tryAs() const {
+        return std::get_if<T>(&data);
+    }
 
-    bool operator==(const Value& other) const { return data == other.data; }
+    bool operator==(const Value& other) const {
+        return data == other.data;
+    }
 };
 
 inline bool RecordValue::operator==(const RecordValue& other) const {

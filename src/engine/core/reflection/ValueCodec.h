@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/Value.h"
@@ -32,6 +32,10 @@ public:
     static nlohmann::json toJson(const Value& value);
     // Short human-readable text of a value (enumerations by name).
     static std::string toText(const Value& value);
+    // A value typed by a person (a script's `set`, the console): the data-file JSON of the kind, where bare
+    // words (enumeration names, text) read as strings and a bare name for a reference names an asset.
+    static std::optional<Value> fromText(const FieldInfo& field, const std::string& text,
+                                         const RefResolver& resolve, std::string& error);
 };
 
 } // namespace engine

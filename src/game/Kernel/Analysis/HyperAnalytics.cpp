@@ -72,5 +72,6 @@ void HyperAnalytics::GameModelStateChangedEvent() {
 
 void HyperAnalytics::describe(engine::TypeBuilder<HyperAnalytics>& t) {
     t.field("Analytics", &HyperAnalytics::Analytics);
-    t.field("gameModel", &HyperAnalytics::gameModel, engine::FieldFlag::Private);
+    t.field("gameModel", &HyperAnalytics::gameModel,
+            engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
 }

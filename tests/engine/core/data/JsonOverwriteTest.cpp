@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/objects/DataAsset.h"
@@ -99,8 +100,9 @@ TEST(JsonOverwrite, AssignsOneKey) {
         {"B", "\"true\"", "B", Value(false), true},
         {"I", "42", "I", Value(int32_t{42}), false},
         {"I", "-7", "I", Value(int32_t{-7}), false},
-        {"I", "7.9", "I", Value(int32_t{7}), false},
-        {"I", "-7.9", "I", Value(int32_t{-7}), false},
+        {"I", "7.9", "I", Value(int32_t{5}), true},
+        {"I", "-7.9", "I", Value(int32_t{5}), true},
+        {"I", "7.0", "I", Value(int32_t{7}), false},
         {"I", "2147483647", "I", Value(int32_t{2147483647}), false},
         {"I", "-2147483648", "I", Value(std::numeric_limits<int32_t>::min()), false},
         {"I", "2147483648", "I", Value(int32_t{5}), true},

@@ -56,6 +56,7 @@ public:
     std::vector<CoreMood> moodList;
     std::map<int32_t, int32_t> levels;
     int32_t unsaved = 0; // written to models only: clones and scene files leave it alone
+    int32_t found = 0;   // read-only: set by the component itself
 
     static void describe(engine::TypeBuilder<CoreLinker>& t) {
         t.field("speed", &CoreLinker::speed)
@@ -71,7 +72,8 @@ public:
             .field("targets", &CoreLinker::targets)
             .field("scores", &CoreLinker::scores)
             .field("moods", &CoreLinker::moods)
-            .field("unsaved", &CoreLinker::unsaved, engine::FieldFlag::SaveMe);
+            .field("unsaved", &CoreLinker::unsaved, engine::FieldFlag::SaveMe)
+            .field("found", &CoreLinker::found, engine::FieldFlag::Setting | engine::FieldFlag::ReadOnly);
     }
 };
 
@@ -405,6 +407,16 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
          {"component 'CoreLinker'", "field 'enabled'", "expected true or false"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"unsaved": 1}}]})",
          {"field 'unsaved'", "unknown field"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"found": 1}}]})",
+         {"field 'found'", "unknown field"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"speed": 1e300}}]})",
+         {"field 'speed'", "number out of range"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"count": 2.5}}]})",
+         {"field 'count'", "expected an integer, found a fraction"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"mood": 7}}]})",
+         {"field 'mood'", "7 is not a value of CoreMood"}},
+        {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"moods": {"7": 1}}}]})",
+         {"field 'moods'", "key '7' is not a value of CoreMood"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"target": {"object": "Ghost"}}}]})",
          {"object 'A'", "component 'CoreLinker'", "field 'target'", "missing reference to object 'Ghost'"}},
         {R"({"name": "A", "components": [{"type": "CoreLinker", "fields": {"targets": [{"object": "Fine"}, {"object": "Fine/X"}]}}]})",

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/reflection/ValueCodec.h"
 #include "support/CoreFixture.h"
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/objects/Material.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "support/CoreFixture.h"
@@ -207,7 +209,8 @@ TEST(TypeInfo, ValuesConvertThroughTheTable) {
 
     EXPECT_TRUE(set("f", Value(int32_t{3})));
     EXPECT_EQ(h.f, 3.0f);
-    EXPECT_TRUE(set("big", Value(2.9)));
+    EXPECT_FALSE(set("big", Value(2.9))) << "a fraction is refused, never cut";
+    EXPECT_TRUE(set("big", Value(2.0)));
     EXPECT_EQ(h.big, 2);
     EXPECT_FALSE(set("s", Value(int32_t{5})));
     EXPECT_FALSE(set("flag", Value(int32_t{1})));
