@@ -7,6 +7,7 @@
 
 #include "ParseNumber.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ScriptRunner.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/loop/Time.h"
+#include "engine/core/objects/Scene.h"
 #include "engine/input/Input.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"

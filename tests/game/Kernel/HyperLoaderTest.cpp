@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/loop/RoutineScheduler.h"
 #include "engine/core/loop/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/Kernel/SingletonRegistry.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Handle.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Utils/BoundsSource.h"
 
 namespace {

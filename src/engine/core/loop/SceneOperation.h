@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
+
+#include "engine/core/base/GuardedCall.h"
 
 namespace engine {
 
@@ -16,10 +19,11 @@ public:
     // The scene loaded or unloaded (null when the request failed before a scene existed).
     Scene* scene() const { return scene_; }
 
-    // Called once when the operation completes (at once when it already has).
+    // Called once when the operation completes (at once when it already has). What a callback throws is
+    // logged ("Scene operation: threw: <reason>") and the others still run.
     void onCompleted(std::function<void(SceneOperation&)> callback) {
         if (done_) {
-            callback(*this);
+            GuardedCall::run("Scene operation", nullptr, [&] { callback(*this); });
         } else {
             callbacks_.push_back(std::move(callback));
         }
@@ -31,7 +35,7 @@ public:
         scene_ = scene;
         auto callbacks = std::move(callbacks_);
         for (auto& c : callbacks) {
-            c(*this);
+            GuardedCall::run("Scene operation", nullptr, [&] { c(*this); });
         }
     }
 

@@ -12,6 +12,7 @@
 #include "engine/core/data/SceneBuilder.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
 
 namespace engine {
 
@@ -153,8 +154,17 @@ void Scenes::processSceneOperations() {
 }
 
 void Scenes::unloadNow(Scene& scene) {
+    // Every root goes, so the list is emptied once rather than erasing roots one by one; what OnDestroy
+    // adds to the scene meanwhile is taken in the next round.
     while (!scene.roots_.empty()) {
-        runtime_.destroyNow(*scene.roots_.back());
+        std::vector<SceneObject*> batch;
+        batch.swap(scene.roots_);
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            SceneObject* root = *it;
+            if (root->alive() && root->scene() == &scene && !root->transform().parent()) {
+                runtime_.destroySubtree(*root, false);
+            }
+        }
     }
     scene.loaded_ = false;
     std::erase(loaded_, &scene);

@@ -1,9 +1,11 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/data/Assets.h"
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Rotation.h"
+#include "engine/core/objects/Scene.h"
 #include "support/CoreFixture.h"
 
 namespace {

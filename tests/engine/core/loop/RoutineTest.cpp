@@ -1,6 +1,9 @@
 #include <stdexcept>
 
+#include "engine/core/base/Contract.h"
 #include "engine/core/loop/Routine.h"
+#include "engine/core/loop/RoutineScheduler.h"
+#include "engine/core/loop/Time.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -320,7 +323,11 @@ TEST_F(RoutineTest, StopRoutineAndStopAllRoutines) {
     EXPECT_THAT(take(), ElementsAre("after stop", "self ended"));
 }
 
+// Release builds go on after the refused runtime (it throws); debug builds stop there.
 TEST_F(RoutineTest, ARefusedSecondRuntimeLeavesTheRoutineClockAlone) {
+    if (engine::Contract::traps()) {
+        GTEST_SKIP() << "a second runtime stops debug builds";
+    }
     frame(5);
     EXPECT_THROW(engine::Runtime second, std::logic_error);
     // Started between frames: the wait is measured from the current time, 0.1 s.
