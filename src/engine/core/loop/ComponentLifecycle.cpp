@@ -14,8 +14,13 @@ ComponentLifecycle::ComponentLifecycle(RoutineScheduler& routines) : routines_(r
 
 void ComponentLifecycle::dispatch(size_t callbackIndex) {
     const FrameCallback& callback = frameCallbacks[callbackIndex];
-    // Whatever was destroyed earlier in the frame is gone for the rest of it (notify skips it).
-    lists_[callbackIndex].forEach([&callback](Component& c) { c.notify(callback.name, callback.call); });
+    // Whatever was destroyed earlier in the frame is gone for the rest of it; the lists hold only live
+    // components, so nothing else needs checking.
+    lists_[callbackIndex].forEach([&callback](Component& c) {
+        if (!c.destroyPending()) {
+            c.invoke(callback.name, callback.call);
+        }
+    });
 }
 
 void ComponentLifecycle::runPendingStarts() {

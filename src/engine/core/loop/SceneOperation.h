@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "engine/core/base/GuardedCall.h"
+#include "engine/core/objects/SceneHandle.h"
 
 namespace engine {
-
-class Scene;
 
 // An asynchronous scene load or unload. Completes on a later frame; routines can wait for it.
 class SceneOperation {
@@ -16,8 +15,9 @@ public:
     bool isDone() const { return done_; }
     bool succeeded() const { return succeeded_; }
     float progress() const { return done_ ? 1.0f : 0.0f; }
-    // The scene loaded or unloaded (null when the request failed before a scene existed).
-    Scene* scene() const { return scene_; }
+    // The scene loaded or unloaded: null when the request failed before a scene existed, and for an
+    // unload once its callbacks have run (the unloaded scene's record is freed then).
+    Scene* scene() const { return scene_.get(); }
 
     // Called once when the operation completes (at once when it already has). What a callback throws is
     // logged ("Scene operation: threw: <reason>") and the others still run.
@@ -42,7 +42,7 @@ public:
 private:
     bool done_ = false;
     bool succeeded_ = false;
-    Scene* scene_ = nullptr;
+    SceneHandle scene_;
     std::vector<std::function<void(SceneOperation&)>> callbacks_;
 };
 

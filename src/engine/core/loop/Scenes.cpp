@@ -140,16 +140,21 @@ void Scenes::processSceneOperations() {
         if (op.load) {
             Scene* scene = loadScene(op.buildIndex);
             op.operation->complete(scene != nullptr, scene);
-        } else if (!op.scene || !op.scene->loaded_ || op.scene == keptAlive_) {
-            Log::error("Scene: cannot unload " +
-                       (op.scene ? "'" + op.scene->name() + "'" : std::string("a null scene")) +
-                       ": it is not a loaded scene");
-            op.operation->complete(false, op.scene);
-        } else {
-            unloadNow(*op.scene);
-            Log::info("Scene: unloaded '" + op.scene->name() + "'");
-            op.operation->complete(true, op.scene);
+            continue;
         }
+        Scene* scene = op.scene.get();
+        if (!scene || !scene->loaded_ || scene == keptAlive_) {
+            Log::error("Scene: cannot unload " +
+                       (scene ? "'" + scene->name() + "'" : std::string("a null scene")) +
+                       ": it is not a loaded scene");
+            op.operation->complete(false, scene);
+            continue;
+        }
+        unloadNow(*scene);
+        Log::info("Scene: unloaded '" + scene->name() + "'");
+        // The callbacks still see the unloaded scene; its record goes right after them.
+        op.operation->complete(true, scene);
+        freeRecord(*scene);
     }
 }
 
@@ -177,9 +182,15 @@ void Scenes::unloadNow(Scene& scene) {
     }
 }
 
+void Scenes::freeRecord(Scene& scene) {
+    std::erase_if(scenes_, [&scene](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+}
+
 void Scenes::unloadAll() {
     while (!loaded_.empty()) {
-        unloadNow(*loaded_.back());
+        Scene& last = *loaded_.back();
+        unloadNow(last);
+        freeRecord(last);
     }
     unloadNow(*keptAlive_);
 }

@@ -131,12 +131,20 @@ protected:
 private:
     // The guarded call itself; the lifecycle uses it for the callbacks that also reach components whose
     // destruction is pending (OnDisable, OnDestroy).
+    // Written out rather than through GuardedCall::run so that the hot path of a frame dispatch does not
+    // measure the callback's name; a throw is reported by GuardedCall all the same.
     template <class... Params, class... Args>
     bool invoke(const char* what, void (Component::*callback)(Params...), Args&&... args) {
         ++calling_;
-        const bool ok = GuardedCall::run(what, this, [&] { (this->*callback)(std::forward<Args>(args)...); });
+        try {
+            (this->*callback)(std::forward<Args>(args)...);
+        } catch (...) {
+            --calling_;
+            GuardedCall::report(what, this, std::current_exception());
+            return false;
+        }
         --calling_;
-        return ok;
+        return true;
     }
     // A type overrides a callback when the member found through it is no longer Component's own.
     template <class Found, class Base> static constexpr uint32_t overrides(uint32_t bit) {
