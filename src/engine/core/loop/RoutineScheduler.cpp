@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
-#include "engine/core/base/Log.h"
+#include "engine/core/base/GuardedCall.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
@@ -150,11 +151,8 @@ bool RoutineScheduler::advance(size_t index, bool endOfFrame) {
     }
     Component* owner = entries_[index].owner;
     bool over = false;
-    try {
-        over = waitOver(promiseOf(h).wait, endOfFrame);
-    } catch (...) {
-        // A condition that throws fails its routine like any other error in it.
-        logFailure(owner, std::current_exception());
+    // A condition that throws fails its routine like any other error in it.
+    if (!GuardedCall::run("Routine", owner, [&] { over = waitOver(promiseOf(h).wait, endOfFrame); })) {
         return false;
     }
     if (!over) {
@@ -183,15 +181,7 @@ bool RoutineScheduler::advance(size_t index, bool endOfFrame) {
 }
 
 void RoutineScheduler::logFailure(Component* owner, std::exception_ptr error) {
-    std::string what = "unknown error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
-    Log::error("Routine: " + owner->typeInfo().name() + " on '" + owner->sceneObject().name() +
-               "' failed: " + what);
+    GuardedCall::report("Routine", owner, std::move(error));
 }
 
 bool RoutineScheduler::isResuming(uint64_t id) const {

@@ -225,7 +225,7 @@ TEST_F(RoutineTest, ExceptionsTravelUpNestedRoutinesAndAreLoggedWhenUncaught) {
     frame(2);
     EXPECT_THAT(take(), ElementsAre("nested ended", "caught nested@1", "deep failure ended", "t@1", "after@2",
                                     "t@2"));
-    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' failed: deep failure"));
+    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' threw: deep failure"));
     EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
     EXPECT_EQ(rt().routines().count(), 1u) << "only the ticker is left";
 
@@ -235,14 +235,14 @@ TEST_F(RoutineTest, ExceptionsTravelUpNestedRoutinesAndAreLoggedWhenUncaught) {
         waitThenMark("never", wait::Until{[]() -> bool { throw std::runtime_error("bad condition"); }}));
     frame();
     EXPECT_THAT(take(), ElementsAre("t@3"));
-    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' failed: bad condition"));
+    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' threw: bad condition"));
     EXPECT_EQ(rt().routines().count(), 1u);
     frame();
     EXPECT_THAT(take(), ElementsAre("t@4"));
 
     // Failing before its first wait is logged the same way.
     host->startRoutine(failing("at once", 0));
-    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' failed: at once"));
+    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' threw: at once"));
     EXPECT_THAT(take(), ElementsAre("at once ended"));
 }
 
