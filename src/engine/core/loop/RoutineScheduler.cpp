@@ -189,9 +189,14 @@ bool RoutineScheduler::isResuming(uint64_t id) const {
 }
 
 void RoutineScheduler::resumeEntry(size_t index, std::coroutine_handle<> h) {
+    // A routine runs as its owner's code: meanwhile the owner is in a callback, so it cannot be destroyed
+    // at once under the running routine (Runtime::destroyImmediate defers it).
+    Component* owner = entries_[index].owner;
+    ++owner->calling_;
     resuming_.push_back(entries_[index].id);
     h.resume();
     resuming_.pop_back();
+    --owner->calling_;
 }
 
 void RoutineScheduler::finish(size_t index) {

@@ -153,6 +153,7 @@ private:
 
     friend class Runtime;
     friend class ComponentLifecycle;
+    friend class RoutineScheduler;
     friend class SceneObject;
     friend class DispatchList;
     friend class SceneBuilder;

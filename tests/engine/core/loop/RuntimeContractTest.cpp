@@ -46,9 +46,19 @@ class SelfDestroyer : public engine::Component {
     ENGINE_TYPE(SelfDestroyer, engine::Component)
 
 public:
-    bool own = true;
+    enum class From { Update, UpdateOfComponent, Routine };
+    From from = From::Update;
     void OnUpdate() override {
-        runtime().destroyImmediate(own ? static_cast<engine::Object*>(&sceneObject()) : this);
+        if (from == From::Routine) {
+            startRoutine(destroyLater());
+        } else {
+            runtime().destroyImmediate(from == From::Update ? static_cast<engine::Object*>(&sceneObject())
+                                                            : this);
+        }
+    }
+    engine::Routine destroyLater() {
+        co_await engine::wait::Frame{};
+        runtime().destroyImmediate(&sceneObject());
     }
 };
 
@@ -62,11 +72,12 @@ TEST_F(RuntimeGuardTest, ContractsAtTheRuntimesEntries) {
 
 TEST_F(RuntimeGuardTest, DestroyImmediateFromTheObjectsOwnCallbackIsAContractFailure) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (bool own : {true, false}) {
-        SceneObject* o = rt().createObject(own ? "Object" : "Component");
-        o->addComponent<SelfDestroyer>()->own = own;
-        EXPECT_DEATH(frame(), "Contract: destroyImmediate called from a callback of the object it destroys")
-            << (own ? "its object" : "the component itself");
+    using From = SelfDestroyer::From;
+    for (From from : {From::Update, From::UpdateOfComponent, From::Routine}) {
+        SceneObject* o = rt().createObject("Destroyer");
+        o->addComponent<SelfDestroyer>()->from = from;
+        EXPECT_DEATH(frame(2), "Contract: destroyImmediate called from a callback of the object it destroys")
+            << static_cast<int>(from);
         rt().destroyImmediate(o); // from outside any callback: fine
     }
 }
