@@ -9,6 +9,7 @@
 #include "ParseNumber.h"
 #include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/loop/Runtime.h"

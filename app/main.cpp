@@ -11,8 +11,10 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/GameBoot.h"
+#include "game/GameSystems.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -74,6 +76,7 @@ int run(const CommandLine& cl, const char* argv0) {
     settings.seed = cl.seed;
     settings.headless = cl.headless;
     engine::Runtime runtime(settings);
+    game::registerSystems(runtime);
     game::registerGameTypes();
     engine::HeadlessLoop loop(runtime);
     if (!game::startGame(runtime)) {

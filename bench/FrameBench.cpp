@@ -51,7 +51,7 @@ BENCHMARK(BM_FrameDispatch)->Arg(10000);
 // allocations per frame; the target is zero.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     engine::Runtime rt;
-    auto& tweens = engine::Tweens::of(rt);
+    auto& tweens = rt.addSystem<engine::Tweens>();
     for (int i = 0; i < 1000; ++i) {
         engine::SceneObject* o = rt.createObject("t");
         o->addComponent<Ticker>();

@@ -16,6 +16,7 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "game/Controllers/GameController.h"
 #include "game/GameBoot.h"
+#include "game/GameSystems.h"
 #include "game/GameTypes.h"
 #include "game/Models/GameModel.h"
 
@@ -64,6 +65,7 @@ void BM_BootToStartMenu(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         engine::Runtime rt;
+        game::registerSystems(rt);
         game::registerGameTypes();
         engine::HeadlessLoop loop(rt);
         game::startGame(rt);
@@ -79,6 +81,7 @@ void BM_LevelLoad(benchmark::State& state) {
     prepareFolders();
     engine::LogCapture quiet;
     engine::Runtime rt;
+    game::registerSystems(rt);
     game::registerGameTypes();
     engine::HeadlessLoop loop(rt);
     game::startGame(rt);

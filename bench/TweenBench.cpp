@@ -35,6 +35,7 @@ void startTweens(engine::Runtime& rt, int count) {
 // The tween phase alone; items_per_second is tweens stepped per second. Reports heap allocations per step.
 void BM_StepRunningTweens(benchmark::State& state) {
     engine::Runtime rt;
+    rt.addSystem<engine::Tweens>();
     const auto count = static_cast<int>(state.range(0));
     startTweens(rt, count);
     rt.step(1.0 / 60.0); // the phase reads this frame's delta
@@ -53,6 +54,7 @@ BENCHMARK(BM_StepRunningTweens)->Arg(1000);
 // Whole frames of a runtime whose only work is the tweens.
 void BM_FramesWithRunningTweens(benchmark::State& state) {
     engine::Runtime rt;
+    rt.addSystem<engine::Tweens>();
     const auto count = static_cast<int>(state.range(0));
     startTweens(rt, count);
     for (auto _ : state) {

@@ -4,11 +4,16 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Scene.h"
+#include "game/GameSystems.h"
 #include "game/Kernel/SingletonRegistry.h"
 
 namespace game {
 
 engine::Scene* startGame(engine::Runtime& runtime) {
+    if (runtime.systemCount() == 0) {
+        registerSystems(runtime);
+    }
     if (runtime.buildList().empty() && (!runtime.loadBuildList() || runtime.buildList().empty())) {
         engine::Log::error("Rollbomb: no scenes to run");
         return nullptr;

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "ScriptRunner.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/loop/Time.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Scene.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"

@@ -2,7 +2,9 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/data/StateHash.h"
+#include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/Kernel/SaveMeEx.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/services/AnalyticsNetwork.h"
@@ -81,7 +82,8 @@ protected:
         model = nullptr;
         runtime.reset();
         runtime = std::make_unique<engine::Runtime>();
-        runtime->system<engine::AnalyticsNetworkService>().use(network);
+        // Analytics needs no other frame system.
+        runtime->addSystem<engine::AnalyticsNetworkService>().use(network);
         model = runtime->assets().load<Kernel::Analysis::AnalyticsModel>("AnalyticsModel");
         ASSERT_NE(model, nullptr);
     }

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "support/TempFolder.h"
@@ -25,6 +26,7 @@ protected:
     AudioTest() {
         engine::AudioClip::staticType();
         engine::AudioSource::staticType();
+        runtime->addSystem<engine::AudioSystem>();
     }
 
     engine::Runtime& rt() { return *runtime; }

@@ -11,6 +11,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/GameBoot.h"
+#include "game/GameSystems.h"
 #include "game/GameTypes.h"
 #include "support/TempFolder.h"
 
@@ -62,6 +63,7 @@ private:
         engine::Runtime::Settings settings;
         settings.seed = seed;
         runtime_ = std::make_unique<engine::Runtime>(settings);
+        game::registerSystems(*runtime_);
         game::registerGameTypes();
         loop_ = std::make_unique<engine::HeadlessLoop>(*runtime_);
         ASSERT_TRUE(runtime_->loadBuildList());

@@ -27,7 +27,7 @@ protected:
     }
 
     engine::Runtime rt;
-    engine::Tweens& tw = engine::Tweens::of(rt);
+    engine::Tweens& tw = rt.addSystem<engine::Tweens>();
     engine::SceneObject* obj = rt.createObject("target");
     engine::Transform& tr = obj->transform();
 };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/loop/Runtime.h"

@@ -8,6 +8,7 @@
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 
 namespace engine {
 

@@ -34,6 +34,7 @@ public:
     const AudioMixer& mixer() const { return mixer_; }
     const AudioBackend& backend() const { return *backend_; }
 
+    FramePhases phases() const override { return {FramePhase::Render}; }
     void onPhase(FramePhase phase) override;
 
 private:

@@ -48,6 +48,7 @@ public:
     glm::vec4 safeArea() const { return safeArea_; }
     void setSafeArea(glm::vec4 rect) { safeArea_ = rect; }
 
+    FramePhases phases() const override { return {FramePhase::Input}; }
     void onPhase(FramePhase phase) override;
 
 private:

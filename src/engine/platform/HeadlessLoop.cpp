@@ -2,6 +2,7 @@
 
 #include "engine/core/base/WallClock.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 
 namespace engine {
 

@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 
 namespace engine {
 

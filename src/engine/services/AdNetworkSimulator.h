@@ -51,6 +51,7 @@ public:
     // The settings in force: the loaded asset, or defaults when there is none.
     const AdNetworkSettings& settings() const;
 
+    FramePhases phases() const override { return {FramePhase::Input}; }
     void onPhase(FramePhase phase) override;
 
 private:

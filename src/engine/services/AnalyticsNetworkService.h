@@ -9,9 +9,10 @@ namespace engine {
 
 class Runtime;
 
-// Holds the analytics network of one runtime; providers reach it through Runtime::system. Until
-// something else is installed it is the built-in file network in the persistent data folder, made on
-// first use so that a data folder given on the command line is honoured. Tests install a recording one.
+// Holds the analytics network of one runtime; providers reach it through Runtime::system. It serves no frame
+// phase. Until something else is installed it is the built-in file network in the persistent data folder,
+// made on first use so that a data folder given on the command line is honoured. Tests install a recording
+// one.
 class AnalyticsNetworkService : public FrameSystem {
 public:
     explicit AnalyticsNetworkService(Runtime& runtime);
@@ -20,9 +21,6 @@ public:
     // Replaces the network; null goes back to the built-in one. Shared, so that a test can keep one
     // recorder across the runtimes that stand for several program runs.
     void use(std::shared_ptr<AnalyticsNetwork> network);
-
-    // Analytics does no per-frame work.
-    void onPhase(FramePhase) override {}
 
     // The network of a runtime, made if needed.
     static AnalyticsNetwork& of(Runtime& runtime);

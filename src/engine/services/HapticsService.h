@@ -23,8 +23,6 @@ public:
     void initialise() { backend_->initialise(); }
     void play(HapticPattern pattern) { backend_->play(pattern); }
 
-    void onPhase(FramePhase /*phase*/) override {}
-
 private:
     std::unique_ptr<Haptics> backend_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/SceneObject.h"

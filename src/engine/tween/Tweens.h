@@ -87,6 +87,7 @@ public:
 
     size_t activeCount() const;
 
+    FramePhases phases() const override { return {FramePhase::Tweens}; }
     void onPhase(FramePhase phase) override;
 
 private:

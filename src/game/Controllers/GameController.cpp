@@ -1,5 +1,7 @@
 #include "game/Controllers/GameController.h"
 
+#include <string>
+
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "game/Kernel/Advertising/HyperRewarded.h"
@@ -43,33 +45,53 @@ void GameController::LoadGame() {
     }
     engine::Handle<GameController> self(this);
     LevelLoader->LoadLevel(level, [self] {
-        if (self) {
+        if (self && self->gameModel) {
             self->gameModel->StartMenu();
         }
     });
 }
 
+Models::GameModel* GameController::modelFor(const char* operation) const {
+    if (!gameModel) {
+        engine::Log::error(std::string("Game: ") + operation +
+                           " ignored: the game controller has no game model");
+    }
+    return gameModel;
+}
+
 void GameController::BeginGame() {
-    gameModel->BeginGame(-1);
+    if (auto* model = modelFor("BeginGame")) {
+        model->BeginGame(-1);
+    }
 }
 
 void GameController::FinishLevel(bool victory, int32_t mul) {
-    gameModel->AddLevelMoney(10);
-    gameModel->FinishLevel(victory, mul);
+    if (auto* model = modelFor("FinishLevel")) {
+        model->AddLevelMoney(10);
+        model->FinishLevel(victory, mul);
+    }
 }
 
 void GameController::AddMoney(int32_t count) {
-    gameModel->AddLevelMoney(count);
+    if (auto* model = modelFor("AddMoney")) {
+        model->AddLevelMoney(count);
+    }
 }
 
 void GameController::EndLevelReward() {
-    const int64_t extra = int64_t{gameModel->LevelMoney} * (int64_t{globals ? globals->WinMul : 1} - 1) *
-                          int64_t{gameModel->LevelMul};
-    gameModel->AddMoney(static_cast<int32_t>(extra));
+    auto* model = modelFor("EndLevelReward");
+    if (!model) {
+        return;
+    }
+    const int64_t extra =
+        int64_t{model->LevelMoney} * (int64_t{globals ? globals->WinMul : 1} - 1) * int64_t{model->LevelMul};
+    model->AddMoney(static_cast<int32_t>(extra));
 }
 
 void GameController::ItemUnlocked() {
-    gameModel->Unlock();
+    if (auto* model = modelFor("ItemUnlocked")) {
+        model->Unlock();
+    }
 }
 
 void GameController::leaveLevel(bool showInterstitial, void (GameController::*handler)()) {
@@ -96,27 +118,39 @@ void GameController::RestartLevel(bool showInterstitial) {
 }
 
 void GameController::RewardedOnInterstitialShownEvent() {
-    Rewarded->InterstitialShownEvent.unsubscribe(this, &GameController::RewardedOnInterstitialShownEvent);
+    if (Rewarded) {
+        Rewarded->InterstitialShownEvent.unsubscribe(this, &GameController::RewardedOnInterstitialShownEvent);
+    }
     LoadGame();
 }
 
 void GameController::RewardedOnInterstitialShownEvent_OnLevelLose() {
-    Rewarded->InterstitialShownEvent.unsubscribe(
-        this, &GameController::RewardedOnInterstitialShownEvent_OnLevelLose);
+    if (Rewarded) {
+        Rewarded->InterstitialShownEvent.unsubscribe(
+            this, &GameController::RewardedOnInterstitialShownEvent_OnLevelLose);
+    }
     LoadGame();
 }
 
 void GameController::Revive() {
-    gameModel->IncreaseLevel();
+    auto* model = modelFor("Revive");
+    if (!model) {
+        return;
+    }
+    model->IncreaseLevel();
     NextLevel(false);
 }
 
 void GameController::StartMenu() {
-    gameModel->StartMenu();
+    if (auto* model = modelFor("StartMenu")) {
+        model->StartMenu();
+    }
 }
 
 void GameController::Shop() {
-    gameModel->Shop();
+    if (auto* model = modelFor("Shop")) {
+        model->Shop();
+    }
 }
 
 void GameController::WinLevel_Cmd() {
@@ -128,7 +162,7 @@ void GameController::LoseLevel_Cmd() {
 }
 
 void GameController::GotoShop_Cmd() {
-    gameModel->Shop();
+    Shop();
 }
 
 void GameController::describe(engine::TypeBuilder<GameController>& t) {

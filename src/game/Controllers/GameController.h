@@ -70,6 +70,8 @@ public:
     static void describe(engine::TypeBuilder<GameController>& t);
 
 private:
+    // The model, or null (logged) for an operation that cannot run without it.
+    Models::GameModel* modelFor(const char* operation) const;
     void leaveLevel(bool showInterstitial, void (GameController::*handler)());
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 
 namespace EaseTween {
 

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/services/HapticsService.h"
 

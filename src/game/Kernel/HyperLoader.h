@@ -8,6 +8,7 @@
 
 #include "engine/core/loop/Routine.h"
 #include "engine/core/objects/Scene.h"
+#include "engine/core/objects/SceneHandle.h"
 #include "game/Kernel/SceneWrapper.h"
 #include "game/Kernel/Singleton.h"
 
@@ -56,7 +57,7 @@ public:
     void loadLevelList();
 
     int32_t GetLoadedLevel() const { return loadedLevel; }
-    engine::Scene* GetLoadedLevelScene() const { return loadedLevelScene; }
+    engine::Scene* GetLoadedLevelScene() const { return loadedLevelScene.get(); }
 
     static void describe(engine::TypeBuilder<HyperLoader>& t);
 
@@ -70,7 +71,7 @@ private:
     engine::Routine settleLoadedLevel();
     std::string loadedLevelSceneName() const;
 
-    engine::Scene* loadedLevelScene = nullptr;
+    engine::SceneHandle loadedLevelScene; // empty once that scene has been unloaded
     int32_t loadedLevel = 0;
     std::string bootScenePrefix = "Boot";
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
 #include "support/AudioFixture.h"
 

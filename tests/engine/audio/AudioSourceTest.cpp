@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/core/loop/Time.h"
 
 #include <vector>
 

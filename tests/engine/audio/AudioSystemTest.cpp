@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/data/Assets.h"
 
 #include <string>
 
@@ -22,7 +23,10 @@ TEST_F(Device, HeadlessRunsUseTheDummyDriver) {
 // A run with a window whose driver cannot start: the game goes on without sound.
 class NoDevice : public ::testing::Test {
 protected:
-    NoDevice() { engine::AudioSystem::setDriver("no-such-driver"); }
+    NoDevice() {
+        engine::AudioSystem::setDriver("no-such-driver");
+        runtime->addSystem<engine::AudioSystem>();
+    }
     ~NoDevice() override {
         runtime.reset();
         engine::AudioSystem::setDriver("");

@@ -2,12 +2,13 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/input/Input.h"
+#include "support/RuntimeWith.h"
 
 namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    engine::Runtime rt;
+    testing_support::RuntimeWith<engine::Input> rt;
     engine::Input& input = engine::Input::of(rt);
     void frame() { rt.step(1.0 / 60); }
 };

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "support/AdNetworkTestListener.h"
+#include "support/RuntimeWith.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -54,7 +57,7 @@ protected:
     std::vector<std::string> heard() { return std::exchange(listener->heard, {}); }
 
     engine::LogCapture log;
-    engine::Runtime rt;
+    testing_support::RuntimeWith<AdNetworkSimulator> rt;
     AdNetworkSettings* settings = nullptr;
     AdNetworkTestListener* listener = nullptr;
 };
@@ -239,7 +242,7 @@ TEST(EngineAdNetworkSettings, LoadedFromTheAppDataFolderOrDefaultsUnderTheSameNa
         appData.write(
             "data/AdNetworkSettings.json",
             R"({"type": "AdNetworkSettings", "fields": {"rewardedFill": false, "videoSeconds": 7}})");
-        engine::Runtime rt;
+        testing_support::RuntimeWith<AdNetworkSimulator> rt;
         const AdNetworkSettings& s = AdNetworkSimulator::of(rt).settings();
         EXPECT_FALSE(s.rewardedFill);
         EXPECT_FLOAT_EQ(s.videoSeconds, 7.0f);
@@ -248,7 +251,7 @@ TEST(EngineAdNetworkSettings, LoadedFromTheAppDataFolderOrDefaultsUnderTheSameNa
     }
     {
         testing_support::TempFolder empty(testing_support::TempFolder::Role::AppData, "ads");
-        engine::Runtime rt;
+        testing_support::RuntimeWith<AdNetworkSimulator> rt;
         AdNetworkSimulator& network = AdNetworkSimulator::of(rt);
         EXPECT_TRUE(log.contains("Ads: no usable AdNetworkSettings asset; the simulated ad network runs on "
                                  "its defaults"));

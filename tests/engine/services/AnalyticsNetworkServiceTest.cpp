@@ -8,6 +8,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/services/AnalyticsNetworkFile.h"
+#include "support/RuntimeWith.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(AnalyticsNetworkService, BuiltInFileInThePersistentFolderUntilAnotherNetwor
     testing_support::TempFolder data(testing_support::TempFolder::Role::PersistentData, "analytics");
     auto recorder = std::make_shared<CountingNetwork>();
     {
-        engine::Runtime rt;
+        testing_support::RuntimeWith<AnalyticsNetworkService> rt;
         AnalyticsNetwork& builtIn = AnalyticsNetworkService::of(rt);
         auto* file = dynamic_cast<engine::AnalyticsNetworkFile*>(&builtIn);
         ASSERT_NE(file, nullptr);
@@ -43,7 +44,7 @@ TEST(AnalyticsNetworkService, BuiltInFileInThePersistentFolderUntilAnotherNetwor
         AnalyticsNetworkService::of(rt).designEvent("to the file again", std::nullopt);
     }
     // Each runtime starts with the built-in network.
-    engine::Runtime next;
+    testing_support::RuntimeWith<AnalyticsNetworkService> next;
     EXPECT_NE(dynamic_cast<engine::AnalyticsNetworkFile*>(&AnalyticsNetworkService::of(next)), nullptr);
 
     EXPECT_EQ(recorder->names, std::vector<std::string>{"to the recorder"});

@@ -9,6 +9,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/services/DesktopHaptics.h"
 #include "support/RecordingHaptics.h"
+#include "support/RuntimeWith.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(DesktopHaptics, LogsEveryPatternWithOrWithoutAController) {
 
 TEST(HapticsService, DesktopUnlessReplaced) {
     engine::LogCapture log;
-    engine::Runtime runtime;
+    testing_support::RuntimeWith<engine::HapticsService> runtime;
     auto& service = engine::HapticsService::of(runtime);
     EXPECT_NE(dynamic_cast<engine::DesktopHaptics*>(&service.backend()), nullptr);
     service.play(HapticPattern::Warning);

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/data/Assets.h"
 #include "engine/core/objects/Material.h"
 #include "support/TweenFixture.h"
 

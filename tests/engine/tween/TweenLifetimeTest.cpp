@@ -148,7 +148,7 @@ TEST(TweenHandleTest, OutlivesItsRuntimeSafely) {
     Tween kept;
     {
         engine::Runtime rt;
-        kept = engine::Tweens::of(rt).delayedCall(10.0f, [] {});
+        kept = rt.addSystem<engine::Tweens>().delayedCall(10.0f, [] {});
         EXPECT_TRUE(kept.isActive());
     }
     EXPECT_FALSE(kept.isActive());

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/base/Random.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Rotation.h"
 #include "support/TweenFixture.h"

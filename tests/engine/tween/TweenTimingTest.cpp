@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "engine/core/loop/Time.h"
 #include "engine/core/objects/Rotation.h"
 #include "support/TweenFixture.h"
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "game/Controllers/ShopController.h"

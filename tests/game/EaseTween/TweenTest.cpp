@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/EaseTween/Animators.h"
 #include "game/EaseTween/TweenEx.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Assets.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "support/GameFlowFixture.h"
 

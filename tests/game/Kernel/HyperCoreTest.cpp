@@ -11,11 +11,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/services/HapticsService.h"
 #include "game/GameTypes.h"
 #include "game/Kernel/SingletonRegistry.h"
+#include "support/GameRuntime.h"
 #include "support/RecordingHaptics.h"
 #include "support/TempFolder.h"
 #include "support/WavBytes.h"
@@ -83,7 +86,7 @@ protected:
 
     testing_support::TempFolder data{testing_support::TempFolder::Role::AppData, "core"};
     engine::LogCapture log;
-    std::unique_ptr<engine::Runtime> runtime = std::make_unique<engine::Runtime>();
+    std::unique_ptr<engine::Runtime> runtime = testing_support::makeGameRuntime();
     engine::RecordingHaptics* haptics = nullptr;
     engine::AudioClip* coin = nullptr;
     Kernel::HyperCore* core = nullptr;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/loop/RoutineScheduler.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneHandle.h"
 #include "game/GameTypes.h"
 #include "game/Kernel/SingletonRegistry.h"
 #include "support/TempFolder.h"
@@ -169,8 +171,8 @@ TEST_F(HyperLoaderTest, NextWorldFollowsTheCyclingWorldsAndWraps) {
 
 TEST_F(HyperLoaderTest, LoadLevelReplacesTheLevelAndCallsBackAfterFiveFrameEnds) {
     HyperLoader& loader = boot(kThreeLevels);
-    Scene* previous = rt().loadScene(1);
-    rt().setActiveScene(previous);
+    engine::SceneHandle previous = rt().loadScene(1);
+    rt().setActiveScene(previous.get());
     rt().step();
 
     int calls = 0;
@@ -196,13 +198,13 @@ TEST_F(HyperLoaderTest, LoadLevelReplacesTheLevelAndCallsBackAfterFiveFrameEnds)
     rt().runFrames(3);
     EXPECT_EQ(calls, 1);
 
-    Scene* level = loader.GetLoadedLevelScene();
-    ASSERT_NE(level, nullptr);
+    engine::SceneHandle level = loader.GetLoadedLevelScene();
+    ASSERT_TRUE(level);
     EXPECT_EQ(level->name(), "Level1");
     EXPECT_EQ(activeAtCallback, level);
     EXPECT_TRUE(probeStarted);
     EXPECT_EQ(probeUpdatesAtCallback, 4) << "the level's components have had four frames";
-    EXPECT_FALSE(previous->isLoaded());
+    EXPECT_FALSE(previous) << "unloaded, its record freed";
     EXPECT_THAT(loadedScenes(), ElementsAre("Boot", "Level1"));
     EXPECT_EQ(loader.CurrentLevel.scene, "Level 1");
     EXPECT_EQ(loader.GetLoadedLevel(), 1);
@@ -211,7 +213,7 @@ TEST_F(HyperLoaderTest, LoadLevelReplacesTheLevelAndCallsBackAfterFiveFrameEnds)
     loader.Restart();
     rt().runFrames(5);
     EXPECT_NE(loader.GetLoadedLevelScene(), level);
-    EXPECT_FALSE(level->isLoaded());
+    EXPECT_FALSE(level);
     EXPECT_THAT(loadedScenes(), ElementsAre("Boot", "Level1"));
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << ::testing::PrintToString(log.texts());
 }
@@ -259,8 +261,8 @@ TEST_F(HyperLoaderTest, LoadsThatCannotHappenEndInADefinedState) {
         HyperLoader& loader = boot(c.levels);
         loader.startRoutine(loader.LoadLevelByIx(1));
         rt().runFrames(4);
-        Scene* previous = loader.GetLoadedLevelScene();
-        ASSERT_NE(previous, nullptr);
+        engine::SceneHandle previous = loader.GetLoadedLevelScene();
+        ASSERT_TRUE(previous);
         const SceneWrapper previousEntry = loader.CurrentLevel;
         int calls = 0;
         loader.LoadLevel(c.level, [&] { ++calls; });
@@ -270,9 +272,9 @@ TEST_F(HyperLoaderTest, LoadsThatCannotHappenEndInADefinedState) {
         EXPECT_EQ(calls, 1) << "the callback comes, so a caller waiting for it is never stuck";
         EXPECT_FALSE(loader.InProcess);
         EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.texts());
-        EXPECT_EQ(previous->isLoaded(), c.previousKept);
+        EXPECT_EQ(static_cast<bool>(previous), c.previousKept);
         // The loader keeps pointing at the level it kept, and lets go of the one it unloaded.
-        EXPECT_EQ(loader.GetLoadedLevelScene(), c.previousKept ? previous : nullptr);
+        EXPECT_EQ(loader.GetLoadedLevelScene(), c.previousKept ? previous.get() : nullptr);
         EXPECT_EQ(loader.CurrentLevel.scene, c.previousKept ? previousEntry.scene : "");
         EXPECT_EQ(loader.CurrentLevel.ix, c.previousKept ? previousEntry.ix : 0);
         rt().runFrames(5);

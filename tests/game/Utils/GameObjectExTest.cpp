@@ -8,6 +8,7 @@
 #include "engine/core/objects/Handle.h"
 #include "engine/core/objects/IColliderBounds.h"
 #include "engine/core/objects/IRendererBounds.h"
+#include "engine/core/objects/SceneObject.h"
 
 namespace {
 

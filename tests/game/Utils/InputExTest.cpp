@@ -4,6 +4,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/input/Input.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
     }
     void frame() { rt.step(1.0 / 60); }
 
-    engine::Runtime rt;
+    testing_support::GameRuntime rt;
     engine::Input& input = engine::Input::of(rt);
 };
 

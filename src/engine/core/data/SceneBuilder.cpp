@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Rotation.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/ValueCodec.h"
 
 namespace engine {

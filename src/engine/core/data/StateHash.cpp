@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Scene.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/ValueCodec.h"
 
 namespace engine {

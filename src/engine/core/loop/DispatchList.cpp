@@ -7,8 +7,6 @@
 
 namespace engine {
 
-namespace {} // namespace
-
 void DispatchList::add(Component& c) {
     if (c.listIndex_[slot_] >= 0) {
         return;
@@ -19,17 +17,13 @@ void DispatchList::add(Component& c) {
         }
         return;
     }
+    compact();
     if (items_.empty() || Component::runsBefore(items_.back(), &c)) {
         c.listIndex_[slot_] = static_cast<int32_t>(items_.size());
         items_.push_back(&c);
         return;
     }
-    auto pos = std::upper_bound(items_.begin(), items_.end(), &c, [](const Component* a, const Component* b) {
-        if (!b) {
-            return true;
-        }
-        return Component::runsBefore(a, b);
-    });
+    auto pos = std::upper_bound(items_.begin(), items_.end(), &c, Component::runsBefore);
     size_t at = static_cast<size_t>(pos - items_.begin());
     items_.insert(pos, &c);
     reindex(at);
@@ -44,22 +38,23 @@ void DispatchList::remove(Component& c) {
     if (ix < 0) {
         return;
     }
+    // A hole, closed by the next dispatch or addition: removing many components (a scene unloading)
+    // stays linear in their number.
     c.listIndex_[slot_] = -1;
-    if (iterating_ > 0) {
-        items_[static_cast<size_t>(ix)] = nullptr;
-        ++holes_;
-        return;
-    }
-    items_.erase(items_.begin() + ix);
-    reindex(static_cast<size_t>(ix));
+    items_[static_cast<size_t>(ix)] = nullptr;
+    ++holes_;
 }
 
-void DispatchList::settle() {
+void DispatchList::compact() {
     if (holes_ > 0) {
         std::erase(items_, nullptr);
         holes_ = 0;
         reindex(0);
     }
+}
+
+void DispatchList::settle() {
+    compact();
     if (!pending_.empty()) {
         std::vector<Component*> adds;
         adds.swap(pending_);

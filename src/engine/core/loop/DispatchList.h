@@ -9,16 +9,20 @@ namespace engine {
 class Component;
 
 // The components that receive one per-frame callback, in execution order then creation order.
-// Adding or removing during a dispatch is safe: removals leave a hole that is compacted afterwards,
-// additions wait until the dispatch is over.
+// Adding or removing during a dispatch is safe: removals leave a hole that is compacted before the next
+// dispatch or addition, additions made during a dispatch wait until it is over.
 class DispatchList {
 public:
-    explicit DispatchList(int slot) : slot_(slot) {}
+    // `slot` is the list's callback index (Callback::dispatchedCount of them).
+    explicit DispatchList(size_t slot = 0) : slot_(slot) {}
 
     void add(Component& c);
     void remove(Component& c);
 
     template <class F> void forEach(F&& call) {
+        if (iterating_ == 0) {
+            compact();
+        }
         ++iterating_;
         const size_t n = items_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -36,9 +40,10 @@ public:
 
 private:
     void settle();
+    void compact();
     void reindex(size_t from);
 
-    int slot_;
+    size_t slot_;
     std::vector<Component*> items_;
     std::vector<Component*> pending_;
     size_t holes_ = 0;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
-#include "engine/core/base/Log.h"
+#include "engine/core/base/GuardedCall.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
@@ -150,11 +151,8 @@ bool RoutineScheduler::advance(size_t index, bool endOfFrame) {
     }
     Component* owner = entries_[index].owner;
     bool over = false;
-    try {
-        over = waitOver(promiseOf(h).wait, endOfFrame);
-    } catch (...) {
-        // A condition that throws fails its routine like any other error in it.
-        logFailure(owner, std::current_exception());
+    // A condition that throws fails its routine like any other error in it.
+    if (!GuardedCall::run("Routine", owner, [&] { over = waitOver(promiseOf(h).wait, endOfFrame); })) {
         return false;
     }
     if (!over) {
@@ -183,15 +181,7 @@ bool RoutineScheduler::advance(size_t index, bool endOfFrame) {
 }
 
 void RoutineScheduler::logFailure(Component* owner, std::exception_ptr error) {
-    std::string what = "unknown error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
-    Log::error("Routine: " + owner->typeInfo().name() + " on '" + owner->sceneObject().name() +
-               "' failed: " + what);
+    GuardedCall::report("Routine", owner, std::move(error));
 }
 
 bool RoutineScheduler::isResuming(uint64_t id) const {
@@ -199,9 +189,14 @@ bool RoutineScheduler::isResuming(uint64_t id) const {
 }
 
 void RoutineScheduler::resumeEntry(size_t index, std::coroutine_handle<> h) {
+    // A routine runs as its owner's code: meanwhile the owner is in a callback, so it cannot be destroyed
+    // at once under the running routine (Runtime::destroyImmediate defers it).
+    Component* owner = entries_[index].owner;
+    ++owner->calling_;
     resuming_.push_back(entries_[index].id);
     h.resume();
     resuming_.pop_back();
+    --owner->calling_;
 }
 
 void RoutineScheduler::finish(size_t index) {

@@ -1,15 +1,15 @@
 #include "engine/core/loop/Runtime.h"
 
 #include <algorithm>
-#include <exception>
-#include <map>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/data/SceneBuilder.h"
 #include "engine/core/data/SceneDescription.h"
+#include "engine/core/loop/RuntimeState.h"
 #include "engine/core/objects/Rotation.h"
 
 namespace engine {
@@ -19,42 +19,49 @@ Runtime* currentRuntime = nullptr;
 
 // Refuses a second runtime before any member is built (a scheduler would take over the routine clock).
 const Runtime::Settings& claim(const Runtime::Settings& settings) {
-    if (currentRuntime) {
+    if (!ENGINE_CHECK(currentRuntime == nullptr, "only one runtime may exist at a time")) {
         throw std::logic_error("Runtime: only one runtime may exist at a time");
     }
     return settings;
 }
 
-// One faulty component never stops the game: what its callback throws is logged and the frame goes on.
-template <class F> void guarded(Component& c, const char* what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
-                   "' threw: " + e.what());
-    } catch (...) {
-        Log::error(std::string(what) + ": " + c.typeInfo().name() + " on '" + c.sceneObject().name() +
-                   "' threw");
-    }
-}
+// Clears the in-frame flag however the frame ends.
+class FrameScope {
+public:
+    explicit FrameScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FrameScope() { flag_ = false; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    bool& flag_;
+};
 
 } // namespace
 
 Runtime::Runtime() : Runtime(Settings{}) {}
 
-Runtime::Runtime(Settings settings) : settings_(claim(settings)), routines_(time_) {
+Runtime::Runtime(Settings settings)
+    : settings_(claim(settings)), state_(std::make_unique<RuntimeState>(*this)) {
     currentRuntime = this;
     Random::seed(settings_.seed);
-    objects_.reserve(256);
-    pendingAnchors_.reserve(64);
-    pendingStart_.reserve(64);
+    state_->objects.reserve(256);
+    state_->pendingAnchors.reserve(64);
 }
 
 Runtime::~Runtime() {
-    // Scenes go in reverse load order, the kept-alive scene last; systems outlive the objects they serve.
-    scenes_.unloadAll();
+    // Scenes go in reverse load order, the kept-alive scene last; systems outlive the objects they serve
+    // and go in reverse registration order.
+    state_->scenes.unloadAll();
     flushDestroyed();
-    systems_.clear();
+    for (auto& phase : state_->phaseSystems) {
+        phase.clear();
+    }
+    auto& systems = state_->systems;
+    while (!systems.empty()) {
+        state_->lifecycle.removeListener(*systems.back().second);
+        systems.pop_back();
+    }
     currentRuntime = nullptr;
 }
 
@@ -67,6 +74,56 @@ Runtime& Runtime::current() {
 
 Runtime* Runtime::tryCurrent() {
     return currentRuntime;
+}
+
+Time& Runtime::time() {
+    return state_->time;
+}
+const Time& Runtime::time() const {
+    return state_->time;
+}
+Assets& Runtime::assets() {
+    return state_->assets;
+}
+RoutineScheduler& Runtime::routines() {
+    return state_->routines;
+}
+
+// ---------------------------------------------------------------- systems
+
+FrameSystem* Runtime::findSystem(std::type_index type) const {
+    for (const auto& [registered, system] : state_->systems) {
+        if (registered == type) {
+            return system.get();
+        }
+    }
+    return nullptr;
+}
+
+FrameSystem& Runtime::registerSystem(std::type_index type, std::unique_ptr<FrameSystem> system) {
+    if (FrameSystem* existing = findSystem(type);
+        !ENGINE_CHECK(existing == nullptr, "a frame system is registered twice")) {
+        return *existing;
+    }
+    ENGINE_CHECK(!inFrame_, "frame systems are registered at boot, not inside a frame");
+    FrameSystem& added = *system;
+    const FramePhases phases = added.phases();
+    for (int p = 0; p < framePhaseCount; ++p) {
+        if (phases.contains(static_cast<FramePhase>(p))) {
+            state_->phaseSystems[static_cast<size_t>(p)].push_back(&added);
+        }
+    }
+    state_->lifecycle.addListener(added);
+    state_->systems.emplace_back(type, std::move(system));
+    return added;
+}
+
+size_t Runtime::systemCount() const {
+    return state_->systems.size();
+}
+
+uint64_t Runtime::hierarchyListScans() const {
+    return state_->hierarchyListScans;
 }
 
 // ---------------------------------------------------------------- frames
@@ -82,84 +139,50 @@ void Runtime::runFrames(int frames) {
 }
 
 void Runtime::step(double realDelta) {
-    inFrame_ = true;
-    routines_.makeCurrent();
-    time_.beginFrame(realDelta);
+    if (!ENGINE_CHECK(!inFrame_, "step() called from inside a frame")) {
+        return;
+    }
+    FrameScope frame(inFrame_);
+    runFrame(realDelta);
+}
+
+void Runtime::runFrame(double realDelta) {
+    RuntimeState& s = *state_;
+    s.routines.makeCurrent();
+    s.time.beginFrame(realDelta);
     runPhase(FramePhase::Input);
-    scenes_.processSceneOperations();
-    runPendingStarts();
+    s.scenes.processSceneOperations();
+    s.lifecycle.runPendingStarts();
     runFixedSteps();
-    dispatch(updateList_, &Component::OnUpdate, "OnUpdate");
-    routines_.resumeFrameWaits();
+    s.lifecycle.dispatch(ComponentLifecycle::indexOf(Callback::Update));
+    s.routines.resumeFrameWaits();
     runPhase(FramePhase::Tweens);
     runPhase(FramePhase::Animation);
-    dispatch(lateUpdateList_, &Component::OnLateUpdate, "OnLateUpdate");
+    s.lifecycle.dispatch(ComponentLifecycle::indexOf(Callback::LateUpdate));
     runPhase(FramePhase::Render);
-    routines_.resumeEndOfFrame();
+    s.routines.resumeEndOfFrame();
     flushDestroyed();
-    inFrame_ = false;
 }
 
 void Runtime::runPhase(FramePhase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i) {
-        systems_[i].second->onPhase(phase);
+    const auto& systems = state_->phaseSystems[static_cast<size_t>(phase)];
+    for (size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->onPhase(phase);
     }
 }
 
 void Runtime::runFixedSteps() {
-    while (time_.nextFixedStep()) {
-        dispatch(physicsList_, &Component::OnPhysicsStep, "OnPhysicsStep");
+    while (state_->time.nextFixedStep()) {
+        state_->lifecycle.dispatch(ComponentLifecycle::indexOf(Callback::PhysicsStep));
         runPhase(FramePhase::PhysicsSimulate);
         runPhase(FramePhase::PhysicsContacts);
-    }
-}
-
-void Runtime::dispatch(DispatchList& list, void (Component::*fn)(), const char* what) {
-    // Whatever was destroyed earlier in the frame is gone for the rest of it.
-    list.forEach([this, fn, what](Component& c) {
-        if (!c.destroyPending()) {
-            runGuarded(c, what, fn);
-        }
-    });
-}
-
-void Runtime::runGuarded(Component& c, const char* what, void (Component::*fn)()) {
-    guarded(c, what, [&c, fn] { (c.*fn)(); });
-}
-
-void Runtime::runPendingStarts() {
-    // Components made during OnStart start in the same pass. Entries stay in pendingStart_ while the pass
-    // runs, so a component destroyed meanwhile is cleared in place (teardown nulls its entry) and never
-    // touched again; components queued meanwhile are appended and run in the next round.
-    for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
-        std::erase(pendingStart_, nullptr);
-        std::stable_sort(pendingStart_.begin(), pendingStart_.end(), Component::runsBefore);
-        const size_t count = pendingStart_.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = std::exchange(pendingStart_[i], nullptr);
-            if (!c) {
-                continue;
-            }
-            c->pendingStart_ = false;
-            if (!c->live_ || c->started_ || c->destroyPending()) {
-                continue;
-            }
-            c->started_ = true;
-            runGuarded(*c, "OnStart", &Component::OnStart);
-            if (c->alive() && c->live_) {
-                addToLists(*c);
-            }
-        }
-        // Erasing keeps the buffer: a steady frame allocates nothing here.
-        pendingStart_.erase(pendingStart_.begin(),
-                            pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
     }
 }
 
 // ---------------------------------------------------------------- components
 
 void Runtime::onComponentAdded(Component& c) {
-    c.sequence_ = nextSequence_++;
+    c.sequence_ = state_->nextSequence++;
     if (batchCreating_) {
         return;
     }
@@ -169,102 +192,31 @@ void Runtime::onComponentAdded(Component& c) {
 }
 
 void Runtime::createComponent(Component& c) {
-    if (c.created_) {
-        return;
-    }
-    c.created_ = true;
-    runGuarded(c, "OnCreate", &Component::OnCreate);
-    if (c.alive()) {
-        refreshComponent(c);
-    }
+    state_->lifecycle.create(c);
 }
 
 void Runtime::refreshComponent(Component& c) {
-    if (!c.created_ || !c.alive()) {
-        return;
-    }
-    bool should = c.enabled_ && c.object_->activeInHierarchy();
-    if (should && !c.live_) {
-        c.live_ = true;
-        runGuarded(c, "OnEnable", &Component::OnEnable);
-        if (!c.live_) {
-            return; // disabled itself in OnEnable
-        }
-        if (c.started_) {
-            addToLists(c);
-        } else if (!c.pendingStart_) {
-            c.pendingStart_ = true;
-            pendingStart_.push_back(&c);
-        }
-    } else if (!should && c.live_) {
-        c.live_ = false;
-        removeFromLists(c);
-        runGuarded(c, "OnDisable", &Component::OnDisable);
-    }
-}
-
-void Runtime::addToLists(Component& c) {
-    uint32_t mask = c.typeInfo().callbacks();
-    if (mask & Callback::Update) {
-        updateList_.add(c);
-    }
-    if (mask & Callback::LateUpdate) {
-        lateUpdateList_.add(c);
-    }
-    if (mask & Callback::PhysicsStep) {
-        physicsList_.add(c);
-    }
-}
-
-void Runtime::removeFromLists(Component& c) {
-    updateList_.remove(c);
-    lateUpdateList_.remove(c);
-    physicsList_.remove(c);
+    state_->lifecycle.refresh(c);
 }
 
 void Runtime::onActiveChanged(SceneObject& root, bool wasActive) {
     if (batchCreating_) {
         return;
     }
-    bool now = root.activeInHierarchy();
-    if (now == wasActive) {
-        return;
-    }
-    // Parent before child, for activation and deactivation alike; the subtree is listed first so that
-    // changes made by the callbacks do not disturb the walk.
-    std::vector<SceneObject*> affected;
-    root.forEachInHierarchy([&affected](SceneObject& o) { affected.push_back(&o); }, !now);
-    for (SceneObject* o : affected) {
-        if (!o->alive() || o->activeInHierarchy() != now) {
-            continue;
-        }
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (now) {
-                if (!c.created_) {
-                    createComponent(c);
-                } else {
-                    refreshComponent(c);
-                }
-            } else {
-                refreshComponent(c);
-                routines_.stopAll(c);
-            }
-        }
-    }
+    state_->lifecycle.activeChanged(root, wasActive);
 }
 
 // ---------------------------------------------------------------- objects
 
 SceneObject* Runtime::createObject(std::string name, Scene* scene) {
     if (!scene) {
-        scene = scenes_.sceneForNewObjects();
+        scene = state_->scenes.sceneForNewObjects();
     }
     auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject* raw = object.get();
     raw->scene_ = scene;
-    raw->storageIndex_ = objects_.size();
-    objects_.push_back(std::move(object));
+    raw->storageIndex_ = state_->objects.size();
+    state_->objects.push_back(std::move(object));
     scene->roots_.push_back(raw);
     return raw;
 }
@@ -281,7 +233,7 @@ void Runtime::keepAlive(SceneObject* object) {
         Log::warning("Runtime: only root objects can be kept alive; detaching '" + object->name() + "'");
         object->transform().setParent(nullptr);
     }
-    Scene* keptAlive = scenes_.keptAliveScene();
+    Scene* keptAlive = state_->scenes.keptAliveScene();
     if (Scene* old = object->scene_; old && old != keptAlive) {
         std::erase(old->roots_, object);
         keptAlive->roots_.push_back(object);
@@ -307,62 +259,67 @@ void Runtime::destroy(Object* object) {
             }
         });
     }
-    pendingAnchors_.push_back(object->anchor());
+    state_->pendingAnchors.push_back(object->anchor());
+}
+
+bool Runtime::callingInto(SceneObject& root) const {
+    bool calling = false;
+    root.forEachInHierarchy([&calling](SceneObject& o) {
+        for (const auto& c : o.components_) {
+            calling = calling || c->inCallback();
+        }
+    });
+    return calling;
 }
 
 void Runtime::destroyImmediate(Object* object) {
     if (!object || !object->alive()) {
         return;
     }
-    if (auto* o = dynamic_cast<SceneObject*>(object)) {
-        destroyNow(*o);
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        destroyComponentNow(*c);
-    } else {
+    auto* o = dynamic_cast<SceneObject*>(object);
+    auto* c = dynamic_cast<Component*>(object);
+    if (!o && !c) {
         Log::error("Runtime: assets live for the whole run and cannot be destroyed ('" + object->name() +
                    "')");
+        return;
+    }
+    // The callback on the stack would return into freed memory.
+    const bool calling = o ? callingInto(*o) : c->inCallback();
+    if (!ENGINE_CHECK(!calling, "destroyImmediate called from a callback of the object it destroys")) {
+        destroy(object);
+        return;
+    }
+    if (o) {
+        destroyNow(*o);
+    } else {
+        destroyComponentNow(*c);
     }
 }
 
 void Runtime::flushDestroyed() {
-    while (!pendingAnchors_.empty()) {
+    auto& pending = state_->pendingAnchors;
+    while (!pending.empty()) {
         std::vector<std::shared_ptr<Anchor>> batch;
-        batch.swap(pendingAnchors_);
+        batch.swap(pending);
         for (auto& anchor : batch) {
-            if (anchor->target) {
-                destroyImmediate(anchor->target);
+            if (!anchor->target) {
+                continue;
+            }
+            if (auto* o = dynamic_cast<SceneObject*>(anchor->target)) {
+                destroyNow(*o);
+            } else if (auto* c = dynamic_cast<Component*>(anchor->target)) {
+                destroyComponentNow(*c);
             }
         }
-        if (pendingAnchors_.empty()) {
+        if (pending.empty()) {
             batch.clear();
-            pendingAnchors_.swap(batch);
+            pending.swap(batch);
         }
     }
-}
-
-void Runtime::teardownComponent(Component& c) {
-    if (c.live_) {
-        c.live_ = false;
-        removeFromLists(c);
-        runGuarded(c, "OnDisable", &Component::OnDisable);
-    }
-    removeFromLists(c);
-    routines_.stopAll(c);
-    if (c.pendingStart_) {
-        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
-        c.pendingStart_ = false;
-    }
-    if (c.created_) {
-        runGuarded(c, "OnDestroy", &Component::OnDestroy);
-    }
-    // Whatever OnDestroy started is stopped with it.
-    routines_.stopAll(c);
-    removeFromLists(c);
-    c.markDestroyed();
 }
 
 void Runtime::destroyComponentNow(Component& c) {
-    teardownComponent(c);
+    state_->lifecycle.teardown(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
     if (it != list.end()) {
@@ -371,92 +328,192 @@ void Runtime::destroyComponentNow(Component& c) {
 }
 
 void Runtime::destroyNow(SceneObject& object) {
-    // Children first, then this object's components.
-    while (!object.transform_.children_.empty()) {
-        destroyNow(object.transform_.children_.front()->sceneObject());
-    }
+    destroySubtree(object, true);
+}
+
+void Runtime::destroySubtree(SceneObject& object, bool detach) {
+    // Children first (each takes its own children first), then this object's components. The children
+    // all go, so their list is cleared once instead of erasing them one by one.
+    auto destroyChildren = [this, &object] {
+        auto& children = object.transform_.children_;
+        while (!children.empty()) {
+            // A child's OnDestroy may add or remove siblings: walk a snapshot, then look again.
+            std::vector<Transform*> batch;
+            batch.swap(children);
+            for (Transform* child : batch) {
+                // Skipped when an earlier sibling's OnDestroy moved it elsewhere.
+                if (child->sceneObject().alive() && child->parent_ == &object.transform_) {
+                    destroySubtree(child->sceneObject(), false);
+                }
+            }
+        }
+    };
+    destroyChildren();
     for (size_t i = 0; i < object.components_.size(); ++i) {
         if (object.components_[i]->alive()) {
-            teardownComponent(*object.components_[i]);
+            state_->lifecycle.teardown(*object.components_[i]);
         }
     }
-    // Components added during teardown go too.
-    while (!object.transform_.children_.empty()) {
-        destroyNow(object.transform_.children_.front()->sceneObject());
-    }
-    if (Transform* parent = object.transform_.parent_) {
-        std::erase(parent->children_, &object.transform_);
-    } else if (object.scene_) {
-        std::erase(object.scene_->roots_, &object);
+    // Objects made under it during teardown go too.
+    destroyChildren();
+    if (detach) {
+        if (Transform* parent = object.transform_.parent_) {
+            state_->hierarchyListScans += parent->children_.size();
+            std::erase(parent->children_, &object.transform_);
+        } else if (object.scene_) {
+            state_->hierarchyListScans += object.scene_->roots_.size();
+            std::erase(object.scene_->roots_, &object);
+        }
     }
     object.markDestroyed();
     object.components_.clear();
+    auto& objects = state_->objects;
     size_t ix = object.storageIndex_;
-    if (ix < objects_.size() && objects_[ix].get() == &object) {
-        if (ix != objects_.size() - 1) {
-            std::swap(objects_[ix], objects_.back());
-            objects_[ix]->storageIndex_ = ix;
+    if (ix < objects.size() && objects[ix].get() == &object) {
+        if (ix != objects.size() - 1) {
+            std::swap(objects[ix], objects.back());
+            objects[ix]->storageIndex_ = ix;
         }
-        objects_.pop_back();
+        objects.pop_back();
     }
 }
 
 // ---------------------------------------------------------------- finding
 
+namespace {
+
+// Visits objects of the loaded scenes in load order, then of the kept-alive scene: the roots in order, each
+// depth first, parents before children; inactive objects (and what is below them) only when asked. Stops
+// when the visitor returns true.
+template <class F> void walkObjects(const Scenes& scenes, bool includeInactive, F&& visit) {
+    struct Walker {
+        F& visit;
+        bool includeInactive;
+        bool walk(SceneObject& o) const {
+            if (!o.alive() || o.destroyPending() || (!includeInactive && !o.activeSelf())) {
+                return false;
+            }
+            if (visit(o)) {
+                return true;
+            }
+            for (Transform* child : o.transform().children()) {
+                if (walk(child->sceneObject())) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+    const Walker walker{visit, includeInactive};
+    auto walkScene = [&walker](const Scene* scene) {
+        for (SceneObject* root : scene->roots()) {
+            if (walker.walk(*root)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Scene* scene : scenes.loaded()) {
+        if (walkScene(scene)) {
+            return;
+        }
+    }
+    if (const Scene* keptAlive = scenes.keptAliveScene()) {
+        walkScene(keptAlive);
+    }
+}
+
+} // namespace
+
+void Runtime::forEachComponent(bool includeInactive, void* context, ComponentVisitor visit) const {
+    walkObjects(state_->scenes, includeInactive, [context, visit](SceneObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->alive() && !c->destroyPending() && visit(context, *c)) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 Component* Runtime::find(const TypeInfo& type, bool includeInactive) const {
     Component* found = nullptr;
-    forEachObject(
-        [&found, &type](SceneObject& o) {
-            found = o.getComponent(type);
-            return found != nullptr;
-        },
-        includeInactive);
+    walkObjects(state_->scenes, includeInactive, [&found, &type](SceneObject& o) {
+        found = o.getComponent(type);
+        return found != nullptr;
+    });
     return found;
 }
 
 SceneObject* Runtime::findObject(std::string_view name, bool includeInactive) const {
     SceneObject* found = nullptr;
-    forEachObject(
-        [&found, name](SceneObject& o) {
-            if (o.name() == name) {
-                found = &o;
-            }
-            return found != nullptr;
-        },
-        includeInactive);
+    walkObjects(state_->scenes, includeInactive, [&found, name](SceneObject& o) {
+        if (o.name() == name) {
+            found = &o;
+        }
+        return found != nullptr;
+    });
     return found;
 }
 
 // ---------------------------------------------------------------- scenes (kept by Scenes)
 
 bool Runtime::loadBuildList() {
-    return scenes_.loadBuildList();
+    return state_->scenes.loadBuildList();
+}
+
+void Runtime::setBuildList(std::vector<std::string> scenePaths) {
+    state_->scenes.setBuildList(std::move(scenePaths));
+}
+
+const std::vector<std::string>& Runtime::buildList() const {
+    return state_->scenes.buildList();
+}
+
+size_t Runtime::loadedSceneCount() const {
+    return state_->scenes.loaded().size();
+}
+
+Scene* Runtime::loadedScene(size_t index) const {
+    const auto& loaded = state_->scenes.loaded();
+    if (!ENGINE_CHECK(index < loaded.size(), "loaded-scene index out of range")) {
+        return nullptr;
+    }
+    return loaded[index];
 }
 
 Scene* Runtime::sceneByBuildIndex(int buildIndex) const {
-    return scenes_.sceneByBuildIndex(buildIndex);
+    return state_->scenes.sceneByBuildIndex(buildIndex);
+}
+
+Scene* Runtime::activeScene() const {
+    return state_->scenes.activeScene();
 }
 
 bool Runtime::setActiveScene(Scene* scene) {
-    return scenes_.setActiveScene(scene);
+    return state_->scenes.setActiveScene(scene);
+}
+
+Scene* Runtime::keptAliveScene() const {
+    return state_->scenes.keptAliveScene();
 }
 
 Scene* Runtime::loadScene(int buildIndex) {
-    return scenes_.loadScene(buildIndex);
+    return state_->scenes.loadScene(buildIndex);
 }
 
 std::shared_ptr<SceneOperation> Runtime::loadSceneAsync(int buildIndex) {
-    return scenes_.loadSceneAsync(buildIndex);
+    return state_->scenes.loadSceneAsync(buildIndex);
 }
 
 std::shared_ptr<SceneOperation> Runtime::unloadSceneAsync(Scene* scene) {
-    return scenes_.unloadSceneAsync(scene);
+    return state_->scenes.unloadSceneAsync(scene);
 }
 
 // ---------------------------------------------------------------- templates and clones
 
 SceneObject* Runtime::instantiate(std::string_view templateName, Transform* parent) {
-    const ObjectDescription* description = assets_.loadTemplate(templateName);
+    const ObjectDescription* description = state_->assets.loadTemplate(templateName);
     if (!description) {
         return nullptr;
     }
@@ -477,7 +534,7 @@ SceneObject* Runtime::clone(const SceneObject& original, Transform* parent) {
 void Runtime::notifyFocus(bool focused) {
     for (Component* c : findAll<Component>()) {
         if (c->created_) {
-            guarded(*c, "OnFocus", [c, focused] { c->OnFocus(focused); });
+            c->invoke("OnFocus", &Component::OnFocus, focused);
         }
     }
 }
@@ -485,7 +542,7 @@ void Runtime::notifyFocus(bool focused) {
 void Runtime::notifyQuit() {
     for (Component* c : findAll<Component>()) {
         if (c->created_) {
-            runGuarded(*c, "OnQuit", &Component::OnQuit);
+            c->invoke("OnQuit", &Component::OnQuit);
         }
     }
 }

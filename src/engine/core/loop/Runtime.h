@@ -1,30 +1,35 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "engine/core/base/Contract.h"
 #include "engine/core/base/Event.h"
-#include "engine/core/data/Assets.h"
-#include "engine/core/loop/DispatchList.h"
 #include "engine/core/loop/FrameSystem.h"
-#include "engine/core/loop/RoutineScheduler.h"
-#include "engine/core/loop/SceneOperation.h"
-#include "engine/core/loop/Scenes.h"
-#include "engine/core/loop/Time.h"
-#include "engine/core/objects/Scene.h"
-#include "engine/core/objects/SceneObject.h"
 
 namespace engine {
 
-class SceneDescription;
-struct ObjectDescription;
+class Assets;
+class Component;
+class Object;
+class RoutineScheduler;
+class Scene;
+class SceneObject;
+class SceneOperation;
+class Time;
+class Transform;
+class TypeInfo;
+struct RuntimeState;
 
 // The running game: scenes, objects, the frame loop and the services of the core. One runtime exists
-// at a time; Runtime::current() reaches it.
+// at a time; Runtime::current() reaches it. The state lives in RuntimeState (loop/RuntimeState.h), so
+// this header stays light for the many files that only call the runtime.
 class Runtime {
 public:
     struct Settings {
@@ -46,10 +51,10 @@ public:
 
     const Settings& settings() const { return settings_; }
 
-    Time& time() { return time_; }
-    const Time& time() const { return time_; }
-    Assets& assets() { return assets_; }
-    RoutineScheduler& routines() { return routines_; }
+    Time& time();
+    const Time& time() const;
+    Assets& assets();
+    RoutineScheduler& routines();
 
     // ---- frames ----
     void step();
@@ -63,7 +68,8 @@ public:
     SceneObject* createObject(std::string name = "Object", Scene* scene = nullptr);
     // Destruction takes effect at the end of the frame; children and components go with the object.
     void destroy(Object* object);
-    // Destroys at once (outside the frame loop: tools and tests).
+    // Destroys at once (outside the frame loop: tools and tests). Never from a callback of the object
+    // itself (or of an object below it): that is a contract failure, and the destruction is deferred.
     void destroyImmediate(Object* object);
     // Moves a root object to the kept-alive scene, which no load or unload touches.
     void keepAlive(SceneObject* object);
@@ -82,24 +88,26 @@ public:
     // ---- scenes ----
     // Reads assets/build.json; false (and logged) when missing or malformed.
     bool loadBuildList();
-    void setBuildList(std::vector<std::string> scenePaths) { scenes_.setBuildList(std::move(scenePaths)); }
-    const std::vector<std::string>& buildList() const { return scenes_.buildList(); }
+    void setBuildList(std::vector<std::string> scenePaths);
+    const std::vector<std::string>& buildList() const;
     // Loads a scene of the build list additively, now. Null (and logged) when it cannot be built.
     Scene* loadScene(int buildIndex);
     // Loads additively on the next frame; the operation completes then.
     std::shared_ptr<SceneOperation> loadSceneAsync(int buildIndex);
-    // Unloads a scene and all its objects on the next frame.
+    // Unloads a scene and all its objects on the next frame. The scene's record is freed then: pointers
+    // to it must not be kept across frames (a SceneHandle reads empty from then on).
     std::shared_ptr<SceneOperation> unloadSceneAsync(Scene* scene);
     // Unloads the loaded scene with this build index (fails, logged, when none is loaded).
     std::shared_ptr<SceneOperation> unloadSceneAsync(int buildIndex) {
         return unloadSceneAsync(sceneByBuildIndex(buildIndex));
     }
-    size_t loadedSceneCount() const { return scenes_.loaded().size(); }
-    Scene* loadedScene(size_t index) const { return scenes_.loaded()[index]; }
+    size_t loadedSceneCount() const;
+    // The loaded scene at a position of the load order; the index must be below loadedSceneCount().
+    Scene* loadedScene(size_t index) const;
     Scene* sceneByBuildIndex(int buildIndex) const;
-    Scene* activeScene() const { return scenes_.activeScene(); }
+    Scene* activeScene() const;
     bool setActiveScene(Scene* scene);
-    Scene* keptAliveScene() const { return scenes_.keptAliveScene(); }
+    Scene* keptAliveScene() const;
     // (previous active scene, new active scene)
     Event<Scene*, Scene*> activeSceneChanged;
 
@@ -107,133 +115,91 @@ public:
     void notifyFocus(bool focused);
     void notifyQuit();
 
-    // ---- services of higher layers ----
+    // ---- systems of higher layers ----
+    // Registers a system, made as S(runtime, args...). The program registers every system once, at boot,
+    // before the first frame, in its layers' order; systems are destroyed in reverse order, after the
+    // scenes. Registering one twice or inside a frame is a contract failure.
+    template <class S, class... Args> S& addSystem(Args&&... args);
+    // The registered system of type S; using one that was not registered is a contract failure.
     template <class S> S& system();
+    // The registered system of type S, or null.
     template <class S> S* findSystem() const;
+    size_t systemCount() const;
+
+    // Diagnostics: entries examined while taking destroyed objects out of their parent's or scene's list.
+    // Unloading or destroying n objects examines O(n) of them.
+    uint64_t hierarchyListScans() const;
 
     // Called by SceneObject and Component; not for game code.
     void onComponentAdded(Component& c);
     void refreshComponent(Component& c);
     void onActiveChanged(SceneObject& root, bool wasActive);
     void moveToScene(SceneObject& root, Scene* scene);
-    void runGuarded(Component& c, const char* what, void (Component::*fn)());
 
 private:
     friend class SceneBuilder;
-    friend class Transform;
     friend class Scenes; // unloading destroys the scene's objects
-    void runPendingStarts();
-    void runFixedSteps();
-    void dispatch(DispatchList& list, void (Component::*fn)(), const char* what);
+    using ComponentVisitor = bool (*)(void* context, Component& component);
+    // Visits the usable components of the found objects until the visitor returns true.
+    void forEachComponent(bool includeInactive, void* context, ComponentVisitor visit) const;
+    FrameSystem* findSystem(std::type_index type) const;
+    FrameSystem& registerSystem(std::type_index type, std::unique_ptr<FrameSystem> system);
     void runPhase(FramePhase phase);
+    void runFrame(double realDelta);
+    void runFixedSteps();
     void flushDestroyed();
     void destroyNow(SceneObject& object);
+    // Destroys a subtree; `detach` takes its root out of its parent's or scene's list (the caller clears
+    // whole lists itself when it destroys all their entries).
+    void destroySubtree(SceneObject& object, bool detach);
     void destroyComponentNow(Component& c);
-    void teardownComponent(Component& c);
     void createComponent(Component& c);
-    void addToLists(Component& c);
-    void removeFromLists(Component& c);
-    template <class F> void forEachObject(F&& visit, bool includeInactive) const;
+    bool callingInto(SceneObject& root) const;
 
     Settings settings_;
-    Time time_;
-    Assets assets_;
-    RoutineScheduler routines_;
-    DispatchList updateList_{0};
-    DispatchList lateUpdateList_{1};
-    DispatchList physicsList_{2};
-    std::vector<Component*> pendingStart_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<std::shared_ptr<Anchor>> pendingAnchors_; // what destroy() queued, observed weakly
-    Scenes scenes_{*this}; // records, loaded, active and kept-alive scenes, pending loads and unloads
-    std::vector<std::pair<std::type_index, std::unique_ptr<FrameSystem>>> systems_;
-    uint64_t nextSequence_ = 1;
+    std::unique_ptr<RuntimeState> state_;
     bool inFrame_ = false;
     bool batchCreating_ = false;
 };
 
 template <class T> T* Runtime::find(bool includeInactive) const {
     T* found = nullptr;
-    forEachObject(
-        [&found](SceneObject& o) {
-            if (!found) {
-                found = o.getComponent<T>();
-            }
-            return found != nullptr;
-        },
-        includeInactive);
+    forEachComponent(includeInactive, &found, [](void* context, Component& c) {
+        T* t = dynamic_cast<T*>(&c);
+        if (t) {
+            *static_cast<T**>(context) = t;
+        }
+        return t != nullptr;
+    });
     return found;
 }
 
 template <class T> std::vector<T*> Runtime::findAll(bool includeInactive) const {
     std::vector<T*> out;
-    forEachObject(
-        [&out](SceneObject& o) {
-            for (T* t : o.getComponents<T>()) {
-                out.push_back(t);
-            }
-            return false;
-        },
-        includeInactive);
+    forEachComponent(includeInactive, &out, [](void* context, Component& c) {
+        if (T* t = dynamic_cast<T*>(&c)) {
+            static_cast<std::vector<T*>*>(context)->push_back(t);
+        }
+        return false;
+    });
     return out;
 }
 
-// Visits objects until the visitor returns true.
-template <class F> void Runtime::forEachObject(F&& visit, bool includeInactive) const {
-    struct Walker {
-        F& visit;
-        bool includeInactive;
-        bool walk(SceneObject& o) const {
-            if (!o.alive() || o.destroyPending() || (!includeInactive && !o.activeSelf())) {
-                return false;
-            }
-            if (visit(o)) {
-                return true;
-            }
-            for (Transform* child : o.transform().children()) {
-                if (walk(child->sceneObject())) {
-                    return true;
-                }
-            }
-            return false;
-        }
-    };
-    Walker walker{visit, includeInactive};
-    auto walkScene = [&walker](const Scene* scene) {
-        for (SceneObject* root : scene->roots()) {
-            if (walker.walk(*root)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (const Scene* scene : scenes_.loaded()) {
-        if (walkScene(scene)) {
-            return;
-        }
-    }
-    if (const Scene* keptAlive = scenes_.keptAliveScene()) {
-        walkScene(keptAlive);
-    }
+template <class S, class... Args> S& Runtime::addSystem(Args&&... args) {
+    auto made = std::make_unique<S>(*this, std::forward<Args>(args)...);
+    return static_cast<S&>(registerSystem(std::type_index(typeid(S)), std::move(made)));
 }
 
 template <class S> S& Runtime::system() {
-    if (S* existing = findSystem<S>()) {
-        return *existing;
+    S* found = findSystem<S>();
+    if (!ENGINE_CHECK(found != nullptr, "a frame system is used that the program did not register")) {
+        return addSystem<S>(); // registered late, out of its layer's order
     }
-    auto created = std::make_unique<S>(*this);
-    S* raw = created.get();
-    systems_.emplace_back(std::type_index(typeid(S)), std::move(created));
-    return *raw;
+    return *found;
 }
 
 template <class S> S* Runtime::findSystem() const {
-    for (const auto& [type, sys] : systems_) {
-        if (type == std::type_index(typeid(S))) {
-            return static_cast<S*>(sys.get());
-        }
-    }
-    return nullptr;
+    return static_cast<S*>(findSystem(std::type_index(typeid(S))));
 }
 
 } // namespace engine

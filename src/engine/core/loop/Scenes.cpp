@@ -15,6 +15,7 @@
 #include "engine/core/data/SceneBuilder.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
 
 namespace engine {
 
@@ -141,22 +142,36 @@ void Scenes::processSceneOperations() {
         if (op.load) {
             Scene* scene = loadScene(op.buildIndex);
             op.operation->complete(scene != nullptr, scene);
-        } else if (!op.scene || !op.scene->loaded_ || op.scene == keptAlive_) {
-            Log::error("Scene: cannot unload " +
-                       (op.scene ? "'" + op.scene->name() + "'" : std::string("a null scene")) +
-                       ": it is not a loaded scene");
-            op.operation->complete(false, op.scene);
-        } else {
-            unloadNow(*op.scene);
-            Log::info("Scene: unloaded '" + op.scene->name() + "'");
-            op.operation->complete(true, op.scene);
+            continue;
         }
+        Scene* scene = op.scene.get();
+        if (!scene || !scene->loaded_ || scene == keptAlive_) {
+            Log::error("Scene: cannot unload " +
+                       (scene ? "'" + scene->name() + "'" : std::string("a null scene")) +
+                       ": it is not a loaded scene");
+            op.operation->complete(false, scene);
+            continue;
+        }
+        unloadNow(*scene);
+        Log::info("Scene: unloaded '" + scene->name() + "'");
+        // The callbacks still see the unloaded scene; its record goes right after them.
+        op.operation->complete(true, scene);
+        freeRecord(*scene);
     }
 }
 
 void Scenes::unloadNow(Scene& scene) {
+    // Every root goes, so the list is emptied once rather than erasing roots one by one; what OnDestroy
+    // adds to the scene meanwhile is taken in the next round.
     while (!scene.roots_.empty()) {
-        runtime_.destroyNow(*scene.roots_.back());
+        std::vector<SceneObject*> batch;
+        batch.swap(scene.roots_);
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            SceneObject* root = *it;
+            if (root->alive() && root->scene() == &scene && !root->transform().parent()) {
+                runtime_.destroySubtree(*root, false);
+            }
+        }
     }
     scene.loaded_ = false;
     std::erase(loaded_, &scene);
@@ -169,9 +184,15 @@ void Scenes::unloadNow(Scene& scene) {
     }
 }
 
+void Scenes::freeRecord(Scene& scene) {
+    std::erase_if(scenes_, [&scene](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+}
+
 void Scenes::unloadAll() {
     while (!loaded_.empty()) {
-        unloadNow(*loaded_.back());
+        Scene& last = *loaded_.back();
+        unloadNow(last);
+        freeRecord(last);
     }
     unloadNow(*keptAlive_);
 }

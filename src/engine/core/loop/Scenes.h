@@ -7,12 +7,13 @@
 
 #include "engine/core/loop/SceneOperation.h"
 #include "engine/core/objects/Scene.h"
+#include "engine/core/objects/SceneHandle.h"
 
 namespace engine {
 
 class Runtime;
 
-// The runtime's scenes: every scene record made, the loaded ones in load order, the active and the
+// The runtime's scenes: the records of the loaded ones, in load order, the active and the
 // kept-alive scene, the build list, and the loads and unloads requested for the next frame. The runtime
 // owns it and forwards its scene calls here; creating and destroying objects stays with the runtime.
 class Scenes {
@@ -43,10 +44,12 @@ public:
 
 private:
     Scene* newScene(std::string name, std::string path, int buildIndex);
+    // Destroys the scene's objects and takes it out of the loaded scenes; its record stays until freed.
     void unloadNow(Scene& scene);
+    void freeRecord(Scene& scene);
 
     Runtime& runtime_;
-    std::vector<std::unique_ptr<Scene>> scenes_; // every scene record ever made
+    std::vector<std::unique_ptr<Scene>> scenes_; // the records of the loaded scenes and the kept-alive one
     std::vector<Scene*> loaded_;                 // in load order
     Scene* active_ = nullptr;
     Scene* keptAlive_ = nullptr;
@@ -54,7 +57,7 @@ private:
     struct PendingOperation {
         bool load;
         int buildIndex;
-        Scene* scene;
+        SceneHandle scene;
         std::shared_ptr<SceneOperation> operation;
     };
     std::vector<PendingOperation> pendingOperations_;

@@ -1,5 +1,6 @@
 #include "engine/core/objects/Component.h"
 
+#include "engine/core/loop/RoutineScheduler.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 

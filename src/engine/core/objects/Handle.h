@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/base/Contract.h"
 #include "engine/core/objects/Object.h"
 
 namespace engine {
@@ -14,8 +15,9 @@ public:
     Handle(T* object) : anchor_(object ? object->anchor() : nullptr) {}
 
     T* get() const { return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing an empty handle is a contract failure: check it (or use get()) first.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
 
     bool operator==(const Handle& other) const { return get() == other.get(); }
@@ -24,6 +26,12 @@ public:
     void reset() { anchor_.reset(); }
 
 private:
+    T* checked() const {
+        T* target = get();
+        ENGINE_CHECK(target != nullptr, "an empty handle is dereferenced");
+        return target;
+    }
+
     std::shared_ptr<Anchor> anchor_;
 };
 

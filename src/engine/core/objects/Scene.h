@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,15 @@ namespace engine {
 
 class SceneObject;
 
-// A loaded (or once loaded) scene. Scene records live as long as the runtime, so a pointer to one stays
-// valid after it unloads; isLoaded() tells.
+// A loaded scene. Its record is freed when it unloads: keep a SceneHandle, which then reads empty, rather
+// than a pointer across frames.
 class Scene {
 public:
+    Scene() : anchor_(std::make_shared<Scene*>(this)) {}
+    ~Scene() { *anchor_ = nullptr; }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
     const std::string& name() const { return name_; }
     // The path from the build list, relative to the app data folder ("scenes/Boot.json").
     const std::string& path() const { return path_; }
@@ -23,6 +29,8 @@ private:
     friend class Runtime;
     friend class Scenes;
     friend class Transform;
+    friend class SceneHandle;
+    std::shared_ptr<Scene*> anchor_; // shared with the handles; cleared when the record is freed
     std::string name_;
     std::string path_;
     int buildIndex_ = -1;

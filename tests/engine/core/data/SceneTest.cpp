@@ -2,10 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/data/Assets.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Rotation.h"
+#include "engine/core/objects/Scene.h"
+#include "engine/core/objects/SceneHandle.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -238,29 +241,39 @@ TEST_F(SceneTest, UnloadSceneAsyncDestroysItsObjectsOnTheNextFrame) {
     frame();
     take();
 
+    engine::SceneHandle handle(scene);
     auto op = rt().unloadSceneAsync(scene->buildIndex());
+    // Asked twice in one frame: the second finds the scene gone.
+    auto twice = rt().unloadSceneAsync(scene);
+    bool sawUnloadedScene = false;
+    op->onCompleted([&](engine::SceneOperation& done) {
+        sawUnloadedScene = done.scene() == scene && !scene->isLoaded() && scene->roots().empty();
+    });
     EXPECT_FALSE(op->isDone());
     EXPECT_TRUE(a);
     frame();
     EXPECT_THAT(take(), ElementsAre("A1.OnDisable", "A1.OnDestroy", "A.OnDisable", "A.OnDestroy"));
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(op->succeeded());
-    EXPECT_EQ(op->scene(), scene);
-    EXPECT_FALSE(scene->isLoaded());
-    EXPECT_TRUE(scene->roots().empty());
+    EXPECT_TRUE(sawUnloadedScene) << "the callbacks still see the unloaded scene";
+    // Then its record is freed: handles and the operation read empty, so no record outlives its scene.
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(op->scene(), nullptr);
     EXPECT_EQ(rt().loadedSceneCount(), 0u);
     EXPECT_FALSE(a);
+    EXPECT_TRUE(twice->isDone());
+    EXPECT_FALSE(twice->succeeded());
 
-    // Not loaded (any more), the kept-alive scene, or no scene: refused, logged, nothing else happens.
+    // The kept-alive scene, no scene, or no scene of that build index: refused, logged, nothing else.
     std::vector<std::shared_ptr<engine::SceneOperation>> refused = {
-        rt().unloadSceneAsync(scene), rt().unloadSceneAsync(rt().keptAliveScene()),
-        rt().unloadSceneAsync(nullptr), rt().unloadSceneAsync(7)};
+        rt().unloadSceneAsync(rt().keptAliveScene()), rt().unloadSceneAsync(nullptr),
+        rt().unloadSceneAsync(7)};
     frame();
     for (const auto& r : refused) {
         EXPECT_TRUE(r->isDone());
         EXPECT_FALSE(r->succeeded());
     }
-    EXPECT_TRUE(log.contains("Scene: cannot unload 'A': it is not a loaded scene"));
+    EXPECT_TRUE(log.contains("Scene: cannot unload 'KeptAlive': it is not a loaded scene"));
     EXPECT_EQ(log.count(engine::LogLevel::Error), 4u);
 }
 
@@ -282,10 +295,12 @@ TEST_F(SceneTest, TheActiveSceneAndItsChanges) {
     EXPECT_EQ(rt().activeScene(), b);
     EXPECT_EQ(rt().createObject("made")->scene(), b);
 
+    engine::SceneHandle unloaded(b);
     rt().unloadSceneAsync(b);
     frame();
     EXPECT_EQ(rt().activeScene(), a) << "the first remaining loaded scene";
-    EXPECT_FALSE(rt().setActiveScene(b)) << "no longer loaded";
+    EXPECT_FALSE(unloaded) << "its record is freed";
+    EXPECT_FALSE(rt().setActiveScene(unloaded.get()));
     rt().unloadSceneAsync(a);
     frame();
     EXPECT_EQ(rt().activeScene(), nullptr);

@@ -1,6 +1,9 @@
 #include <stdexcept>
 
+#include "engine/core/base/Contract.h"
 #include "engine/core/loop/Routine.h"
+#include "engine/core/loop/RoutineScheduler.h"
+#include "engine/core/loop/Time.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -222,7 +225,7 @@ TEST_F(RoutineTest, ExceptionsTravelUpNestedRoutinesAndAreLoggedWhenUncaught) {
     frame(2);
     EXPECT_THAT(take(), ElementsAre("nested ended", "caught nested@1", "deep failure ended", "t@1", "after@2",
                                     "t@2"));
-    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' failed: deep failure"));
+    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' threw: deep failure"));
     EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
     EXPECT_EQ(rt().routines().count(), 1u) << "only the ticker is left";
 
@@ -232,14 +235,14 @@ TEST_F(RoutineTest, ExceptionsTravelUpNestedRoutinesAndAreLoggedWhenUncaught) {
         waitThenMark("never", wait::Until{[]() -> bool { throw std::runtime_error("bad condition"); }}));
     frame();
     EXPECT_THAT(take(), ElementsAre("t@3"));
-    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' failed: bad condition"));
+    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' threw: bad condition"));
     EXPECT_EQ(rt().routines().count(), 1u);
     frame();
     EXPECT_THAT(take(), ElementsAre("t@4"));
 
     // Failing before its first wait is logged the same way.
     host->startRoutine(failing("at once", 0));
-    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' failed: at once"));
+    EXPECT_TRUE(log.contains("Routine: CoreRoutineHost on 'Host' threw: at once"));
     EXPECT_THAT(take(), ElementsAre("at once ended"));
 }
 
@@ -320,7 +323,11 @@ TEST_F(RoutineTest, StopRoutineAndStopAllRoutines) {
     EXPECT_THAT(take(), ElementsAre("after stop", "self ended"));
 }
 
+// Release builds go on after the refused runtime (it throws); debug builds stop there.
 TEST_F(RoutineTest, ARefusedSecondRuntimeLeavesTheRoutineClockAlone) {
+    if (engine::Contract::traps()) {
+        GTEST_SKIP() << "a second runtime stops debug builds";
+    }
     frame(5);
     EXPECT_THROW(engine::Runtime second, std::logic_error);
     // Started between frames: the wait is measured from the current time, 0.1 s.

@@ -1,8 +1,10 @@
 #include <stdexcept>
 
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/objects/Material.h"
+#include "engine/core/objects/Scene.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -17,7 +19,8 @@ using ObjectTest = coretest::RuntimeTest;
 
 TEST_F(ObjectTest, OnlyOneRuntimeAtATime) {
     EXPECT_EQ(&engine::Runtime::current(), &rt());
-    EXPECT_THROW(engine::Runtime second, std::logic_error);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(engine::Runtime second, "Contract: only one runtime may exist at a time");
     EXPECT_EQ(engine::Runtime::tryCurrent(), &rt());
     runtime.reset();
     EXPECT_EQ(engine::Runtime::tryCurrent(), nullptr);

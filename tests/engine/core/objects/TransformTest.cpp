@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/objects/Rotation.h"
+#include "engine/core/objects/Scene.h"
 #include "support/CoreFixture.h"
 
 namespace {

@@ -9,11 +9,13 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "game/Kernel/Advertising/Rewarded.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ protected:
     std::vector<std::string> take() { return std::exchange(heard, {}); }
 
     engine::LogCapture log;
-    engine::Runtime rt;
+    testing_support::GameRuntime rt;
     AdNetworkSettings* settings = nullptr;
     AmbrinProvider* provider = nullptr;
     Rewarded* rewarded = nullptr;

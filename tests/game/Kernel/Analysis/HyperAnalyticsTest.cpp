@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "game/Controllers/GameController.h"
 #include "game/Models/GameModel.h"
 #include "support/AnalyticsFixture.h"

@@ -14,6 +14,7 @@
 #include "game/Kernel/Console/MethodInfoCache.h"
 #include "game/Kernel/Console/PropertyInfoCache.h"
 #include "support/ConsoleProbes.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
     engine::Input& input() { return engine::Input::of(rt()); }
 
     engine::LogCapture log;
-    std::unique_ptr<engine::Runtime> runtime = std::make_unique<engine::Runtime>();
+    std::unique_ptr<engine::Runtime> runtime = testing_support::makeGameRuntime();
 };
 
 std::vector<std::string> names(const HyperConsole& console) {
