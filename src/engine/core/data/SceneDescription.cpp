@@ -511,38 +511,39 @@ std::unique_ptr<ObjectDescription> SceneDescription::parseTemplate(const std::st
     return std::move(rootList.front());
 }
 
-std::unique_ptr<SceneDescription> SceneDescription::readScene(const std::string& file, std::string_view text,
-                                                              Assets& assets,
-                                                              std::vector<std::string>& errors) {
+namespace {
+
+// Reads a file's text and hands the value to `parse`; a value of an unexpected JSON type that the
+// parser's own checks missed still refuses the file instead of escaping.
+template <class Parse>
+auto readJson(const std::string& file, std::string_view text, std::vector<std::string>& errors, Parse&& parse)
+    -> decltype(parse(std::declval<const json&>())) {
     json j;
     if (std::string error; !JsonReader::parse(text, j, error)) {
         errors.push_back("Scene: " + file + ": " + error);
         return nullptr;
     }
     try {
-        return parseScene(file, j, assets, errors);
+        return parse(j);
     } catch (const json::exception& e) {
-        // A value of an unexpected JSON type that a check above missed: still a refused file.
         errors.push_back("Scene: " + file + ": " + JsonReader::excerpt(std::string_view(e.what())));
         return nullptr;
     }
 }
 
+} // namespace
+
+std::unique_ptr<SceneDescription> SceneDescription::readScene(const std::string& file, std::string_view text,
+                                                              Assets& assets,
+                                                              std::vector<std::string>& errors) {
+    return readJson(file, text, errors, [&](const json& j) { return parseScene(file, j, assets, errors); });
+}
+
 std::unique_ptr<ObjectDescription> SceneDescription::readTemplate(const std::string& file,
                                                                   std::string_view text, Assets& assets,
                                                                   std::vector<std::string>& errors) {
-    json j;
-    if (std::string error; !JsonReader::parse(text, j, error)) {
-        errors.push_back("Scene: " + file + ": " + error);
-        return nullptr;
-    }
-    try {
-        return parseTemplate(file, j, assets, errors);
-    } catch (const json::exception& e) {
-        // A value of an unexpected JSON type that a check above missed: still a refused file.
-        errors.push_back("Scene: " + file + ": " + JsonReader::excerpt(std::string_view(e.what())));
-        return nullptr;
-    }
+    return readJson(file, text, errors,
+                    [&](const json& j) { return parseTemplate(file, j, assets, errors); });
 }
 
 } // namespace engine
