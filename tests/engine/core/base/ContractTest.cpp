@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ContractDeath.h"
+
 #include "engine/core/base/Contract.h"
 #include "engine/core/base/Log.h"
 
@@ -24,10 +26,8 @@ TEST(Contract, AHeldConditionIsSilentAndPassesThrough) {
 
 // Debug builds (the suite's) stop at the broken invariant, with the message, the condition and the site.
 TEST(ContractDeathTest, ABrokenConditionTrapsInDebugBuildsWithItsMessage) {
-    if (!Contract::traps()) {
-        GTEST_SKIP() << "release builds log and go on";
-    }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(checkedIndex(3, 3),
-                 "Contract: index out of range \\(index >= 0 && index < count\\) at .*ContractTest.cpp");
+    EXPECT_CONTRACT_DEATH(
+        checkedIndex(3, 3),
+        "Contract: index out of range \\(index >= 0 && index < count\\) at .*ContractTest.cpp");
 }

@@ -61,8 +61,10 @@ TEST(JsonReader, NeitherReasonsNorExcerptsRepeatLongInput) {
 
     EXPECT_EQ(JsonReader::excerpt(std::string_view("short")), "short");
     EXPECT_EQ(JsonReader::excerpt(std::string(1000, 'x')), std::string(JsonReader::kEchoLength, 'x') + "...");
-    EXPECT_EQ(JsonReader::excerptOf(nlohmann::json(std::string(1000, 'x'))),
-              "\"" + std::string(JsonReader::kEchoLength - 1, 'x') + "...");
+    // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on a literal plus a long string.
+    std::string quotedCut(1, '"');
+    quotedCut.append(JsonReader::kEchoLength - 1, 'x').append("...");
+    EXPECT_EQ(JsonReader::excerptOf(nlohmann::json(std::string(1000, 'x'))), quotedCut);
     EXPECT_EQ(JsonReader::excerptOf(nlohmann::json(std::string("\xff"))), "\"\xEF\xBF\xBD\"");
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/loop/FrameSystem.h"
+#include "support/ContractDeath.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -83,11 +84,11 @@ TEST_F(FrameSystemTest, SystemsGoInReverseOrderAfterTheScenes) {
 TEST_F(FrameSystemTest, FindingIsAQueryAndUsingAnUnregisteredSystemIsAContractFailure) {
     EXPECT_EQ(rt().findSystem<NeverRegistered>(), nullptr);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(rt().system<NeverRegistered>(),
-                 "Contract: a frame system is used that the program did not register");
+    EXPECT_CONTRACT_DEATH(rt().system<NeverRegistered>(),
+                          "Contract: a frame system is used that the program did not register");
     rt().addSystem<FirstProbe>("first", FramePhases{});
-    EXPECT_DEATH(rt().addSystem<FirstProbe>("again", FramePhases{}),
-                 "Contract: a frame system is registered twice");
+    EXPECT_CONTRACT_DEATH(rt().addSystem<FirstProbe>("again", FramePhases{}),
+                          "Contract: a frame system is registered twice");
 }
 
 // ---- callbacks with arguments: a layer keeps its own list of the components that declare them

@@ -4,6 +4,7 @@
 #include "engine/core/loop/SceneOperation.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/objects/Scene.h"
+#include "support/ContractDeath.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -65,9 +66,10 @@ public:
 TEST_F(RuntimeGuardTest, ContractsAtTheRuntimesEntries) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     engine::Handle<SceneObject> empty;
-    EXPECT_DEATH(empty->name(), "Contract: an empty handle is dereferenced");
-    EXPECT_DEATH((void)*empty, "Contract: an empty handle is dereferenced");
-    EXPECT_DEATH(rt().loadedScene(rt().loadedSceneCount()), "Contract: loaded-scene index out of range");
+    EXPECT_CONTRACT_DEATH(empty->name(), "Contract: an empty handle is dereferenced");
+    EXPECT_CONTRACT_DEATH((void)*empty, "Contract: an empty handle is dereferenced");
+    EXPECT_CONTRACT_DEATH(rt().loadedScene(rt().loadedSceneCount()),
+                          "Contract: loaded-scene index out of range");
 }
 
 TEST_F(RuntimeGuardTest, DestroyImmediateFromTheObjectsOwnCallbackIsAContractFailure) {
@@ -76,8 +78,9 @@ TEST_F(RuntimeGuardTest, DestroyImmediateFromTheObjectsOwnCallbackIsAContractFai
     for (From from : {From::Update, From::UpdateOfComponent, From::Routine}) {
         SceneObject* o = rt().createObject("Destroyer");
         o->addComponent<SelfDestroyer>()->from = from;
-        EXPECT_DEATH(frame(2), "Contract: destroyImmediate called from a callback of the object it destroys")
-            << static_cast<int>(from);
+        SCOPED_TRACE(static_cast<int>(from));
+        EXPECT_CONTRACT_DEATH(frame(2),
+                              "Contract: destroyImmediate called from a callback of the object it destroys");
         rt().destroyImmediate(o); // from outside any callback: fine
     }
 }

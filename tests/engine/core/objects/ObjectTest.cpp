@@ -5,6 +5,7 @@
 #include "engine/core/objects/Handle.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Scene.h"
+#include "support/ContractDeath.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ using ObjectTest = coretest::RuntimeTest;
 TEST_F(ObjectTest, OnlyOneRuntimeAtATime) {
     EXPECT_EQ(&engine::Runtime::current(), &rt());
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(engine::Runtime second, "Contract: only one runtime may exist at a time");
+    EXPECT_CONTRACT_DEATH(engine::Runtime second, "Contract: only one runtime may exist at a time");
     EXPECT_EQ(engine::Runtime::tryCurrent(), &rt());
     runtime.reset();
     EXPECT_EQ(engine::Runtime::tryCurrent(), nullptr);

@@ -12,6 +12,7 @@
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
+#include "support/ContractDeath.h"
 
 namespace {
 
@@ -270,8 +271,9 @@ TEST(FieldAccess, TypesOfOneClassNameRegisterUnderTheirDataNames) {
 TEST(FieldAccessDeathTest, ASecondTypeUnderATakenNameIsRefusedNamingBoth) {
     ui::Button::staticType();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(game::Clash::staticType(),
-                 "type name 'Button' is taken by .*ui::Button; .*game::Clash needs a name of its own");
+    EXPECT_CONTRACT_DEATH(
+        game::Clash::staticType(),
+        "type name 'Button' is taken by .*ui::Button; .*game::Clash needs a name of its own");
     EXPECT_EQ(engine::TypeRegistry::find("Button"), &ui::Button::staticType());
 }
 
