@@ -1,11 +1,12 @@
 // SaveMe of the game model against the least a durable replace can cost: the same bytes written with
-// plain stdio to a temporary file, flushed to disk and renamed over the target.
+// plain stdio to a temporary file, flushed to disk and renamed over the target (and the folder flushed).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/core/data/Files.h"
@@ -70,6 +71,30 @@ void BM_PlainStdioReplace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainStdioReplace);
+
+// The same, with the folder flushed after the rename as saves now do (a power loss after the rename then
+// keeps the new file): the fair floor for SaveMe.
+void BM_PlainStdioReplaceSyncedFolder(benchmark::State& state) {
+    const std::string path = (benchFolder() / "Plain.save").string();
+    const std::string tmp = path + ".tmp";
+    Models::GameModel m;
+    prepare(m);
+    const std::string bytes = Kernel::JsonSerializer().Serialize(m);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0 ||
+            ::fsync(::fileno(f)) != 0 || std::fclose(f) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
+            state.SkipWithError("plain write failed");
+            break;
+        }
+        const int folder = ::open(benchFolder().c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || ::fsync(folder) != 0 || ::close(folder) != 0) {
+            state.SkipWithError("folder flush failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PlainStdioReplaceSyncedFolder);
 
 // The text alone, to show what the writer adds on top of the file system.
 void BM_SerializeOnly(benchmark::State& state) {
