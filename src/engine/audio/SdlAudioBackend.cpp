@@ -43,7 +43,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const std::string& driver
     want.freq = AudioFormat::sampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = AudioFormat::channels;
-    want.samples = 1024;
+    // SDL's dummy device plays nothing and sleeps a buffer's time at a go; closing it waits for that sleep,
+    // so headless runs give it a short buffer and exit without a pause.
+    want.samples = driver == "dummy" ? 128 : 1024;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts our format to the hardware's, so the mixer has one format only.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
