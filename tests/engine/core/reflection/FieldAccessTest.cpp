@@ -263,8 +263,11 @@ class Clash : public engine::Component {
 } // namespace game
 
 TEST(FieldAccess, TypesOfOneClassNameRegisterUnderTheirDataNames) {
-    EXPECT_EQ(engine::TypeRegistry::find("Button"), &ui::Button::staticType());
-    EXPECT_EQ(engine::TypeRegistry::find("GameButton"), &game::Button::staticType());
+    // A table registers when first asked for: ask before looking the names up.
+    const engine::TypeInfo& uiButton = ui::Button::staticType();
+    const engine::TypeInfo& gameButton = game::Button::staticType();
+    EXPECT_EQ(engine::TypeRegistry::find("Button"), &uiButton);
+    EXPECT_EQ(engine::TypeRegistry::find("GameButton"), &gameButton);
     EXPECT_EQ(game::Button::staticType().cppName(), "(anonymous namespace)::game::Button");
 }
 
