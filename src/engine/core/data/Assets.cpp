@@ -1,6 +1,7 @@
 #include "engine/core/data/Assets.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -144,18 +145,40 @@ RefResolver Assets::assetReferences(std::string otherwise) {
     };
 }
 
+namespace {
+
+// Template names may have folders ("Enemies/Gunner") but never leave the templates folder.
+bool validTemplateName(const std::string& n) {
+    return !n.empty() && n.find("..") == std::string::npos && n.front() != '/' &&
+           n.find('\\') == std::string::npos;
+}
+
+std::string templateFile(const std::string& n) {
+    return "templates/" + n + ".json";
+}
+
+} // namespace
+
+bool Assets::hasTemplate(std::string_view name) const {
+    const std::string n(name);
+    if (templates_.find(name) != templates_.end()) {
+        return true;
+    }
+    std::error_code ec;
+    return validTemplateName(n) &&
+           std::filesystem::is_regular_file(Files::appDataPath() / templateFile(n), ec);
+}
+
 const ObjectDescription* Assets::loadTemplate(std::string_view name) {
     if (auto it = templates_.find(name); it != templates_.end()) {
         return it->second.get();
     }
-    // Template names may have folders ("Enemies/Gunner") but never leave the templates folder.
     std::string n(name);
-    if (n.empty() || n.find("..") != std::string::npos || n.front() == '/' ||
-        n.find('\\') != std::string::npos) {
+    if (!validTemplateName(n)) {
         Log::error("Assets: '" + n + "' is not a valid template name");
         return nullptr;
     }
-    std::string file = "templates/" + n + ".json";
+    std::string file = templateFile(n);
     auto text = Files::readText(Files::appDataPath() / file);
     if (!text) {
         Log::error("Assets: missing template " + file);

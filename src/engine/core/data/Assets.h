@@ -42,6 +42,8 @@ public:
 
     // The parsed description of a template; null (and logged) on error.
     const ObjectDescription* loadTemplate(std::string_view name);
+    // Whether a template of this name exists, without reading it (a template may name itself).
+    bool hasTemplate(std::string_view name) const;
 
 private:
     std::vector<std::unique_ptr<DataAsset>> assets_;

@@ -10,6 +10,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Component.h"
+#include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
@@ -348,7 +349,11 @@ private:
                 RefResolver check = [&](const json& ref, const TypeInfo* refType, std::string& err) {
                     return resolveForCheck(roots, setting.scope, ref, refType, err);
                 };
-                if (!ValueCodec::fromJson(*setting.field, *setting.value, check, error)) {
+                const std::optional<Value> value =
+                    ValueCodec::fromJson(*setting.field, *setting.value, check, error);
+                if (!value) {
+                    fail(path, c.type->name(), setting.field->name, error);
+                } else if (!assetNamesExist(*value, error)) {
                     fail(path, c.type->name(), setting.field->name, error);
                 }
             }
@@ -356,6 +361,32 @@ private:
         for (const auto& child : o.children) {
             checkReferences(roots, *child, path + "/" + child->name);
         }
+    }
+
+    // Named assets of the kinds the core loads itself (templates, material data assets) must exist; the
+    // other kinds are checked by the layers that load them.
+    bool assetNamesExist(const Value& value, std::string& error) {
+        if (const auto* named = value.tryAs<AssetName>()) {
+            if (named->name.empty()) {
+                return true;
+            }
+            const bool found = named->kind == AssetKind::Template ? assets_.hasTemplate(named->name)
+                               : named->kind == AssetKind::Material
+                                   ? assets_.load(named->name, &Material::staticType()) != nullptr
+                                   : true;
+            if (!found) {
+                error = std::string("missing ") + assetKindName(named->kind) + " '" + named->name + "'";
+            }
+            return found;
+        }
+        if (const auto* list = value.tryAs<ValueList>()) {
+            for (const Value& element : *list) {
+                if (!assetNamesExist(element, error)) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     std::optional<ObjectRef> resolveForCheck(const std::vector<std::unique_ptr<ObjectDescription>>& roots,

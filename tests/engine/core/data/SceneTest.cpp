@@ -41,6 +41,19 @@ public:
     }
 };
 
+// Names assets by kind: templates and materials, which the core itself loads.
+class CoreSpawner : public engine::Component {
+    ENGINE_TYPE(CoreSpawner, engine::Component)
+
+public:
+    engine::AssetRef<engine::AssetKind::Template> spawn;
+    std::vector<engine::AssetRef<engine::AssetKind::Material>> skins;
+
+    static void describe(engine::TypeBuilder<CoreSpawner>& t) {
+        t.field("spawn", &CoreSpawner::spawn).field("skins", &CoreSpawner::skins);
+    }
+};
+
 class CoreLinker : public engine::Component {
     ENGINE_TYPE(CoreLinker, engine::Component)
 
@@ -85,6 +98,7 @@ protected:
     SceneTest() {
         CoreTuning::staticType();
         CoreLinker::staticType();
+        CoreSpawner::staticType();
     }
 
     // A scene whose one root has a recorder with the given label (and the root's name).
@@ -396,6 +410,7 @@ TEST_F(SceneTest, AdditiveLoadAndUnloadSequences) {
 TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
     data.write("templates/Crate.json",
                R"({"object": {"name": "Crate", "components": [{"type": "CoreLinker"}]}})");
+    data.write("data/Red.json", R"({"type": "Material"})");
     data.write(
         "templates/Broken.json",
         R"({"object": {"name": "Broken", "components": [{"type": "CoreLinker", "fields": {"sped": 1}}]}})");
@@ -459,6 +474,11 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
          {"object 'A': component 'CoreLinker': unknown key 'fileds'"}},
         {R"({"template": "Crate", "name": "T", "overides": {}})", {"object 'T': unknown key 'overides'"}},
         {R"({"name": 5})", {"field 'name'", "expected a string"}},
+        // Named templates and materials must exist, like referenced data assets.
+        {R"({"name": "S", "components": [{"type": "CoreSpawner", "fields": {"spawn": "NoSuchTemplate"}}]})",
+         {"object 'S'", "component 'CoreSpawner'", "field 'spawn'", "missing template 'NoSuchTemplate'"}},
+        {R"({"name": "S", "components": [{"type": "CoreSpawner", "fields": {"skins": ["Red", "Blue"]}}]})",
+         {"field 'skins'", "missing material 'Blue'"}},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -516,6 +536,27 @@ std::string pathOfNested(int depth) {
         path += "/A";
     }
     return path;
+}
+
+TEST_F(SceneTest, NamedTemplatesAndMaterialsThatExistAreTaken) {
+    // A template may name itself (what it spawns): naming is not instancing, so no cycle.
+    data.write(
+        "templates/Splitter.json",
+        R"({"object": {"name": "Splitter", "components": [{"type": "CoreSpawner", "fields": {"spawn": "Splitter"}}]}})");
+    data.write("templates/Crate.json", R"({"object": {"name": "Crate"}})");
+    data.write("data/Red.json", R"({"type": "Material"})");
+    scenes({{"scenes/Spawn.json",
+             R"({"objects": [{"name": "S", "components": [{"type": "CoreSpawner", "fields": )"
+             R"({"spawn": "Crate", "skins": ["Red", ""]}}]}]})"}});
+    ASSERT_NE(rt().loadScene(0), nullptr) << testing::PrintToString(log.texts());
+    auto* spawner = rt().findObject("S")->getComponent<CoreSpawner>();
+    EXPECT_EQ(spawner->spawn.name, "Crate");
+    ASSERT_EQ(spawner->skins.size(), 2u);
+    EXPECT_EQ(spawner->skins[0].name, "Red");
+    EXPECT_TRUE(spawner->skins[1].empty());
+    SceneObject* splitter = rt().instantiate("Splitter");
+    ASSERT_NE(splitter, nullptr) << testing::PrintToString(log.texts());
+    EXPECT_EQ(splitter->getComponent<CoreSpawner>()->spawn.name, "Splitter");
 }
 
 TEST_F(SceneTest, HierarchiesDeeperThanTheLimitAreRefusedNamingTheObject) {
