@@ -55,7 +55,10 @@ void BM_SaveMe(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMe);
 
-void BM_PlainStdioReplace(benchmark::State& state) {
+// The same bytes written with plain stdio to a temporary file, flushed to disk and renamed over the
+// target; with `syncFolder`, the folder is flushed after the rename as saves now do (a power loss after the
+// rename then keeps the new file): the fair floor for SaveMe.
+void plainStdioReplace(benchmark::State& state, bool syncFolder) {
     const std::string path = (benchFolder() / "Plain.save").string();
     const std::string tmp = path + ".tmp";
     Models::GameModel m;
@@ -68,24 +71,8 @@ void BM_PlainStdioReplace(benchmark::State& state) {
             state.SkipWithError("plain write failed");
             break;
         }
-    }
-}
-BENCHMARK(BM_PlainStdioReplace);
-
-// The same, with the folder flushed after the rename as saves now do (a power loss after the rename then
-// keeps the new file): the fair floor for SaveMe.
-void BM_PlainStdioReplaceSyncedFolder(benchmark::State& state) {
-    const std::string path = (benchFolder() / "Plain.save").string();
-    const std::string tmp = path + ".tmp";
-    Models::GameModel m;
-    prepare(m);
-    const std::string bytes = Kernel::JsonSerializer().Serialize(m);
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0 ||
-            ::fsync(::fileno(f)) != 0 || std::fclose(f) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-            state.SkipWithError("plain write failed");
-            break;
+        if (!syncFolder) {
+            continue;
         }
         const int folder = ::open(benchFolder().c_str(), O_RDONLY | O_DIRECTORY);
         if (folder < 0 || ::fsync(folder) != 0 || ::close(folder) != 0) {
@@ -93,6 +80,15 @@ void BM_PlainStdioReplaceSyncedFolder(benchmark::State& state) {
             break;
         }
     }
+}
+
+void BM_PlainStdioReplace(benchmark::State& state) {
+    plainStdioReplace(state, false);
+}
+BENCHMARK(BM_PlainStdioReplace);
+
+void BM_PlainStdioReplaceSyncedFolder(benchmark::State& state) {
+    plainStdioReplace(state, true);
 }
 BENCHMARK(BM_PlainStdioReplaceSyncedFolder);
 

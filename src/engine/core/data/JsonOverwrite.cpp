@@ -41,21 +41,12 @@ bool isWordChar(char c) {
 // Returns the text with the bare special values quoted, or nothing when there are none (the common case).
 std::optional<std::string> quoteSpecialValues(std::string_view text) {
     std::optional<std::string> out;
-    bool inString = false;
     char lastSignificant = '\0';
     size_t copied = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
         if (c == '"') {
-            inString = true;
+            i = JsonReader::endOfString(text, i);
             lastSignificant = c;
             continue;
         }

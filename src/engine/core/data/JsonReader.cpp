@@ -21,19 +21,10 @@ std::string cut(std::string_view text, std::size_t limit) {
 // past the limit, with its offset.
 bool withinDepth(std::string_view text, std::size_t& offset) {
     int depth = 0;
-    bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
         if (c == '"') {
-            inString = true;
+            i = JsonReader::endOfString(text, i);
         } else if (c == '[' || c == '{') {
             if (++depth > JsonReader::kMaxDepth) {
                 offset = i;
@@ -66,6 +57,17 @@ bool JsonReader::parse(std::string_view text, nlohmann::json& out, std::string& 
         return false;
     }
     return true;
+}
+
+std::size_t JsonReader::endOfString(std::string_view text, std::size_t quote) {
+    for (std::size_t i = quote + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i;
+        }
+    }
+    return text.size();
 }
 
 std::string JsonReader::excerpt(std::string_view text, std::size_t limit) {

@@ -24,6 +24,10 @@ public:
     // enough to follow the file's name in a log line ("not valid JSON: ...").
     static bool parse(std::string_view text, nlohmann::json& out, std::string& error);
 
+    // The offset of the quote that closes the string opened at `quote` (escapes skipped), or the text's
+    // size when it never closes. For scans of JSON text that must step over strings.
+    static std::size_t endOfString(std::string_view text, std::size_t quote);
+
     // At most `limit` characters of the text, "..." marking a cut.
     static std::string excerpt(std::string_view text, std::size_t limit = kEchoLength);
     // The value as compact JSON, cut like text; bytes that are not UTF-8 are replaced.
