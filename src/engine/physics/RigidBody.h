@@ -1,0 +1,72 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/objects/Component.h"
+#include "engine/physics/AxisLocks.h"
+#include "engine/physics/PushMode.h"
+
+namespace engine {
+
+// A body moved by the simulation (dynamic) or by its transform (kinematic). Its colliders are the ones on
+// its own object and on descendants that have no body of their own (one compound shape). The simulation
+// writes a dynamic body's pose to its transform after each fixed step; a kinematic body's transform is
+// read before each step. Velocities are world space, metres and radians per second. Nothing here
+// allocates once the body exists, except changing a setting that rebuilds the body (said below).
+//
+// Field table (scene data): mass, linearDamping, angularDamping, kinematic, useGravity, locks,
+// centerOfMass, and the read-only properties velocity, angularVelocity, sleeping (so the state hash and
+// scripts see them).
+class RigidBody : public Component {
+    ENGINE_TYPE(RigidBody, Component)
+
+public:
+    // ---- settings ----
+    // Kilograms, > 0 (scene data refuses anything else; code that passes ≤ 0 or NaN is refused, logged).
+    float mass() const;
+    void setMass(float kilograms);
+    // Fraction of velocity lost per second, ≥ 0.
+    float linearDamping() const;
+    void setLinearDamping(float perSecond);
+    float angularDamping() const;
+    void setAngularDamping(float perSecond);
+    // A kinematic body follows its transform and pushes dynamic bodies; it is not pushed or pulled.
+    bool kinematic() const;
+    void setKinematic(bool kinematic);
+    // World gravity (PhysicsWorld::gravity) acts on it; on by default.
+    bool useGravity() const;
+    void setUseGravity(bool useGravity);
+    AxisLocks locks() const;
+    void setLocks(AxisLocks locks);
+    // Local space, metres from the object's origin; (0, 0, 0) by default.
+    glm::vec3 centerOfMass() const;
+    void setCenterOfMass(const glm::vec3& local);
+
+    // ---- state ----
+    // World m/s. Setting wakes the body; a non-finite value is refused (logged once per body).
+    glm::vec3 velocity() const;
+    void setVelocity(const glm::vec3& worldMetresPerSecond);
+    // World radians per second, about the centre of mass. Same rules.
+    glm::vec3 angularVelocity() const;
+    void setAngularVelocity(const glm::vec3& worldRadiansPerSecond);
+    // World velocity of a world point moving with the body (linear + angular × offset).
+    glm::vec3 pointVelocity(const glm::vec3& worldPoint) const;
+    // The body's world pose as of the last fixed step (also its transform's, unless code moved it since).
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+
+    bool sleeping() const;
+    void wakeUp();
+    void sleep();
+
+    // ---- pushes, applied at the next fixed step and then forgotten; they wake the body ----
+    // World space; see PushMode for the units. Ignored on a kinematic body; a non-finite push is refused.
+    void push(const glm::vec3& world, PushMode mode = PushMode::Force);
+    void pushTorque(const glm::vec3& world, PushMode mode = PushMode::Force);
+    // An explosion at `centre` (world) of `force` newtons reaching `radius` metres: a force-mode push
+    // away from the centre, scaled by the falloff in docs/physics.md, nothing at or past the radius.
+    void pushExplosion(float force, const glm::vec3& centre, float radius);
+};
+
+} // namespace engine
