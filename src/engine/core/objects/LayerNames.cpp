@@ -6,12 +6,16 @@ namespace {
 
 struct Table {
     std::array<std::string, kLayerCount> names;
+    std::array<LayerSet, kLayerCount> collides{};
+    uint64_t matrixVersion = 1;
     EnumInfo info;
 
     Table() { reset(); }
     void reset() {
         names = {};
         names[0] = "Default";
+        collides.fill(LayerSet::All);
+        ++matrixVersion;
         rebuild();
     }
     void rebuild() {
