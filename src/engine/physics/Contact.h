@@ -28,6 +28,9 @@ struct Contact {
     std::span<const ContactPoint> points; // empty in OnContactEnd
     // World m/s: the receiving body's velocity minus the other's (a static side counts as still).
     glm::vec3 relativeVelocity{0.0f};
+    // World N·s: the total impulse the solver applied to the receiving side over this step's points
+    // (each point's normal impulse along its normal); zero in OnContactEnd.
+    glm::vec3 impulse{0.0f};
 };
 
 } // namespace engine
