@@ -46,10 +46,17 @@ void WindowLoop::quit() {
 }
 
 void WindowLoop::handleEvents() {
-    Input* input = runtime_.findSystem<Input>();
-    const ScreenSpace space = window_.screenSpace();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        handleEvent(&e);
+    }
+}
+
+void WindowLoop::handleEvent(const void* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    Input* input = runtime_.findSystem<Input>();
+    const ScreenSpace space = window_.screenSpace();
+    {
         switch (e.type) {
         case SDL_QUIT:
             quit();
@@ -157,8 +164,12 @@ bool WindowLoop::frame() {
         return false;
     }
     if (minimised_) {
-        SDL_WaitEventTimeout(nullptr, 100);
-        return true;
+        // Sleeps until something happens (at most a tenth of a second), never spins.
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100)) {
+            handleEvent(&e);
+        }
+        return !quitSent_;
     }
     const auto now = Clock::now();
     const double delta = std::chrono::duration<double>(now - last_).count();

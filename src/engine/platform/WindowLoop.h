@@ -36,6 +36,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void handleEvents();
+    // One SDL_Event (kept out of this header).
+    void handleEvent(const void* event);
     void applyScreen();
     void setFocus(bool focused);
     void pace();
