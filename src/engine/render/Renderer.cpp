@@ -131,8 +131,8 @@ void Renderer::drawFrame() {
     int64_t triangles = 0;
 
     // Equal depths keep the order the cameras became live in.
-    std::vector<Camera*> cameras;
-    cameras.reserve(cameras_.size());
+    std::vector<Camera*>& cameras = drawing_;
+    cameras.clear();
     for (Camera* c : cameras_) {
         if (c->isActiveAndEnabled()) {
             cameras.push_back(c);

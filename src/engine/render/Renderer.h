@@ -86,6 +86,7 @@ private:
     RenderStats* stats_ = nullptr;
     glm::ivec2 target_{1080, 1920};
     std::vector<Camera*> cameras_;
+    std::vector<Camera*> drawing_; // this frame's cameras in depth order, kept to avoid allocating
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> renderers_;
     std::map<const MeshData*, std::pair<std::shared_ptr<const MeshData>, uint32_t>> meshes_;
