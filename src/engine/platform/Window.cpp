@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/base/Log.h"
 
 namespace engine {
@@ -31,6 +35,11 @@ bool Window::displayAvailable() {
 }
 
 std::unique_ptr<Window> Window::open(const Settings& settings, std::string& error) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver keeps what its one-time set-up allocates for the life of the process and unloads
+    // itself at exit, so the leak checker would blame it on us, with no stack to suppress it by.
+    __lsan::ScopedDisabler driverSetUp;
+#endif
     // A mouse stands in for a finger and a finger for nothing else: neither makes events of the other
     // kind, so one press is never seen twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include <GLES3/gl3.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -151,6 +154,7 @@ struct GlRenderBackend::State {
     GLuint depth = 0;
     glm::ivec2 size{0};
     bool drawn = false; // a frame has ended in the framebuffer
+    bool leakChecksOff = false;
     CameraPass pass;
     glm::mat4 viewProjection{1.0f};
     const Program* bound = nullptr;
@@ -189,6 +193,10 @@ GlRenderBackend::ShaderSources GlRenderBackend::builtInShaders() {
 }
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, const ShaderSources& shaders) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The driver's shader compiler keeps its one-time set-up for the life of the process (see Window).
+    __lsan::ScopedDisabler driverSetUp;
+#endif
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::string(version).rfind("OpenGL ES 3", 0) != 0) {
         error = std::string("an OpenGL ES 3 context is needed, this one is ") + (version ? version : "none");
@@ -274,6 +282,13 @@ uint32_t GlRenderBackend::prepareMesh(const MeshData& data) {
 
 void GlRenderBackend::beginFrame(glm::ivec2 pixels) {
     State& s = *state_;
+#if defined(__SANITIZE_ADDRESS__)
+    // A software driver compiles its drawing code at the first draw and keeps it (see create()).
+    if (!s.framebuffer) {
+        __lsan_disable();
+        s.leakChecksOff = true;
+    }
+#endif
     s.resize(glm::max(pixels, glm::ivec2(1)));
     glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
     glViewport(0, 0, s.size.x, s.size.y);
@@ -353,6 +368,13 @@ void GlRenderBackend::endFrame() {
     glBlitFramebuffer(0, 0, s.size.x, s.size.y, 0, 0, s.size.x, s.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.drawn = true;
+#if defined(__SANITIZE_ADDRESS__)
+    if (s.leakChecksOff) {
+        glFinish();
+        s.leakChecksOff = false;
+        __lsan_enable();
+    }
+#endif
 }
 
 bool GlRenderBackend::capture(Image& out) {
