@@ -2,15 +2,37 @@
 
 #include "ParseNumber.h"
 
+namespace {
+
+// "a<sep>b<sep>..." as exactly `count` whole numbers of at least `least`.
+bool parseList(const std::string& text, char sep, int* out, size_t count, int least) {
+    size_t start = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t end = i + 1 < count ? text.find(sep, start) : text.size();
+        if (end == std::string::npos ||
+            !parseNumber(std::string_view(text).substr(start, end - start), out[i]) || out[i] < least) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 const char* CommandLine::usage() {
     return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--data-dir DIR] [--assets-dir DIR]\n"
-           "                [--seed N]\n"
-           "  --headless        run without a window (null renderer, dummy audio)\n"
-           "  --frames N        frames to run headless before exiting (default 600, 10 s at 60 fps)\n"
+           "                [--seed N] [--window WxH] [--safe-area L,T,R,B] [--screenshot FILE]\n"
+           "  --headless        run without a window (dummy audio; draws offscreen only for pictures)\n"
+           "  --frames N        frames to run before exiting (headless default 600, 10 s at 60 fps;\n"
+           "                    a window runs until it is closed)\n"
            "  --script FILE     play a QA script headless (see README), then exit\n"
            "  --data-dir DIR    folder for model files and saves (default ~/.local/share/rollbomb)\n"
            "  --assets-dir DIR  the game's content folder (default: the shipped assets/)\n"
-           "  --seed N          seed of the shared random generator (default 1)\n";
+           "  --seed N          seed of the shared random generator (default 1)\n"
+           "  --window WxH      window size in points (default 540x960)\n"
+           "  --safe-area L,T,R,B  insets in pixels from each edge kept clear of the UI, like a notch\n"
+           "  --screenshot FILE write a PNG of the last frame before exiting (headless too)\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -34,6 +56,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 if (error.empty()) {
                     error = "--frames needs a whole number of frames, 0 or more";
                 }
+                return std::nullopt;
+            }
+            cl.framesGiven = true;
+        } else if (a == "--window" || a == "--safe-area" || a == "--screenshot") {
+            if (!parseWindowOption(cl, a, value(), error)) {
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -69,4 +96,31 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
     }
     return cl;
+}
+
+bool CommandLine::parseWindowOption(CommandLine& cl, const std::string& option, const std::string* v,
+                                    std::string& error) {
+    if (!v) {
+        return false; // `error` says the value is missing
+    }
+    if (option == "--window") {
+        int size[2] = {0, 0};
+        if (!parseList(*v, 'x', size, 2, 1)) {
+            error = "--window needs a size WIDTHxHEIGHT in points, like 540x960";
+            return false;
+        }
+        cl.windowWidth = size[0];
+        cl.windowHeight = size[1];
+    } else if (option == "--safe-area") {
+        if (!parseList(*v, ',', cl.safeArea, 4, 0)) {
+            error = "--safe-area needs four insets in pixels, LEFT,TOP,RIGHT,BOTTOM, 0 or more";
+            return false;
+        }
+    } else if (v->empty()) {
+        error = "--screenshot needs a file";
+        return false;
+    } else {
+        cl.screenshot = *v;
+    }
+    return true;
 }

@@ -15,7 +15,20 @@ struct CommandLine {
     std::string script; // QA script to play (implies headless); empty: none
     bool help = false;
 
+    // The window (ignored headless).
+    int windowWidth = 540; // points
+    int windowHeight = 960;
+    bool framesGiven = false; // a window runs until it is closed unless --frames was given
+    // The safe area as insets in pixels from the left, top, right and bottom edges; zero: the whole window.
+    int safeArea[4] = {0, 0, 0, 0};
+    std::string screenshot; // PNG of the last frame, written before exit; empty: none
+
     // Null and `error` set when the arguments make no sense.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();
+
+private:
+    // --window, --safe-area and --screenshot; false and `error` set for a bad value.
+    static bool parseWindowOption(CommandLine& cl, const std::string& option, const std::string* value,
+                                  std::string& error);
 };

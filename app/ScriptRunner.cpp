@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "engine/core/reflection/ValueCodec.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/Renderer.h"
 #include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/JsonText.h"
 
@@ -174,6 +176,9 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
     }
     if (verb == "print") {
         return stepPrint(args, error);
+    }
+    if (verb == "screenshot") {
+        return stepScreenshot(args, error);
     }
     if (verb == "quit") {
         if (!wantArgs(args, 0, "quit", error)) {
@@ -448,4 +453,28 @@ std::optional<std::string> ScriptRunner::load(const std::string& path, std::stri
         error = "it cannot be read";
     }
     return std::nullopt;
+}
+
+bool ScriptRunner::stepScreenshot(const std::vector<std::string>& args, std::string& error) {
+    if (!wantArgs(args, 1, "screenshot FILE", error)) {
+        return false;
+    }
+    std::string why;
+    if (!engine::Renderer::of(runtime_).screenshot(args[0], why)) {
+        error = "no screenshot " + args[0] + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::takesScreenshots(const std::string& script) {
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> w = words(line.substr(0, line.find('#')));
+        if (!w.empty() && w[0] == "screenshot") {
+            return true;
+        }
+    }
+    return false;
 }

@@ -18,7 +18,7 @@ class TypeInfo;
 
 // Plays a plain-text QA script against the running game: one step a line, '#' starts a comment.
 //   frames N | seconds S | clock S | press X Y | move X Y | release | key K | command NAME
-//   call Type.Operation [ARGUMENT...] | set Type.field VALUE | print Type.field | quit
+//   call Type.Operation [ARGUMENT...] | set Type.field VALUE | print Type.field | screenshot FILE | quit
 // Operations and fields are reached through the types' field tables, the same ones data loading and
 // the console use. The first bad step stops the run with a message naming its line.
 class ScriptRunner {
@@ -27,6 +27,8 @@ public:
 
     // The whole script file; nothing (and `error` saying why) when it is missing, a folder or unreadable.
     static std::optional<std::string> load(const std::string& path, std::string& error);
+    // Whether a script has a screenshot step: such a run draws offscreen instead of with the null renderer.
+    static bool takesScreenshots(const std::string& script);
 
     // False (and `error` set to "<script>:<line>: ...") at the first step that cannot run, game code
     // that throws included.
@@ -44,6 +46,7 @@ private:
     bool stepCall(const std::vector<std::string>& args, std::string& error);
     bool stepSet(std::string_view rest, std::string& error);
     bool stepPrint(const std::vector<std::string>& args, std::string& error);
+    bool stepScreenshot(const std::vector<std::string>& args, std::string& error);
 
     // The first live component of the type, else its loaded data asset.
     engine::Object* findTarget(const engine::TypeInfo& type) const;

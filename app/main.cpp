@@ -12,7 +12,12 @@
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/GameTypes.h"
@@ -45,6 +50,20 @@ int runScript(const std::string& path, const std::string& text, engine::Runtime&
     return 0;
 }
 
+// The --screenshot picture of the last frame drawn; 0 when none was asked for or it was written, else 1.
+int writeScreenshot(const CommandLine& cl, engine::Renderer& renderer) {
+    if (cl.screenshot.empty()) {
+        return 0;
+    }
+    std::string why;
+    if (!renderer.screenshot(cl.screenshot, why)) {
+        std::fprintf(stderr, "rollbomb: no screenshot %s: %s\n", cl.screenshot.c_str(), why.c_str());
+        return 1;
+    }
+    engine::Log::info("Rollbomb: screenshot " + cl.screenshot);
+    return 0;
+}
+
 int run(const CommandLine& cl, const char* argv0) {
     // Read before anything boots, so a script that is not there does not run the game for nothing.
     std::string script;
@@ -64,13 +83,34 @@ int run(const CommandLine& cl, const char* argv0) {
     }
     std::error_code ec;
     std::filesystem::create_directories(engine::Files::persistentDataPath(), ec);
-    if (!cl.headless) {
-        engine::Log::info("Rollbomb: the window is not built yet; running headless");
+
+    // A headless run that takes pictures draws offscreen with GL; one that takes none draws nothing.
+    const bool pictures = !cl.screenshot.empty() || ScriptRunner::takesScreenshots(script);
+    std::unique_ptr<engine::Window> window; // outlives the runtime, whose renderer holds GL objects
+    if (!cl.headless || pictures) {
+        engine::Window::Settings ws;
+        ws.points = {cl.windowWidth, cl.windowHeight};
+        ws.offscreen = cl.headless;
+        std::string why;
+        window = engine::Window::open(ws, why);
+        if (!window) {
+            std::fprintf(stderr, "rollbomb: cannot open %s: %s\n",
+                         cl.headless ? "an offscreen GL context for pictures"
+                                     : "a window (--headless runs without)",
+                         why.c_str());
+            return 1;
+        }
     }
-    engine::Log::info("Rollbomb: headless, " +
-                      (cl.script.empty() ? std::to_string(cl.frames) + " frames" : "script " + cl.script) +
-                      ", assets " + engine::Files::appDataPath().string() + ", data " +
-                      engine::Files::persistentDataPath().string());
+    if (!cl.headless) {
+        engine::Log::info("Rollbomb: window, assets " + engine::Files::appDataPath().string() + ", data " +
+                          engine::Files::persistentDataPath().string());
+    } else {
+        engine::Log::info(
+            "Rollbomb: headless" + std::string(pictures ? " (drawing offscreen), " : ", ") +
+            (cl.script.empty() ? std::to_string(cl.frames) + " frames" : "script " + cl.script) +
+            ", assets " + engine::Files::appDataPath().string() + ", data " +
+            engine::Files::persistentDataPath().string());
+    }
 
     engine::Runtime::Settings settings;
     settings.seed = cl.seed;
@@ -78,17 +118,46 @@ int run(const CommandLine& cl, const char* argv0) {
     engine::Runtime runtime(settings);
     game::registerSystems(runtime);
     game::registerGameTypes();
-    engine::HeadlessLoop loop(runtime);
-    if (!game::startGame(runtime)) {
-        return 1;
+    auto& renderer = engine::Renderer::of(runtime);
+    if (window) {
+        std::string why;
+        auto backend = engine::GlRenderBackend::create(why);
+        if (!backend) {
+            std::fprintf(stderr, "rollbomb: cannot draw: %s\n", why.c_str());
+            return 1;
+        }
+        renderer.setBackend(std::move(backend));
+        renderer.setTargetSize(window->drawablePixels());
     }
+    engine::Input::of(runtime).setSafeAreaInsets(
+        {static_cast<float>(cl.safeArea[0]), static_cast<float>(cl.safeArea[1]),
+         static_cast<float>(cl.safeArea[2]), static_cast<float>(cl.safeArea[3])});
+
     int status = 0;
-    if (!cl.script.empty()) {
-        status = runScript(cl.script, script, runtime, loop);
+    if (!cl.headless) {
+        // The window's screen space reaches Input and the renderer when the loop starts.
+        engine::WindowLoop loop(runtime, *window);
+        if (!game::startGame(runtime)) {
+            return 1;
+        }
+        loop.run(cl.framesGiven ? cl.frames : 0);
+        status = writeScreenshot(cl, renderer);
+        loop.quit();
     } else {
-        loop.frames(cl.frames);
+        engine::HeadlessLoop loop(runtime);
+        if (!game::startGame(runtime)) {
+            return 1;
+        }
+        if (!cl.script.empty()) {
+            status = runScript(cl.script, script, runtime, loop);
+        } else {
+            loop.frames(cl.frames);
+        }
+        if (status == 0) {
+            status = writeScreenshot(cl, renderer);
+        }
+        loop.quit();
     }
-    loop.quit();
     engine::Log::info("Rollbomb: ran " + std::to_string(runtime.time().frameCount()) + " frames, " +
                       std::to_string(runtime.loadedSceneCount()) + " scenes loaded");
     return status;

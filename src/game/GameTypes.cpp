@@ -4,6 +4,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderStats.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
@@ -40,6 +44,11 @@ void registerGameTypes() {
     engine::AudioClip::staticType();
     engine::AudioSource::staticType();
     Kernel::HyperCore::staticType();
+    // rendering
+    engine::Camera::staticType();
+    engine::Light::staticType();
+    engine::MeshRenderer::staticType();
+    engine::RenderStats::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();
     Kernel::HyperLoader::staticType();

@@ -49,3 +49,26 @@ execute_process(COMMAND ${PROGRAM} --script ${WORK}/readonly.txt --data-dir ${WO
 if(NOT rc EQUAL 3 OR NOT err MATCHES "readonly.txt:2: field 'LevelLoader' is read-only")
     message(FATAL_ERROR "a write to a read-only field was not refused (${rc}): ${err}")
 endif()
+# A headless run that asks for a picture draws offscreen (no display needed) and writes a PNG of its
+# last frame; so does a script's screenshot step.
+file(REMOVE ${WORK}/last.png ${WORK}/step.png)
+execute_process(COMMAND ${PROGRAM} --headless --frames 5 --screenshot ${WORK}/last.png --data-dir ${WORK}/shot-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+file(READ ${WORK}/last.png signature LIMIT 4 HEX)
+if(NOT rc EQUAL 0 OR NOT signature STREQUAL "89504e47" OR NOT out MATCHES "drawing offscreen")
+    message(FATAL_ERROR "no screenshot of a headless run (${rc}, ${signature}):\n${out}\n${err}")
+endif()
+file(WRITE ${WORK}/shot.txt "frames 3\nscreenshot ${WORK}/step.png\nprint RenderStats.drawCalls\n")
+execute_process(COMMAND ${PROGRAM} --script ${WORK}/shot.txt --data-dir ${WORK}/shot-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/step.png OR NOT out MATCHES "RenderStats.drawCalls = [1-9]")
+    message(FATAL_ERROR "the screenshot step failed (${rc}):\n${out}\n${err}")
+endif()
+# A window that cannot be opened is a clear message and a non-zero exit, not a silent headless run.
+set(ENV{SDL_VIDEODRIVER} "no-such-driver")
+execute_process(COMMAND ${PROGRAM} --frames 1 --data-dir ${WORK}/shot-data
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 60)
+unset(ENV{SDL_VIDEODRIVER})
+if(rc EQUAL 0 OR NOT err MATCHES "cannot open a window")
+    message(FATAL_ERROR "a window that cannot open was not reported (${rc}): ${err}")
+endif()

@@ -115,6 +115,10 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
         {"clock inf", "clock needs a number of seconds from 0 to 3155760000"},
         {"clock 1e300", "clock needs a number of seconds from 0 to 3155760000"},
         {"clock -0.5", "clock needs a number of seconds from 0 to 3155760000"},
+        // A run without GL keeps no pictures; the program draws offscreen when its script takes some.
+        {"screenshot shot.png", "no screenshot shot.png: the null renderer draws no pictures"},
+        {"screenshot", "expected 'screenshot FILE'"},
+        {"set RenderStats.drawCalls 3", "field 'drawCalls' is read-only"},
     };
     for (const Case& c : cases) {
         std::string error = play(std::string("frames 1\n# a comment\n\n") + c.line + "\nframes 1\n");
@@ -172,6 +176,9 @@ TEST_F(ScriptRunnerTest, SetAndPrintReachComponentsAndDataAssetsThroughTheirTabl
                          "GameModel.State = Shop\n"
                          "Rewarded.InterstitialPeriodSec = 0\n"
                          "GameModel.Progress = 0.25\n");
+    // The renderer's statistics are found the same way: the level's ground and three crates.
+    ASSERT_EQ(play("frames 2\nprint RenderStats.drawCalls\nprint RenderStats.triangles\n"), "");
+    EXPECT_THAT(printed(), HasSubstr("RenderStats.drawCalls = 4\nRenderStats.triangles = 48\n"));
     EXPECT_TRUE(rt().assets().load<Models::GlobalsModel>("Globals")->InterstitialEnabled);
 }
 

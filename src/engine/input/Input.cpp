@@ -50,14 +50,14 @@ bool Input::keyPressed(std::string_view key) const {
     return std::find(keysPressed_.begin(), keysPressed_.end(), k) != keysPressed_.end();
 }
 
-glm::vec2 Input::toNormalised(glm::vec2 pixels) const {
-    auto axis = [](float p, float extent) { return extent > 0.0f ? (p / extent - 0.5f) * 2.0f : 0.0f; };
-    return {axis(pixels.x, screen_.x), axis(pixels.y, screen_.y)};
+void Input::setScreenSpace(const ScreenSpace& space) {
+    space_ = space;
+    safeArea_ = space_.safeAreaFromInsets(safeInsets_);
 }
 
-void Input::setScreenSize(glm::vec2 pixels) {
-    screen_ = pixels;
-    safeArea_ = {0.0f, 0.0f, pixels.x, pixels.y};
+void Input::setSafeAreaInsets(glm::vec4 insets) {
+    safeInsets_ = insets;
+    safeArea_ = space_.safeAreaFromInsets(safeInsets_);
 }
 
 void Input::onPhase(FramePhase phase) {

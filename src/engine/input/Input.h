@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/loop/FrameSystem.h"
+#include "engine/input/ScreenSpace.h"
 
 namespace engine {
 
@@ -37,16 +38,25 @@ public:
     bool keyHeld(std::string_view key) const;
     bool keyPressed(std::string_view key) const;
 
-    // Pixels to normalised units: -1 at the left and bottom edges, +1 at the right and top edges. The one
-    // place where screen coordinates change units. A screen axis without size reads 0 (the centre).
-    glm::vec2 toNormalised(glm::vec2 pixels) const;
+    // Pixels to normalised units: -1 at the left and bottom edges, +1 at the right and top edges. Screen
+    // units change only through the screen space (ScreenSpace). A screen axis without size reads 0.
+    glm::vec2 toNormalised(glm::vec2 pixels) const { return space_.pixelsToNormalised(pixels); }
     glm::vec2 pointerNormalised() const { return toNormalised(position_); }
 
+    // The window's points and drawable pixels, set by the platform when the window opens or resizes.
+    const ScreenSpace& screenSpace() const { return space_; }
+    void setScreenSpace(const ScreenSpace& space);
     // Drawable size in pixels, and the safe area (x, y, width, height) inside it.
-    glm::vec2 screenSize() const { return screen_; }
-    void setScreenSize(glm::vec2 pixels);
+    glm::vec2 screenSize() const { return space_.drawablePixels(); }
+    // A screen whose points are its pixels.
+    void setScreenSize(glm::vec2 pixels) { setScreenSpace(ScreenSpace::ofPixels(pixels)); }
     glm::vec4 safeArea() const { return safeArea_; }
+    // A fixed rectangle; a later change of screen size replaces it with the insets' rectangle.
     void setSafeArea(glm::vec4 rect) { safeArea_ = rect; }
+    // Insets in pixels from each edge (left, top, right, bottom), kept across changes of screen size,
+    // as a phone's notch and rounded corners are. Zero insets: the whole screen.
+    void setSafeAreaInsets(glm::vec4 insets);
+    glm::vec4 safeAreaInsets() const { return safeInsets_; }
 
     FramePhases phases() const override { return {FramePhase::Input}; }
     void onPhase(FramePhase phase) override;
@@ -68,7 +78,8 @@ private:
     bool pressed_ = false;
     bool released_ = false;
     glm::vec2 position_{0.0f};
-    glm::vec2 screen_{1080.0f, 1920.0f};
+    ScreenSpace space_;
+    glm::vec4 safeInsets_{0.0f};
     glm::vec4 safeArea_{0.0f, 0.0f, 1080.0f, 1920.0f};
 };
 

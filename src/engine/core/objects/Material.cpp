@@ -20,8 +20,36 @@ void Material::setColor(std::string_view property, const Color& c) {
     }
 }
 
+bool Material::hasFloat(std::string_view property) const {
+    return floats_.find(property) != floats_.end();
+}
+
+float Material::floatValue(std::string_view property, float otherwise) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? otherwise : it->second;
+}
+
+void Material::setFloat(std::string_view property, float value) {
+    auto it = floats_.find(property);
+    if (it == floats_.end()) {
+        floats_.emplace(std::string(property), value);
+    } else {
+        it->second = value;
+    }
+}
+
+void Material::copySettingsFrom(const Material& other) {
+    colors_ = other.colors_;
+    floats_ = other.floats_;
+    shader_ = other.shader_;
+    queue_ = other.queue_;
+}
+
 void Material::describe(TypeBuilder<Material>& t) {
     t.field("colors", &Material::colors_);
+    t.field("floats", &Material::floats_);
+    t.field("shader", &Material::shader_);
+    t.field("renderQueue", &Material::queue_);
 }
 
 } // namespace engine

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "engine/core/objects/Color.h"
 #include "engine/core/objects/DataAsset.h"
+#include "engine/core/reflection/EnumInfo.h"
 
 namespace engine {
 
-// Surface settings the renderer reads. Colour properties are addressed by name ("_Color", "_Color2", ...).
+// When a surface is drawn: opaque ones first (front to back), then transparent ones (back to front,
+// blended over what is there).
+enum class RenderQueue : int32_t { Opaque = 0, Transparent = 1 };
+ENGINE_ENUM(RenderQueue, {"Opaque", 0}, {"Transparent", 1})
+
+// Surface settings the renderer reads: the shader by name ("Lit", the default, or "Unlit"), colour
+// properties by name ("_Color", "_Color2", ...), number properties by name, and the queue it is drawn in.
 class Material : public DataAsset {
     ENGINE_TYPE(Material, DataAsset)
 
@@ -20,13 +28,29 @@ public:
     // White when the property is not set.
     Color color(std::string_view property = "_Color") const;
     void setColor(std::string_view property, const Color& c);
-
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
+
+    bool hasFloat(std::string_view property) const;
+    // `otherwise` when the property is not set.
+    float floatValue(std::string_view property, float otherwise = 0.0f) const;
+    void setFloat(std::string_view property, float value);
+    const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+
+    const std::string& shader() const { return shader_; }
+    void setShader(std::string name) { shader_ = std::move(name); }
+    RenderQueue renderQueue() const { return queue_; }
+    void setRenderQueue(RenderQueue queue) { queue_ = queue; }
+
+    // Takes every setting of `other` (not its name): what a per-renderer copy starts from.
+    void copySettingsFrom(const Material& other);
 
     static void describe(TypeBuilder<Material>& t);
 
 private:
     std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::string shader_ = "Lit";
+    RenderQueue queue_ = RenderQueue::Opaque;
 };
 
 } // namespace engine

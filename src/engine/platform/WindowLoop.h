@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace engine {
+
+class Runtime;
+class Window;
+
+// The main loop with a window: platform events become input and application notifications, frames run
+// at real time and are shown when drawn.
+// - The mouse and the first finger are the pointer (Input), one at a time; keys go to Input by name.
+// - The application gains focus after its first frame, as headless; focus changes of the window follow,
+//   each sent once. Closing the window sends focus loss, then quit, once.
+// - The pace is the display's (vsync) unless the game asks for a frame rate (Time::targetFrameRate()):
+//   then the loop sleeps until the next frame is due, never spins.
+// - While the window is minimised nothing is stepped or drawn: the loop waits for events.
+class WindowLoop {
+public:
+    WindowLoop(Runtime& runtime, Window& window);
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Handles the waiting events, then steps, draws and shows a frame (unless minimised) and waits
+    // until the next one is due. False once quit has been sent.
+    bool frame();
+    // Frames until the window is closed, or until `maxFrames` frames have run when it is above 0.
+    void run(int64_t maxFrames = 0);
+    // Focus loss, then quit; runs once.
+    void quit();
+    bool quitSent() const { return quitSent_; }
+    bool minimised() const { return minimised_; }
+    int64_t framesRun() const { return frames_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void handleEvents();
+    // One SDL_Event (kept out of this header).
+    void handleEvent(const void* event);
+    void applyScreen();
+    void setFocus(bool focused);
+    void pace();
+
+    Runtime& runtime_;
+    Window& window_;
+    Clock::time_point last_;
+    Clock::time_point due_;
+    int64_t frames_ = 0;
+    int64_t finger_ = -1; // the finger that is the pointer; -1 when none
+    bool mouseHeld_ = false;
+    bool focused_ = true;     // what the window says
+    bool focusSent_ = false;  // the first frame's focus has been sent
+    bool sentFocused_ = true; // the last focus sent
+    bool minimised_ = false;
+    bool quitSent_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/render/Camera.h"
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void Camera::describe(TypeBuilder<Camera>& t) {
+    t.field("fieldOfView", &Camera::fieldOfView);
+    t.field("nearPlane", &Camera::nearPlane);
+    t.field("farPlane", &Camera::farPlane);
+    t.field("clearColor", &Camera::clearColor);
+    t.field("cullingMask", &Camera::cullingMask);
+    t.field("depth", &Camera::depth);
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    const glm::vec3 eye = t.position();
+    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+    // Guard against data that would make the matrix singular rather than draw nothing sensible.
+    const float fov = glm::clamp(fieldOfView, 1.0f, 179.0f);
+    const float nearZ = nearPlane > 1e-4f ? nearPlane : 1e-4f;
+    const float farZ = farPlane > nearZ * 1.001f ? farPlane : nearZ * 1.001f + 1e-3f;
+    return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, nearZ, farZ);
+}
+
+Camera* Camera::main(Runtime& runtime) {
+    for (Camera* camera : runtime.findAll<Camera>()) {
+        if (camera->sceneObject().compareTag("MainCamera")) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+void Camera::OnEnable() {
+    if (Renderer* renderer = runtime().findSystem<Renderer>()) {
+        renderer->addCamera(*this);
+    }
+}
+
+void Camera::OnDisable() {
+    if (Renderer* renderer = runtime().findSystem<Renderer>()) {
+        renderer->removeCamera(*this);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/objects/Color.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/LayerSet.h"
+
+namespace engine {
+
+class Runtime;
+
+// A point of view the renderer draws from: a perspective projection looking along its object's +Z,
+// with +Y up and +X right, in the same left-handed frame gameplay uses. Cameras draw in order of
+// `depth` (lower first; equal depths in the order they became live). The first camera drawn in a
+// frame clears the picture to its clear colour; every camera clears depth, so a later one draws over.
+class Camera : public Component {
+    ENGINE_TYPE(Camera, Component)
+
+public:
+    float fieldOfView = 60.0f; // vertical, degrees
+    float nearPlane = 0.3f;    // metres from the camera
+    float farPlane = 1000.0f;  // metres from the camera
+    Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};
+    LayerSet cullingMask = LayerSet::All; // layers of the objects it draws
+    float depth = 0.0f;
+
+    // World to view space (camera at the origin, looking along +Z, left-handed). Ignores scale.
+    glm::mat4 viewMatrix() const;
+    // View to clip space for a picture of `aspect` = width / height (GL's -1..1 depth range).
+    glm::mat4 projectionMatrix(float aspect) const;
+
+    // The first camera on an object tagged "MainCamera" in the loaded scenes (find order); null if none.
+    static Camera* main(Runtime& runtime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static void describe(TypeBuilder<Camera>& t);
+};
+
+} // namespace engine

@@ -1,0 +1,401 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include <vector>
+
+#include <GLES3/gl3.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/data/MeshData.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float facing = max(dot(n, -uLightDirection), 0.0);
+    oColor = vec4(uColor.rgb * (uAmbient + uLightColor * facing), uColor.a);
+}
+)";
+
+const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 oColor;
+void main() {
+    oColor = uColor;
+}
+)";
+
+struct Program {
+    GLuint id = 0;
+    GLint model = -1;
+    GLint viewProjection = -1;
+    GLint normalMatrix = -1;
+    GLint color = -1;
+    GLint lightDirection = -1;
+    GLint lightColor = -1;
+    GLint ambient = -1;
+};
+
+struct Mesh {
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+};
+
+GLuint compileStage(GLenum stage, const std::string& source, std::string& log) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string words(static_cast<size_t>(length > 0 ? length : 1), '\0');
+        glGetShaderInfoLog(shader, length, nullptr, words.data());
+        log =
+            (stage == GL_VERTEX_SHADER ? "vertex stage: " : "fragment stage: ") + std::string(words.c_str());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// Zero id and `log` set when either stage or the link fails.
+Program buildProgram(const GlRenderBackend::ShaderSource& source, std::string& log) {
+    Program p;
+    GLuint vs = compileStage(GL_VERTEX_SHADER, source.vertex, log);
+    if (!vs) {
+        return p;
+    }
+    GLuint fs = compileStage(GL_FRAGMENT_SHADER, source.fragment, log);
+    if (!fs) {
+        glDeleteShader(vs);
+        return p;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glBindAttribLocation(id, 0, "aPosition");
+    glBindAttribLocation(id, 1, "aNormal");
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
+        std::string words(static_cast<size_t>(length > 0 ? length : 1), '\0');
+        glGetProgramInfoLog(id, length, nullptr, words.data());
+        log = "link: " + std::string(words.c_str());
+        glDeleteProgram(id);
+        return p;
+    }
+    p.id = id;
+    p.model = glGetUniformLocation(id, "uModel");
+    p.viewProjection = glGetUniformLocation(id, "uViewProjection");
+    p.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+    p.color = glGetUniformLocation(id, "uColor");
+    p.lightDirection = glGetUniformLocation(id, "uLightDirection");
+    p.lightColor = glGetUniformLocation(id, "uLightColor");
+    p.ambient = glGetUniformLocation(id, "uAmbient");
+    return p;
+}
+
+} // namespace
+
+struct GlRenderBackend::State {
+    std::array<Program, shaderKindCount> programs{};
+    std::array<ShaderKind, shaderKindCount> effective{ShaderKind::Lit, ShaderKind::Unlit,
+                                                      ShaderKind::Fallback};
+    std::vector<Mesh> meshes;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    glm::ivec2 size{0};
+    bool drawn = false; // a frame has ended in the framebuffer
+    bool leakChecksOff = false;
+    CameraPass pass;
+    glm::mat4 viewProjection{1.0f};
+    const Program* bound = nullptr;
+
+    void resize(glm::ivec2 pixels) {
+        if (pixels == size && framebuffer) {
+            return;
+        }
+        size = pixels;
+        if (!framebuffer) {
+            glGenFramebuffers(1, &framebuffer);
+            glGenRenderbuffers(1, &colour);
+            glGenRenderbuffers(1, &depth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::error("Render: the frame's picture of " + std::to_string(size.x) + "x" +
+                       std::to_string(size.y) + " pixels cannot be made");
+        }
+        drawn = false;
+    }
+};
+
+GlRenderBackend::ShaderSources GlRenderBackend::builtInShaders() {
+    ShaderSources s;
+    s[static_cast<size_t>(ShaderKind::Lit)] = {kLitVertex, kLitFragment};
+    s[static_cast<size_t>(ShaderKind::Unlit)] = {kFlatVertex, kFlatFragment};
+    s[static_cast<size_t>(ShaderKind::Fallback)] = {kFlatVertex, kFlatFragment};
+    return s;
+}
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, const ShaderSources& shaders) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The driver's shader compiler keeps its one-time set-up for the life of the process (see Window).
+    __lsan::ScopedDisabler driverSetUp;
+#endif
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::string(version).rfind("OpenGL ES 3", 0) != 0) {
+        error = std::string("an OpenGL ES 3 context is needed, this one is ") + (version ? version : "none");
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    const auto fallback = static_cast<size_t>(ShaderKind::Fallback);
+    std::string log;
+    state->programs[fallback] = buildProgram(shaders[fallback], log);
+    if (!state->programs[fallback].id) {
+        error = "the fallback shader does not compile: " + log;
+        return nullptr;
+    }
+    for (size_t i = 0; i < fallback; ++i) {
+        const auto kind = static_cast<ShaderKind>(i);
+        state->programs[i] = buildProgram(shaders[i], log);
+        if (!state->programs[i].id) {
+            Log::error(std::string("Render: shader '") + shaderName(kind) + "' does not compile (" + log +
+                       "); its surfaces are drawn with the fallback");
+            state->programs[i] = state->programs[fallback];
+            state->effective[i] = ShaderKind::Fallback;
+        }
+    }
+    Log::info(std::string("Render: ") + version + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(state)));
+}
+
+GlRenderBackend::GlRenderBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+GlRenderBackend::~GlRenderBackend() {
+    for (const Mesh& m : state_->meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    for (size_t i = 0; i < state_->programs.size(); ++i) {
+        // Kinds that fell back share the fallback's program.
+        if (state_->effective[i] == static_cast<ShaderKind>(i) && state_->programs[i].id) {
+            glDeleteProgram(state_->programs[i].id);
+        }
+    }
+    if (state_->framebuffer) {
+        glDeleteFramebuffers(1, &state_->framebuffer);
+        glDeleteRenderbuffers(1, &state_->colour);
+        glDeleteRenderbuffers(1, &state_->depth);
+    }
+}
+
+ShaderKind GlRenderBackend::effectiveShader(ShaderKind kind) const {
+    return state_->effective[static_cast<size_t>(kind)];
+}
+
+uint32_t GlRenderBackend::prepareMesh(const MeshData& data) {
+    // Interleaved position and normal; a mesh without normals gets "up" (it is meant to be unlit).
+    std::vector<float> vertices;
+    vertices.reserve(data.positions.size() * 6);
+    for (size_t i = 0; i < data.positions.size(); ++i) {
+        const glm::vec3& p = data.positions[i];
+        const glm::vec3 n = i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0);
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    state_->meshes.push_back(m);
+    return static_cast<uint32_t>(state_->meshes.size() - 1);
+}
+
+void GlRenderBackend::beginFrame(glm::ivec2 pixels) {
+    State& s = *state_;
+#if defined(__SANITIZE_ADDRESS__)
+    // A software driver compiles its drawing code at the first draw and keeps it (see create()).
+    if (!s.framebuffer) {
+        __lsan_disable();
+        s.leakChecksOff = true;
+    }
+#endif
+    s.resize(glm::max(pixels, glm::ivec2(1)));
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    glViewport(0, 0, s.size.x, s.size.y);
+    // Triangles wind clockwise seen from the front in our left-handed frame, and stay so on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    s.bound = nullptr;
+}
+
+void GlRenderBackend::beginPass(const CameraPass& pass) {
+    State& s = *state_;
+    s.pass = pass;
+    s.viewProjection = pass.projection * pass.view;
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+    if (pass.clearColour) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(mask);
+    s.bound = nullptr;
+}
+
+void GlRenderBackend::draw(const DrawItem& item) {
+    State& s = *state_;
+    if (item.mesh >= s.meshes.size()) {
+        return;
+    }
+    const Program& p = s.programs[static_cast<size_t>(item.shader)];
+    if (&p != s.bound) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
+        if (p.lightDirection >= 0) {
+            glUniform3f(p.lightDirection, s.pass.lightDirection.x, s.pass.lightDirection.y,
+                        s.pass.lightDirection.z);
+            glUniform3f(p.lightColor, s.pass.lightColor.r, s.pass.lightColor.g, s.pass.lightColor.b);
+            glUniform3f(p.ambient, s.pass.ambientColor.r, s.pass.ambientColor.g, s.pass.ambientColor.b);
+        }
+        s.bound = &p;
+    }
+    const bool blend = item.queue == RenderQueue::Transparent;
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (p.normalMatrix >= 0) {
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    }
+    // A shader that fell back shows the error colour, as an unknown one does.
+    const bool fellBack = s.effective[static_cast<size_t>(item.shader)] == ShaderKind::Fallback;
+    const Color c = fellBack ? Color{1.0f, 0.0f, 1.0f, 1.0f} : item.color;
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    glBindVertexArray(s.meshes[item.mesh].vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::endFrame() {
+    State& s = *state_;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.size.x, s.size.y, 0, 0, s.size.x, s.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.drawn = true;
+#if defined(__SANITIZE_ADDRESS__)
+    if (s.leakChecksOff) {
+        glFinish();
+        s.leakChecksOff = false;
+        __lsan_enable();
+    }
+#endif
+}
+
+bool GlRenderBackend::capture(Image& out) {
+    State& s = *state_;
+    if (!s.drawn) {
+        return false;
+    }
+    Image image(s.size.x, s.size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> rows(image.bytes().size());
+    glReadPixels(0, 0, s.size.x, s.size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads from the bottom row up.
+    const size_t stride = static_cast<size_t>(s.size.x) * 4;
+    for (int y = 0; y < s.size.y; ++y) {
+        std::copy_n(rows.data() + static_cast<size_t>(s.size.y - 1 - y) * stride, stride,
+                    image.bytes().data() + static_cast<size_t>(y) * stride);
+    }
+    out = std::move(image);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+void RenderStats::describe(TypeBuilder<RenderStats>& t) {
+    t.field("drawCalls", &RenderStats::drawCalls, FieldFlag::ReadOnly);
+    t.field("triangles", &RenderStats::triangles, FieldFlag::ReadOnly);
+    t.field("cameras", &RenderStats::cameras, FieldFlag::ReadOnly);
+    t.field("frameMilliseconds", &RenderStats::frameMilliseconds, FieldFlag::ReadOnly);
+    t.field("framesDrawn", &RenderStats::framesDrawn, FieldFlag::ReadOnly);
+}
+
+} // namespace engine

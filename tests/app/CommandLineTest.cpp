@@ -1,0 +1,56 @@
+#include "CommandLine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::optional<CommandLine> parse(std::vector<std::string> args, std::string& error) {
+    return CommandLine::parse(args, error);
+}
+
+TEST(CommandLine, WindowSafeAreaAndScreenshotOptions) {
+    std::string error;
+    auto cl =
+        parse({"--window", "720x1280", "--safe-area", "0,88,0,34", "--screenshot", "out/last.png"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->windowWidth, 720);
+    EXPECT_EQ(cl->windowHeight, 1280);
+    EXPECT_THAT(cl->safeArea, ::testing::ElementsAre(0, 88, 0, 34));
+    EXPECT_EQ(cl->screenshot, "out/last.png");
+    EXPECT_FALSE(cl->framesGiven); // a window runs until it is closed
+
+    auto defaults = parse({"--frames", "5"}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->windowWidth, 540);
+    EXPECT_EQ(defaults->windowHeight, 960);
+    EXPECT_THAT(defaults->safeArea, ::testing::ElementsAre(0, 0, 0, 0));
+    EXPECT_TRUE(defaults->framesGiven);
+}
+
+TEST(CommandLine, BadWindowOptionsAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--window", "540"}, "--window needs a size WIDTHxHEIGHT"},
+        {{"--window", "0x960"}, "--window needs a size WIDTHxHEIGHT"},
+        {{"--window", "540x960x2"}, "--window needs a size WIDTHxHEIGHT"},
+        {{"--window", "axb"}, "--window needs a size WIDTHxHEIGHT"},
+        {{"--window"}, "--window needs a value"},
+        {{"--safe-area", "1,2,3"}, "--safe-area needs four insets"},
+        {{"--safe-area", "1,2,3,-4"}, "--safe-area needs four insets"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area needs four insets"},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error)) << c.args[0];
+        EXPECT_THAT(error, HasSubstr(c.error)) << c.args[0];
+    }
+}
+
+} // namespace

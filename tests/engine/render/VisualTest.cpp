@@ -1,0 +1,155 @@
+#include <memory>
+#include <string>
+
+#include "engine/core/base/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Image.h"
+#include "support/ImageCompare.h"
+#include "support/RenderFixture.h"
+
+namespace {
+
+using testing_support::matchesReference;
+
+// Small scenes drawn with GL into an offscreen window (SDL's offscreen driver and Mesa: no display
+// needed) and compared with committed references, plus a few pixels whose colour is known for sure, so
+// a wrongly recorded reference cannot hide a fault.
+class VisualTest : public RenderFixture {
+protected:
+    static constexpr int kSize = 128;
+
+    static void SetUpTestSuite() {
+        engine::Window::Settings settings;
+        settings.points = {kSize, kSize};
+        settings.offscreen = true;
+        window_ = engine::Window::open(settings, openError_).release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "no offscreen GL context: " << openError_;
+        std::string error;
+        auto backend = engine::GlRenderBackend::create(error);
+        ASSERT_NE(backend, nullptr) << error;
+        renderer.setBackend(std::move(backend));
+        renderer.setTargetSize(window_->drawablePixels());
+    }
+
+    engine::Image picture() {
+        rt.step();
+        engine::Image image;
+        EXPECT_TRUE(renderer.capture(image));
+        return image;
+    }
+
+    static ::testing::AssertionResult colourAt(const engine::Image& image, int x, int y,
+                                               engine::Color expected, int tolerance = 6) {
+        const uint8_t* p = image.pixel(x, y);
+        const int want[3] = {int(expected.r * 255 + 0.5f), int(expected.g * 255 + 0.5f),
+                             int(expected.b * 255 + 0.5f)};
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(int(p[c]) - want[c]) > tolerance) {
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << ","
+                       << int(p[2]) << ", not " << want[0] << "," << want[1] << "," << want[2];
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    static inline engine::Window* window_ = nullptr;
+    static inline std::string openError_;
+};
+
+const engine::Color kSky{0.2f, 0.3f, 0.4f, 1.0f};
+
+engine::Material& unlit(engine::Material& m) {
+    m.setShader("Unlit");
+    return m;
+}
+
+TEST_F(VisualTest, Primitives) {
+    engine::Camera& c = camera("Camera", {0, 2, -6});
+    c.transform().setLocalEulerAngles({15, 0, 0});
+    c.clearColor = kSky;
+    light();
+    box("unlit", {-1.6f, 0, 0}, &unlit(material("Red", {0.9f, 0.1f, 0.1f, 1})));
+    box("tall", {0, 0, 1}, &material("Green", {0.2f, 0.8f, 0.3f, 1})).transform().setLocalScale({1, 2, 1});
+    box("turned", {1.6f, 0, 0}, &material("Blue", {0.2f, 0.3f, 0.9f, 1}))
+        .transform()
+        .setLocalEulerAngles({0, 45, 0});
+    const engine::Image image = picture();
+    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
+    EXPECT_TRUE(matchesReference(image, "primitives"));
+}
+
+// One lit box turned towards the camera: its three visible faces get three different shades.
+TEST_F(VisualTest, LitBox) {
+    engine::Camera& c = camera("Camera", {0, 0, -4});
+    c.clearColor = kSky;
+    light({50, -30, 0});
+    box("box", {0, 0, 0}, &material("Grey", {0.8f, 0.8f, 0.8f, 1}))
+        .transform()
+        .setLocalEulerAngles({30, 45, 0});
+    const engine::Image image = picture();
+    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
+    EXPECT_FALSE(colourAt(image, kSize / 2, kSize / 2, kSky)) << "the box is not drawn";
+    EXPECT_TRUE(matchesReference(image, "lit_box"));
+}
+
+// Two boxes share a material; one takes its own copy and changes colour; the other keeps the shared one.
+TEST_F(VisualTest, TwoColoursOfOneSharedMaterial) {
+    camera("Camera", {0, 0, -5}).clearColor = kSky;
+    engine::Material& shared = unlit(material("Shared", {0.1f, 0.2f, 0.9f, 1}));
+    box("left", {-1.2f, 0, 0}, &shared);
+    box("right", {1.2f, 0, 0}, &shared).materialInstance()->setColor("_Color", {0.95f, 0.85f, 0.1f, 1});
+    const engine::Image image = picture();
+    EXPECT_TRUE(colourAt(image, 37, 64, {0.1f, 0.2f, 0.9f, 1}));
+    EXPECT_TRUE(colourAt(image, 90, 64, {0.95f, 0.85f, 0.1f, 1}));
+    EXPECT_TRUE(colourAt(image, 64, 64, kSky));
+    EXPECT_TRUE(matchesReference(image, "shared_material"));
+}
+
+// A shader the driver refuses is logged with its name and the driver's words; its surfaces are drawn
+// magenta, as those of a material naming a shader that does not exist are.
+TEST_F(VisualTest, BrokenAndUnknownShadersDrawMagenta) {
+    engine::LogCapture log;
+    auto shaders = engine::GlRenderBackend::builtInShaders();
+    shaders[static_cast<size_t>(engine::ShaderKind::Lit)].fragment = "#version 300 es\nthis is not GLSL\n";
+    std::string error;
+    auto backend = engine::GlRenderBackend::create(error, shaders);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->effectiveShader(engine::ShaderKind::Lit), engine::ShaderKind::Fallback);
+    EXPECT_EQ(backend->effectiveShader(engine::ShaderKind::Unlit), engine::ShaderKind::Unlit);
+    EXPECT_TRUE(log.contains("shader 'Lit' does not compile (fragment stage: "));
+    renderer.setBackend(std::move(backend));
+
+    camera("Camera", {0, 0, -5}).clearColor = kSky;
+    box("lit", {-1.2f, 0, 0}, &material("Lit", {0.1f, 0.9f, 0.1f, 1}));
+    engine::Material& odd = material("Odd", {0.1f, 0.9f, 0.1f, 1});
+    odd.setShader("Chrome");
+    box("odd", {1.2f, 0, 0}, &odd);
+    const engine::Image image = picture();
+    EXPECT_TRUE(colourAt(image, 37, 64, {1, 0, 1, 1}));
+    EXPECT_TRUE(colourAt(image, 90, 64, {1, 0, 1, 1}));
+}
+
+// Screenshots are PNG files of the frame as drawn, read back the same.
+TEST_F(VisualTest, AScreenshotIsThePictureDrawn) {
+    camera("Camera", {0, 0, -5}).clearColor = kSky;
+    box("box", {0, 0, 0}, &unlit(material("Red", {1, 0, 0, 1})));
+    const engine::Image drawn = picture();
+    const std::string path = std::string(ROLLBOMB_VISUAL_OUTPUT) + "/screenshot.png";
+    std::string error;
+    ASSERT_TRUE(renderer.screenshot(path, error)) << error;
+    auto read = engine::Image::readPng(path, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->bytes(), drawn.bytes());
+    EXPECT_TRUE(colourAt(*read, 64, 64, {1, 0, 0, 1}));
+}
+
+} // namespace
