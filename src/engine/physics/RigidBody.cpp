@@ -42,8 +42,8 @@ float RigidBody::mass() const {
 
 bool RigidBody::assignMass(float kilograms) {
     if (!(kilograms > 0.0f) || !std::isfinite(kilograms)) {
-        Log::warning("Physics: refused the mass " + std::to_string(kilograms) + " on '" + sceneObject().name() +
-                     "' (it must be above 0 kg)");
+        Log::warning("Physics: refused the mass " + std::to_string(kilograms) + " on '" +
+                     sceneObject().name() + "' (it must be above 0 kg)");
         return false;
     }
     mass_ = kilograms;
@@ -158,7 +158,8 @@ bool RigidBody::finiteOrRefused(const glm::vec3& value, const char* what) {
     }
     if (!refusedNonFinite_) {
         refusedNonFinite_ = true;
-        Log::warning(std::string("Physics: refused a non-finite ") + what + " on '" + sceneObject().name() + "'");
+        Log::warning(std::string("Physics: refused a non-finite ") + what + " on '" + sceneObject().name() +
+                     "'");
     }
     return false;
 }
@@ -207,8 +208,9 @@ glm::vec3 RigidBody::pointVelocity(const glm::vec3& worldPoint) const {
     return velocity_ + glm::cross(angularVelocity_, worldPoint - com);
 }
 
+// Before its first step (or while it takes no part) a body is where its transform is.
 glm::vec3 RigidBody::position() const {
-    if (const btRigidBody* b = world_ ? world_->internals().simulated(*this) : nullptr) {
+    if (const btRigidBody* b = world_ ? world_->internals().simulatedInWorld(*this) : nullptr) {
         const btTransform& t = b->getWorldTransform();
         return toGlm(t.getOrigin()) - toGlm(t.getRotation()) * centerOfMass_;
     }
@@ -216,7 +218,7 @@ glm::vec3 RigidBody::position() const {
 }
 
 glm::quat RigidBody::rotation() const {
-    if (const btRigidBody* b = world_ ? world_->internals().simulated(*this) : nullptr) {
+    if (const btRigidBody* b = world_ ? world_->internals().simulatedInWorld(*this) : nullptr) {
         return toGlm(b->getWorldTransform().getRotation());
     }
     return transform().rotation();
