@@ -72,10 +72,11 @@ BulletWorld::BulletWorld(Runtime& runtime, const PhysicsSettings& settings)
     activeWorld = this;
     gCompoundChildShapePairCallback = &BulletWorld::childPairAllowed;
     gContactAddedCallback = &BulletWorld::contactAdded;
-    // The broadphase keeps a stack for ray tests that grows on first use; a first ray here means queries
-    // never allocate later.
-    btCollisionWorld::ClosestRayResultCallback warmUp(btVector3(0, 0, 0), btVector3(0, 1, 0));
-    world_->rayTest(btVector3(0, 0, 0), btVector3(0, 1, 0), warmUp);
+    // The broadphase walks its trees for ray tests with a stack it keeps; room for any depth it will
+    // reach, made now, means queries never allocate later.
+    for (int i = 0; i < broadphase_->m_rayTestStacks.size(); ++i) {
+        broadphase_->m_rayTestStacks[i].reserve(1024);
+    }
 }
 
 BulletWorld::~BulletWorld() {
