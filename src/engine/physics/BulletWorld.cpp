@@ -105,6 +105,7 @@ BulletWorld::~BulletWorld() {
             b.component->world_ = nullptr;
         }
     }
+    world_->getPairCache()->setOverlapFilterCallback(nullptr);
     if (activeWorld == this) {
         activeWorld = nullptr;
         gCompoundChildShapePairCallback = nullptr;
