@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -43,6 +44,7 @@ void registerGameTypes() {
     // core services (singletons, audio, haptics)
     engine::AudioClip::staticType();
     engine::AudioSource::staticType();
+    engine::PhysicsWorld::registerTypes();
     Kernel::HyperCore::staticType();
     // rendering
     engine::Camera::staticType();

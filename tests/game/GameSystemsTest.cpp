@@ -7,6 +7,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "engine/services/AnalyticsNetworkService.h"
@@ -22,8 +23,9 @@ TEST(GameSystems, EveryLayerIsRegisteredAtBootWithTheAudioDeviceOpen) {
     engine::LogCapture log;
     engine::Runtime rt;
     game::registerSystems(rt);
-    EXPECT_EQ(rt.systemCount(), 7u);
+    EXPECT_EQ(rt.systemCount(), 8u);
     EXPECT_NE(rt.findSystem<engine::Input>(), nullptr);
+    EXPECT_NE(rt.findSystem<engine::PhysicsWorld>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Tweens>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Renderer>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::HapticsService>(), nullptr);
@@ -43,13 +45,13 @@ TEST(GameSystems, TheGameBootRegistersThemOnce) {
         engine::Runtime rt;
         rt.setBuildList({"scenes/NoSuchBoot.json"});
         game::startGame(rt); // the boot scene cannot load; the systems are there all the same
-        EXPECT_EQ(rt.systemCount(), 7u);
+        EXPECT_EQ(rt.systemCount(), 8u);
     }
     engine::Runtime rt;
     rt.setBuildList({"scenes/NoSuchBoot.json"});
     game::registerSystems(rt);
     game::startGame(rt);
-    EXPECT_EQ(rt.systemCount(), 7u);
+    EXPECT_EQ(rt.systemCount(), 8u);
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/core/reflection/FieldCheck.h"
+
+#include "engine/physics/PhysicsMaterial.h"
+
+namespace engine {
+
+void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
+    t.field("gravity", &PhysicsSettings::gravity);
+    t.field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
+    t.field("defaultMaterial", &PhysicsSettings::defaultMaterial);
+    t.field("solverIterations", &PhysicsSettings::solverIterations).attach(FieldCheck::positive());
+    t.field("sleepLinearSpeed", &PhysicsSettings::sleepLinearSpeed).attach(FieldCheck::nonNegative());
+    t.field("sleepAngularSpeed", &PhysicsSettings::sleepAngularSpeed).attach(FieldCheck::nonNegative());
+    t.field("contactDistance", &PhysicsSettings::contactDistance).attach(FieldCheck::nonNegative());
+}
+
+} // namespace engine
