@@ -12,6 +12,8 @@
 namespace engine {
 
 void Joint::describe(TypeBuilder<Joint>& t) {
+    // A joint holds its own object's body to another (or to the world).
+    t.requireComponent<RigidBody>();
     t.property("connectedBody", &Joint::connectedBody, &Joint::setConnectedBody, FieldFlag::Setting);
     t.property("anchor", &Joint::anchor, &Joint::assignAnchor, FieldFlag::Setting);
 }
