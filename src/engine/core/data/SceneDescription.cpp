@@ -9,9 +9,12 @@
 
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/JsonReader.h"
+#include "engine/core/data/MeshLibrary.h"
 #include "engine/core/objects/Component.h"
+#include "engine/core/objects/LayerNames.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/FieldTraits.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
 
@@ -143,6 +146,7 @@ public:
                 }
             }
         }
+        checkRequirements(*out, path);
         if (j.contains("children")) {
             if (!j["children"].is_array()) {
                 fail(path, "", "", "'children' must be an array");
@@ -208,11 +212,7 @@ private:
             }
         }
         if (j.contains("layer")) {
-            if (j["layer"].is_number_integer()) {
-                o.layer = j["layer"].get<int>();
-            } else {
-                fail(path, "", "layer", "expected an integer");
-            }
+            readLayer(j["layer"], o, path);
         }
         if (j.contains("active")) {
             if (j["active"].is_boolean()) {
@@ -220,6 +220,47 @@ private:
             } else {
                 fail(path, "", "active", "expected true or false");
             }
+        }
+    }
+
+    // Every component's required components are on the object too.
+    void checkRequirements(const ObjectDescription& o, const std::string& path) {
+        std::vector<const TypeInfo*> present;
+        for (const auto& c : o.components) {
+            present.push_back(c.type);
+        }
+        for (const auto& c : o.components) {
+            if (const TypeInfo* missing = c.type->firstMissing(present)) {
+                fail(path, c.type->name(), "", "requires " + missing->nameWithArticle());
+            }
+        }
+    }
+
+    // A layer's name (as the project's layer settings give it) or its number, 0..31.
+    void readLayer(const json& v, ObjectDescription& o, const std::string& path) {
+        if (v.is_string()) {
+            const int index = LayerNames::indexOf(v.get<std::string>());
+            if (index < 0) {
+                fail(path, "", "layer", "unknown layer '" + JsonReader::excerpt(v.get<std::string>()) + "'");
+            } else {
+                o.layer = index;
+            }
+            return;
+        }
+        int64_t n = 0;
+        const bool whole = v.is_number_unsigned()  ? numberFits(v.get<uint64_t>(), n)
+                           : v.is_number_integer() ? numberFits(v.get<int64_t>(), n)
+                           : v.is_number()         ? numberFits(v.get<double>(), n)
+                                                   : false;
+        if (!v.is_number()) {
+            fail(path, "", "layer",
+                 "expected a layer name or a number 0.." + std::to_string(kLayerCount - 1));
+        } else if (!whole || n < 0 || n >= kLayerCount) {
+            fail(path, "", "layer",
+                 "layer " + JsonReader::excerptOf(v) + " is not a whole number 0.." +
+                     std::to_string(kLayerCount - 1));
+        } else {
+            o.layer = static_cast<int>(n);
         }
     }
 
@@ -363,7 +404,7 @@ private:
         }
     }
 
-    // Named assets of the kinds the core loads itself (templates, material data assets) must exist; the
+    // Named assets of the kinds the core knows (templates, material data assets, meshes) must exist; the
     // other kinds are checked by the layers that load them.
     bool assetNamesExist(const Value& value, std::string& error) {
         if (const auto* named = value.tryAs<AssetName>()) {
@@ -373,7 +414,8 @@ private:
             const bool found = named->kind == AssetKind::Template ? assets_.hasTemplate(named->name)
                                : named->kind == AssetKind::Material
                                    ? assets_.load(named->name, &Material::staticType()) != nullptr
-                                   : true;
+                               : named->kind == AssetKind::Mesh ? MeshLibrary::exists(named->name)
+                                                                : true;
             if (!found) {
                 error = std::string("missing ") + assetKindName(named->kind) + " '" + named->name + "'";
             }

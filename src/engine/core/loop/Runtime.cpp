@@ -7,9 +7,11 @@
 #include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
+#include "engine/core/data/LayerSettings.h"
 #include "engine/core/data/SceneBuilder.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/loop/RuntimeState.h"
+#include "engine/core/objects/LayerNames.h"
 #include "engine/core/objects/Rotation.h"
 
 namespace engine {
@@ -62,6 +64,8 @@ Runtime::~Runtime() {
         state_->lifecycle.removeListener(*systems.back().second);
         systems.pop_back();
     }
+    // The layer table is the program's, read at boot: the next run (a test's) starts from the defaults.
+    LayerNames::reset();
     currentRuntime = nullptr;
 }
 
@@ -184,10 +188,28 @@ void Runtime::runFixedSteps() {
 void Runtime::onComponentAdded(Component& c) {
     c.sequence_ = state_->nextSequence++;
     if (batchCreating_) {
-        return;
+        return; // scene data and clones were checked as a whole
     }
+    warnIfMissingRequirements(c);
     if (c.object_->activeInHierarchy()) {
         createComponent(c);
+    }
+}
+
+void Runtime::warnIfMissingRequirements(const Component& c) const {
+    const TypeInfo& type = c.typeInfo();
+    if (type.requiredComponents().empty()) {
+        return;
+    }
+    std::vector<const TypeInfo*> present;
+    for (const auto& other : c.sceneObject().components()) {
+        if (other->alive() && !other->destroyPending()) {
+            present.push_back(&other->typeInfo());
+        }
+    }
+    if (const TypeInfo* missing = type.firstMissing(present)) {
+        Log::warning("Component: " + type.name() + " on '" + c.sceneObject().name() + "' requires " +
+                     missing->nameWithArticle() + ", which the object does not have");
     }
 }
 
@@ -459,6 +481,8 @@ SceneObject* Runtime::findObject(std::string_view name, bool includeInactive) co
 // ---------------------------------------------------------------- scenes (kept by Scenes)
 
 bool Runtime::loadBuildList() {
+    // The layer names come first: scenes and templates name layers, and are parsed only after this.
+    LayerSettings::readProjectSettings(state_->assets);
     return state_->scenes.loadBuildList();
 }
 
