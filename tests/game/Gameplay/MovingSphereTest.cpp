@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/Scene.h"
@@ -168,6 +169,10 @@ protected:
         return taken;
     }
     void setPhysicsFields(const json& taken) {
+        const engine::RefResolver assetsOnly = [this](const json& ref, const engine::TypeInfo* refType,
+                                                      std::string&) -> std::optional<engine::ObjectRef> {
+            return engine::ObjectRef{rt().assets().load(ref["asset"].get<std::string>(), refType)};
+        };
         for (const json& entry : taken) {
             engine::SceneObject* o = rt().findObject(entry[0].get<std::string>());
             ASSERT_NE(o, nullptr);
@@ -179,7 +184,7 @@ protected:
                 const engine::FieldInfo* field = type->findField(name);
                 ASSERT_TRUE(field && field->set) << entry[1] << "." << name;
                 std::string error;
-                const auto v = ValueCodec::fromJson(*field, value, nullptr, error);
+                const auto v = ValueCodec::fromJson(*field, value, assetsOnly, error);
                 ASSERT_TRUE(v) << entry[1] << "." << name << ": " << error;
                 ASSERT_TRUE(field->set(*c, *v)) << entry[1] << "." << name;
             }
@@ -223,10 +228,13 @@ TEST_F(MovingSphereScene, FallsUnderItsOwnGravityAndReportsItsContactPoint) {
 }
 
 // Below speed 0.1 only the part of gravity along the ground normal acts: a sphere left on a 20° slope
-// does not creep down it.
+// does not creep down it, even without friction to hold it.
 TEST_F(MovingSphereScene, StaysAtRestOnAGentleSlope) {
-    load(slopeNormal(20.0f) * (kRadius + 0.001f), json::object(),
-         json::array({box("Slope", glm::vec3(0.0f), 20.0f, {20.0f, 1.0f, 40.0f})}));
+    assets.write("data/Ice.json",
+                 R"({"type": "PhysicsMaterial", "fields": {"friction": 0, "frictionCombine": "Minimum"}})");
+    json slope = box("Slope", glm::vec3(0.0f), 20.0f, {20.0f, 1.0f, 40.0f});
+    slope["components"][0]["fields"]["material"] = {{"asset", "Ice"}};
+    load(slopeNormal(20.0f) * (kRadius + 0.001f), json::object(), json::array({slope}));
     steps(25);
     EXPECT_EQ(sphere->State(), MovementState::Ground);
     const glm::vec3 settled = position();
@@ -249,8 +257,12 @@ protected:
         return s;
     }
     // Runs frames until the first physics step that saw no contacts; the frames run, or -1 (at most 150).
-    int stepUntilContactsEnd() {
+    // From `coastFrom` (z) on, the sphere stops steering, so its speed is its own.
+    int stepUntilContactsEnd(float coastFrom = 100.0f) {
         for (int frame = 1; frame <= 150; ++frame) {
+            if (position().z > coastFrom) {
+                sphere->maxAcceleration = 0.0f;
+            }
             steps(1);
             if (frame > 5 && contactsSeen() == 0) {
                 return frame;
@@ -272,10 +284,10 @@ class CrestSnapping : public CrestScene, public ::testing::WithParamInterface<Cr
 
 TEST_P(CrestSnapping, KeepsToTheGroundOverACrestBelowItsSnapSpeed) {
     approach(GetParam().maxSnapSpeed);
-    const int crossing = stepUntilContactsEnd();
+    const int crossing = stepUntilContactsEnd(-0.3f);
     ASSERT_GE(crossing, 0) << "the sphere never left the ground";
     const glm::vec3 before = probe->steps.back().velocity;
-    ASSERT_GT(glm::length(before), 4.5f);
+    ASSERT_GT(glm::length(before), 4.0f);
     EXPECT_EQ(sphere->State(), GetParam().snaps ? MovementState::Ground : MovementState::Air);
     if (!GetParam().snaps) {
         // Flying, it rises clear of the descent for a while.
@@ -291,10 +303,10 @@ TEST_P(CrestSnapping, KeepsToTheGroundOverACrestBelowItsSnapSpeed) {
         return;
     }
     // Bent onto the descent with its speed kept: without this step's gravity the velocity lies in the
-    // surface and is as fast as before, give or take the steering's one step of acceleration.
+    // surface and is as fast as before.
     const glm::vec3 snapped = sphere->Velocity() - glm::vec3(0.0f, -kGravity, 0.0f) * kDt;
     EXPECT_NEAR(glm::dot(snapped, slopeNormal(kAngle)), 0.0f, 1e-3f);
-    EXPECT_NEAR(glm::length(snapped), glm::length(before), 50.0f * kDt + 1e-3f);
+    EXPECT_NEAR(glm::length(snapped), glm::length(before), 1e-3f);
     for (int i = 0; i < 20; ++i) {
         steps(1);
         EXPECT_EQ(sphere->State(), MovementState::Ground) << "step " << i << " after the crest";
