@@ -53,9 +53,8 @@ struct BulletWorld::Filter : btOverlapFilterCallback {
     const BulletWorld& world;
 };
 
-BulletWorld::BulletWorld(Runtime& runtime, const PhysicsSettings& settings)
-    : runtime_(runtime),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+BulletWorld::BulletWorld(const PhysicsSettings& settings)
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -73,10 +72,11 @@ BulletWorld::BulletWorld(Runtime& runtime, const PhysicsSettings& settings)
     activeWorld = this;
     gCompoundChildShapePairCallback = &BulletWorld::childPairAllowed;
     gContactAddedCallback = &BulletWorld::contactAdded;
-    // The broadphase keeps a stack for ray tests that grows on first use; a first ray here means queries
-    // never allocate later.
-    btCollisionWorld::ClosestRayResultCallback warmUp(btVector3(0, 0, 0), btVector3(0, 1, 0));
-    world_->rayTest(btVector3(0, 0, 0), btVector3(0, 1, 0), warmUp);
+    // The broadphase walks its trees for ray tests with a stack it keeps; room for any depth it will
+    // reach, made now, means queries never allocate later.
+    for (int i = 0; i < broadphase_->m_rayTestStacks.size(); ++i) {
+        broadphase_->m_rayTestStacks[i].reserve(1024);
+    }
 }
 
 BulletWorld::~BulletWorld() {
@@ -105,6 +105,7 @@ BulletWorld::~BulletWorld() {
             b.component->world_ = nullptr;
         }
     }
+    world_->getPairCache()->setOverlapFilterCallback(nullptr);
     if (activeWorld == this) {
         activeWorld = nullptr;
         gCompoundChildShapePairCallback = nullptr;
@@ -206,6 +207,14 @@ void BulletWorld::bodySettingsChanged(RigidBody& component) {
 
 btRigidBody* BulletWorld::simulated(const RigidBody& component) const {
     return component.slot_ >= 0 ? bodies_[static_cast<size_t>(component.slot_)].body.get() : nullptr;
+}
+
+const btRigidBody* BulletWorld::simulatedInWorld(const RigidBody& component) const {
+    if (component.slot_ < 0) {
+        return nullptr;
+    }
+    const BodyRecord& b = bodies_[static_cast<size_t>(component.slot_)];
+    return b.inWorld && !b.shapeDirty ? b.body.get() : nullptr;
 }
 
 BodyRecord* BulletWorld::bodyRecord(const RigidBody& component) {
@@ -328,18 +337,27 @@ void BulletWorld::reassign(int32_t slot, int32_t bodySlot) {
     }
     if (c.body >= 0) {
         BodyRecord& old = bodies_[static_cast<size_t>(c.body)];
-        if (auto it = std::find(old.colliders.begin(), old.colliders.end(), slot); it != old.colliders.end()) {
+        if (auto it = std::find(old.colliders.begin(), old.colliders.end(), slot);
+            it != old.colliders.end()) {
             old.colliders.erase(it);
             old.shapeDirty = true;
         }
+    }
+    if (c.object) {
+        // Its own object goes: it becomes part of a body, or is rebuilt with another role.
+        if (c.inWorld) {
+            world_->removeCollisionObject(c.object.get());
+        }
+        c.object.reset();
+        c.inWorld = false;
     }
     c.body = bodySlot;
     c.child = -1;
     c.shapeDirty = true;
     c.leftOut = false;
-    c.onBodyObject = bodySlot >= 0 && c.component &&
-                     &bodies_[static_cast<size_t>(bodySlot)].component->sceneObject() ==
-                         &c.component->sceneObject();
+    c.onBodyObject =
+        bodySlot >= 0 && c.component &&
+        &bodies_[static_cast<size_t>(bodySlot)].component->sceneObject() == &c.component->sceneObject();
     structureDirty_ = true;
     if (bodySlot < 0 || c.trigger || !c.component) {
         return;
@@ -362,8 +380,8 @@ void BulletWorld::leaveOut(ColliderRecord& c, const std::string& why) {
     c.leftOut = true;
     if (!c.leftOutLogged) {
         c.leftOutLogged = true;
-        Log::warning("Physics: the " + c.component->typeInfo().name() + " of '" + c.component->sceneObject().name() +
-                     "' takes no part: " + why);
+        Log::warning("Physics: the " + c.component->typeInfo().name() + " of '" +
+                     c.component->sceneObject().name() + "' takes no part: " + why);
     }
 }
 
@@ -438,7 +456,8 @@ void BulletWorld::refreshFilter(btCollisionObject& object, int32_t bodySlot, int
 // ---------------------------------------------------------------- flush
 
 void BulletWorld::flush() {
-    if (const uint64_t version = LayerNames::matrixVersion(); version != matrixVersion_ || matrixVersion_ == 0) {
+    if (const uint64_t version = LayerNames::matrixVersion();
+        version != matrixVersion_ || matrixVersion_ == 0) {
         matrixVersion_ = version == 0 ? 1 : version;
         for (int i = 0; i < kLayerCount; ++i) {
             matrix_[static_cast<size_t>(i)] = bitsOf(LayerNames::collidesWith(i));
@@ -643,7 +662,8 @@ void BulletWorld::rebuildBody(int32_t slot) {
     }
     body.setCollisionShape(shape);
 
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -754,8 +774,10 @@ bool BulletWorld::layersCollide(int a, int b) const {
 }
 
 bool BulletWorld::pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-    const bool triggerA = a->getUserIndex2() == RoleCollider && colliders_[static_cast<size_t>(a->getUserIndex())].trigger;
-    const bool triggerB = b->getUserIndex2() == RoleCollider && colliders_[static_cast<size_t>(b->getUserIndex())].trigger;
+    const bool triggerA =
+        a->getUserIndex2() == RoleCollider && colliders_[static_cast<size_t>(a->getUserIndex())].trigger;
+    const bool triggerB =
+        b->getUserIndex2() == RoleCollider && colliders_[static_cast<size_t>(b->getUserIndex())].trigger;
     const int bodyA = a->getUserIndex3();
     const int bodyB = b->getUserIndex3();
     if (bodyA >= 0 && bodyA == bodyB) {
@@ -778,7 +800,8 @@ bool BulletWorld::childPairAllowed(const btCollisionShape* a, const btCollisionS
         static_cast<size_t>(sb) >= w->colliders_.size()) {
         return true;
     }
-    return w->layersCollide(w->colliders_[static_cast<size_t>(sa)].layer, w->colliders_[static_cast<size_t>(sb)].layer);
+    return w->layersCollide(w->colliders_[static_cast<size_t>(sa)].layer,
+                            w->colliders_[static_cast<size_t>(sb)].layer);
 }
 
 int32_t BulletWorld::colliderAt(const btCollisionObject* object, int childIndex) const {
@@ -811,8 +834,9 @@ const PhysicsMaterial& BulletWorld::materialOf(int32_t slot) const {
 float BulletWorld::combined(int32_t a, int32_t b, bool friction) const {
     const PhysicsMaterial& ma = materialOf(a);
     const PhysicsMaterial& mb = materialOf(b);
-    return friction ? PhysicsMaterial::combine(ma.friction, ma.frictionCombine, mb.friction, mb.frictionCombine)
-                    : PhysicsMaterial::combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    return friction
+               ? PhysicsMaterial::combine(ma.friction, ma.frictionCombine, mb.friction, mb.frictionCombine)
+               : PhysicsMaterial::combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
 }
 
 bool BulletWorld::contactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
@@ -895,8 +919,8 @@ void BulletWorld::applyPushes() {
         if (!b.kinematic && b.inWorld) {
             const btVector3 dv = toBullet(b.linearPerMass) * body.getInvMass() + toBullet(b.linearDirect);
             body.setLinearVelocity(body.getLinearVelocity() + dv * body.getLinearFactor());
-            const btVector3 dw = body.getInvInertiaTensorWorld() * toBullet(b.angularPerInertia) +
-                                 toBullet(b.angularDirect);
+            const btVector3 dw =
+                body.getInvInertiaTensorWorld() * toBullet(b.angularPerInertia) + toBullet(b.angularDirect);
             body.setAngularVelocity(body.getAngularVelocity() + dw * body.getAngularFactor());
             body.activate(true);
         }
@@ -928,7 +952,8 @@ void BulletWorld::writeBack() {
         const glm::quat rotation = toGlm(frame.getRotation());
         const glm::vec3 position = toGlm(frame.getOrigin()) - rotation * b.component->centerOfMass_;
         Transform& t = b.component->transform();
-        if (position == b.writtenPosition && rotation == b.writtenRotation && t.changeVersion() == b.syncedVersion) {
+        if (position == b.writtenPosition && rotation == b.writtenRotation &&
+            t.changeVersion() == b.syncedVersion) {
             continue;
         }
         t.setPositionAndRotation(position, rotation);
@@ -1044,7 +1069,8 @@ void BulletWorld::rebuildJoint(int32_t slot) {
         }
     } else if (j.hadConnectedBody) {
         j.gone = true;
-        Log::info("Physics: the joint on '" + joint.sceneObject().name() + "' lets go: its connected body is gone");
+        Log::info("Physics: the joint on '" + joint.sceneObject().name() +
+                  "' lets go: its connected body is gone");
         return;
     }
     BodyRecord& a = bodies_[static_cast<size_t>(it->second)];
@@ -1055,7 +1081,8 @@ void BulletWorld::rebuildJoint(int32_t slot) {
         rebuildBody(other);
     }
     btRigidBody& bodyA = *a.body;
-    btRigidBody& bodyB = other >= 0 ? *bodies_[static_cast<size_t>(other)].body : btTypedConstraint::getFixedBody();
+    btRigidBody& bodyB =
+        other >= 0 ? *bodies_[static_cast<size_t>(other)].body : btTypedConstraint::getFixedBody();
     const JointSpec spec = joint.jointSpec();
     const Transform& t = joint.transform();
     // The joint's frame in the world: at the anchor, its X along the axis.

@@ -26,7 +26,6 @@ class Component;
 class Joint;
 class PhysicsSettings;
 class RigidBody;
-class Runtime;
 class SceneObject;
 class Transform;
 
@@ -94,7 +93,7 @@ struct JointRecord {
 
 class BulletWorld {
 public:
-    BulletWorld(Runtime& runtime, const PhysicsSettings& settings);
+    explicit BulletWorld(const PhysicsSettings& settings);
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
@@ -116,6 +115,8 @@ public:
 
     // The simulated body of a component taking part, or null.
     btRigidBody* simulated(const RigidBody& body) const;
+    // The same, once it has been placed in the world (after the first flush).
+    const btRigidBody* simulatedInWorld(const RigidBody& body) const;
     BodyRecord* bodyRecord(const RigidBody& body);
     RigidBody* bodyOf(const Collider& collider) const;
     // Queues a push for the next step (see BodyRecord).
@@ -180,7 +181,6 @@ private:
     float combined(int32_t a, int32_t b, bool friction) const;
     const PhysicsMaterial& materialOf(int32_t slot) const;
 
-    Runtime& runtime_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -12,13 +12,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr uint32_t contactBits = Callback::ContactBegin | Callback::ContactStay | Callback::ContactEnd;
-constexpr uint32_t triggerBits = Callback::TriggerBegin | Callback::TriggerStay | Callback::TriggerEnd;
-
-} // namespace
-
 ContactTracker::ContactTracker(BulletWorld& world) : world_(world) {}
 
 void ContactTracker::gather(btDispatcher& dispatcher, float distance) {
@@ -185,7 +178,8 @@ void ContactTracker::sendSide(const Pair& pair, bool sideA, Kind kind, bool dire
     RigidBody* selfBody = self.body >= 0 ? world_.body(self.body).component : nullptr;
     RigidBody* otherBody = other.body >= 0 ? world_.body(other.body).component : nullptr;
     SceneObject& selfObject = selfCollider.sceneObject();
-    SceneObject* bodyObject = selfBody && &selfBody->sceneObject() != &selfObject ? &selfBody->sceneObject() : nullptr;
+    SceneObject* bodyObject =
+        selfBody && &selfBody->sceneObject() != &selfObject ? &selfBody->sceneObject() : nullptr;
 
     uint32_t bit;
     if (pair.trigger) {

@@ -7,15 +7,15 @@
 namespace engine {
 
 void HullShape::describe(TypeBuilder<HullShape>& t) {
-    t.property("mesh", &HullShape::mesh, &HullShape::setMeshName);
+    t.property("mesh", &HullShape::mesh, &HullShape::setMeshName, FieldFlag::Setting);
 }
 
 void HullShape::setMeshName(const AssetRef<AssetKind::Mesh>& name) {
     meshName_ = name;
     mesh_ = name.empty() ? nullptr : MeshLibrary::builtIn(name.name);
     if (!name.empty() && !mesh_) {
-        Log::warning("Physics: no mesh named '" + name.name + "' for the HullShape of '" + sceneObject().name() +
-                     "'");
+        Log::warning("Physics: no mesh named '" + name.name + "' for the HullShape of '" +
+                     sceneObject().name() + "'");
     }
     shapeChanged();
 }

@@ -7,15 +7,15 @@
 namespace engine {
 
 void MeshShape::describe(TypeBuilder<MeshShape>& t) {
-    t.property("mesh", &MeshShape::mesh, &MeshShape::setMeshName);
+    t.property("mesh", &MeshShape::mesh, &MeshShape::setMeshName, FieldFlag::Setting);
 }
 
 void MeshShape::setMeshName(const AssetRef<AssetKind::Mesh>& name) {
     meshName_ = name;
     mesh_ = name.empty() ? nullptr : MeshLibrary::builtIn(name.name);
     if (!name.empty() && !mesh_) {
-        Log::warning("Physics: no mesh named '" + name.name + "' for the MeshShape of '" + sceneObject().name() +
-                     "'");
+        Log::warning("Physics: no mesh named '" + name.name + "' for the MeshShape of '" +
+                     sceneObject().name() + "'");
     }
     shapeChanged();
 }

@@ -47,7 +47,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
         ownSettings_->setName(PhysicsSettings::assetName);
         settings_ = ownSettings_.get();
     }
-    bullet_ = std::make_unique<BulletWorld>(runtime, *settings_);
+    bullet_ = std::make_unique<BulletWorld>(*settings_);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -72,8 +72,8 @@ bool hitsTriggers(TriggerQuery choice, bool setting) {
 
 } // namespace
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
-                           LayerSet mask, TriggerQuery triggers) {
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RayHit& hit, LayerSet mask, TriggerQuery triggers) {
     bullet_->flush();
     bullet_->refreshBoxes();
     return BulletQueries(*bullet_).raycast(origin, direction, maxDistance, hit, mask,

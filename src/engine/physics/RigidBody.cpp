@@ -1,4 +1,5 @@
 #include "engine/physics/RigidBody.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <cmath>
 #include <string>
@@ -22,13 +23,18 @@ bool finite(const glm::vec3& v) {
 } // namespace
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
-    t.property("mass", &RigidBody::mass, &RigidBody::assignMass);
-    t.property("linearDamping", &RigidBody::linearDamping, &RigidBody::assignLinearDamping);
-    t.property("angularDamping", &RigidBody::angularDamping, &RigidBody::assignAngularDamping);
-    t.property("kinematic", &RigidBody::kinematic, &RigidBody::setKinematic);
-    t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity);
-    t.property("locks", &RigidBody::locks, &RigidBody::setLocks);
-    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::assignCenterOfMass);
+    t.property("mass", &RigidBody::mass, &RigidBody::assignMass, FieldFlag::Setting)
+        .attach(FieldCheck::positive());
+    t.property("linearDamping", &RigidBody::linearDamping, &RigidBody::assignLinearDamping,
+               FieldFlag::Setting)
+        .attach(FieldCheck::nonNegative());
+    t.property("angularDamping", &RigidBody::angularDamping, &RigidBody::assignAngularDamping,
+               FieldFlag::Setting)
+        .attach(FieldCheck::nonNegative());
+    t.property("kinematic", &RigidBody::kinematic, &RigidBody::setKinematic, FieldFlag::Setting);
+    t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity, FieldFlag::Setting);
+    t.property("locks", &RigidBody::locks, &RigidBody::setLocks, FieldFlag::Setting);
+    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::assignCenterOfMass, FieldFlag::Setting);
     t.property("velocity", &RigidBody::velocity);
     t.property("angularVelocity", &RigidBody::angularVelocity);
     t.property("sleeping", &RigidBody::sleeping);
@@ -42,8 +48,8 @@ float RigidBody::mass() const {
 
 bool RigidBody::assignMass(float kilograms) {
     if (!(kilograms > 0.0f) || !std::isfinite(kilograms)) {
-        Log::warning("Physics: refused the mass " + std::to_string(kilograms) + " on '" + sceneObject().name() +
-                     "' (it must be above 0 kg)");
+        Log::warning("Physics: refused the mass " + std::to_string(kilograms) + " on '" +
+                     sceneObject().name() + "' (it must be above 0 kg)");
         return false;
     }
     mass_ = kilograms;
@@ -158,7 +164,8 @@ bool RigidBody::finiteOrRefused(const glm::vec3& value, const char* what) {
     }
     if (!refusedNonFinite_) {
         refusedNonFinite_ = true;
-        Log::warning(std::string("Physics: refused a non-finite ") + what + " on '" + sceneObject().name() + "'");
+        Log::warning(std::string("Physics: refused a non-finite ") + what + " on '" + sceneObject().name() +
+                     "'");
     }
     return false;
 }
@@ -207,8 +214,9 @@ glm::vec3 RigidBody::pointVelocity(const glm::vec3& worldPoint) const {
     return velocity_ + glm::cross(angularVelocity_, worldPoint - com);
 }
 
+// Before its first step (or while it takes no part) a body is where its transform is.
 glm::vec3 RigidBody::position() const {
-    if (const btRigidBody* b = world_ ? world_->internals().simulated(*this) : nullptr) {
+    if (const btRigidBody* b = world_ ? world_->internals().simulatedInWorld(*this) : nullptr) {
         const btTransform& t = b->getWorldTransform();
         return toGlm(t.getOrigin()) - toGlm(t.getRotation()) * centerOfMass_;
     }
@@ -216,7 +224,7 @@ glm::vec3 RigidBody::position() const {
 }
 
 glm::quat RigidBody::rotation() const {
-    if (const btRigidBody* b = world_ ? world_->internals().simulated(*this) : nullptr) {
+    if (const btRigidBody* b = world_ ? world_->internals().simulatedInWorld(*this) : nullptr) {
         return toGlm(b->getWorldTransform().getRotation());
     }
     return transform().rotation();
