@@ -13,6 +13,7 @@
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Gameplay/MovingSphere.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 #include "game/Kernel/Advertising/AmbrinProvider.h"
 #include "game/Kernel/Advertising/HyperRewarded.h"
@@ -75,6 +76,8 @@ void registerGameTypes() {
     Controllers::ShopController::staticType();
     // console
     Kernel::HyperConsole::staticType();
+    // gameplay
+    Gameplay::MovingSphere::staticType();
 }
 
 } // namespace game
