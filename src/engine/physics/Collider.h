@@ -15,11 +15,11 @@ class PhysicsMaterial;
 class PhysicsWorld;
 class RigidBody;
 
-// The base of every collision shape (BoxShape, SphereShape, CapsuleShape, MeshShape, HullShape). A shape
-// is given in its object's local space and scaled with it. It belongs to the nearest body at or above its
-// object (one compound per body); with no body above it, it is static, and moving its object moves it.
-// A trigger collider does not collide: it reports OnTriggerBegin/Stay/End instead of contacts.
-// A collider takes part while it is enabled on an active object; a disabled one is left out.
+// The base of every collision shape (BoxShape, SphereShape, CapsuleShape, and the mesh-sourced MeshShape and
+// HullShape). A shape is given in its object's local space and scaled with it. It belongs to the nearest body
+// at or above its object (one compound per body); with no body above it, it is static, and moving its object
+// moves it. A trigger collider does not collide: it reports OnTriggerBegin/Stay/End instead of contacts. A
+// collider takes part while it is enabled on an active object; a disabled one is left out.
 //
 // Field table (scene data): trigger, material, center.
 class Collider : public Component, public IColliderBounds {

@@ -28,6 +28,7 @@ void PhysicsWorld::registerTypes() {
     BoxShape::staticType();
     SphereShape::staticType();
     CapsuleShape::staticType();
+    MeshSourcedShape::staticType();
     MeshShape::staticType();
     HullShape::staticType();
     Joint::staticType();
