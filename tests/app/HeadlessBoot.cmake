@@ -49,3 +49,17 @@ execute_process(COMMAND ${PROGRAM} --script ${WORK}/readonly.txt --data-dir ${WO
 if(NOT rc EQUAL 3 OR NOT err MATCHES "readonly.txt:2: field 'LevelLoader' is read-only")
     message(FATAL_ERROR "a write to a read-only field was not refused (${rc}): ${err}")
 endif()
+# A level by its scene name plays as the current level; an unknown name is refused before the game boots.
+execute_process(COMMAND ${PROGRAM} --headless --frames 30 --level Level3 --data-dir ${WORK}/level-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Scene: loaded 'Level3' \\(build index 3\\)" OR out MATCHES "loaded 'Level1'"
+   OR out MATCHES "error:")
+    message(FATAL_ERROR "--level Level3 did not play Level3 (${rc}):\n${out}\n${err}")
+endif()
+foreach(name Nowhere Boot)
+    execute_process(COMMAND ${PROGRAM} --headless --level ${name} --data-dir ${WORK}/level-data
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL 2 OR NOT err MATCHES "--level ${name}: " OR out MATCHES "boot scene")
+        message(FATAL_ERROR "--level ${name} was not refused before the boot (${rc}):\n${out}\n${err}")
+    endif()
+endforeach()
