@@ -1,0 +1,442 @@
+// Cost of a fixed step of a reference scene, built once with our own components and once with raw Bullet
+// calls, and the heap use of a steady step. The scene: a 200 × 1 × 200 ground, six 15° ramps in a row, the
+// player's sphere steered toward a direction that turns every 200 steps, ten kinematic shooters on a
+// circle firing bullets at it (five a magazine, every 0.1 s, a second to reload), a 10 × 5 stack of loose
+// boxes and three hanging chains of eleven boxes each. 3,000 fixed steps of 0.02 s, headless.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "AllocationCounter.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------
+// The reference scene, shared by both builds.
+namespace ref {
+constexpr float dt = 0.02f;
+constexpr int steps = 3000;
+constexpr float pi = 3.14159265358979323846f;
+
+constexpr float rampTilt = 15.0f; // degrees, rising toward +Z
+constexpr int rampCount = 6;
+constexpr float rampZ = 20.0f;
+inline glm::vec3 rampPosition(int i) {
+    return {-10.0f + 5.0f * static_cast<float>(i), 0.0f, rampZ};
+}
+
+constexpr float sphereRadius = 0.5f;
+constexpr float sphereMass = 1.0f;
+constexpr int legSteps = 200;
+// A five-pointed star: each leg turns 144°, so the sphere stays near the middle (the first leg runs
+// straight ahead over the middle ramp).
+inline glm::vec3 sphereDirection(int step) {
+    const float angle = pi / 2.0f + static_cast<float>(step / legSteps) * (4.0f * pi / 5.0f);
+    return {std::cos(angle), 0.0f, std::sin(angle)};
+}
+
+constexpr int shooterCount = 10;
+constexpr float shooterRadius = 0.4f;
+constexpr float shooterHeight = 1.0f; // end to end, caps included
+constexpr float shooterCircle = 12.0f;
+inline glm::vec3 shooterPosition(int i) {
+    const float a = 2.0f * pi * static_cast<float>(i) / shooterCount;
+    return {shooterCircle * std::cos(a), shooterHeight / 2.0f, shooterCircle * std::sin(a)};
+}
+constexpr int fireSteps = 5;    // 0.1 s
+constexpr int magazine = 5;
+constexpr int reloadSteps = 50; // 1 s
+
+constexpr float bulletRadius = 0.1f;
+constexpr float bulletMass = 0.1f;
+constexpr float bulletSpeed = 10.0f;
+constexpr float bulletExtraStart = 1.3f;
+constexpr float bulletExtraEnd = 0.7f;
+constexpr int bulletLifeSteps = 100; // 2 s
+// Past the shooter's capsule and the bullet's own radius.
+constexpr float muzzle = shooterRadius + bulletRadius + 0.1f;
+// extra = lerp(extra, 0.7, (dt − 1)³ + 1) every step.
+inline float nextExtra(float extra) {
+    const float t = (dt - 1.0f) * (dt - 1.0f) * (dt - 1.0f) + 1.0f;
+    return extra + (bulletExtraEnd - extra) * t;
+}
+
+// 10 wide, 5 high, unit boxes of 1 kg.
+constexpr int stackColumns = 10;
+constexpr int stackRows = 5;
+inline glm::vec3 stackPosition(int column, int row) {
+    return {-5.0f + static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f, -12.0f};
+}
+
+// Hanging from a point at their first link's outer end, laid out along +X so that they swing down.
+constexpr int chainCount = 3;
+constexpr int chainLinks = 11;
+constexpr glm::vec3 linkHalf{0.15f, 0.2f, 0.15f}; // 0.3 × 0.4 × 0.3
+constexpr float linkMass = 1.0f;
+constexpr float linkSpacing = 0.4f;
+constexpr float chainSwing = 60.0f; // degrees, both swing spans
+constexpr float chainTwist = 30.0f; // degrees
+inline glm::vec3 chainAnchor(int chain) {
+    return {-10.0f + 10.0f * static_cast<float>(chain), 6.0f, -20.0f};
+}
+inline glm::vec3 linkPosition(int chain, int link) {
+    return chainAnchor(chain) + glm::vec3(linkSpacing * (static_cast<float>(link) + 0.5f), 0.0f, 0.0f);
+}
+
+// A shooter's trigger: every `fireSteps` while the magazine lasts, then `reloadSteps` to refill it. The
+// shooters start one step apart so that they do not all fire in the same step.
+struct Trigger {
+    int wait = 0;
+    int left = magazine;
+    explicit Trigger(int index) : wait(index) {}
+    // True when the shooter fires in this step.
+    bool step() {
+        if (wait > 0) {
+            --wait;
+            return false;
+        }
+        if (--left > 0) {
+            wait = fireSteps - 1;
+        } else {
+            left = magazine;
+            wait = reloadSteps - 1;
+        }
+        return true;
+    }
+};
+} // namespace ref
+
+// ---------------------------------------------------------------------------------------------------------
+// Bullet's own heap goes through btAlignedAlloc; counted like operator new.
+void* countedBulletAlloc(size_t size) {
+    if (alloc_counter::counting.load(std::memory_order_relaxed)) {
+        alloc_counter::allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    return std::malloc(size);
+}
+void countedBulletFree(void* p) {
+    std::free(p);
+}
+// Before anything of Bullet's is made.
+const bool bulletAllocatorCounted = [] {
+    btAlignedAllocSetCustom(countedBulletAlloc, countedBulletFree);
+    return true;
+}();
+
+btVector3 bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+// The scene in plain Bullet, as a game without our layer would write it: the sphere's velocity is steered
+// the way MovingSphere steers it (toward the direction at maxSpeed within the acceleration limit, its own
+// gravity, a ground probe on the first step off the ground), its contacts read from the manifolds after
+// each step, and every dynamic body's pose read back after each step as a renderer would.
+class RawScene {
+public:
+    RawScene()
+        : dispatcher_(&configuration_),
+          world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+          ground_(btVector3(100.0f, 0.5f, 100.0f)),
+          ramp_(btVector3(2.0f, 0.5f, 2.0f)),
+          sphere_(ref::sphereRadius),
+          shooter_(ref::shooterRadius, ref::shooterHeight - 2.0f * ref::shooterRadius),
+          bullet_(ref::bulletRadius),
+          crate_(btVector3(0.5f, 0.5f, 0.5f)),
+          link_(bt(ref::linkHalf)) {
+        world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        addBody(ground_, 0.0f, btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, 0.0f)));
+        const btQuaternion tilt(btVector3(1.0f, 0.0f, 0.0f), -ref::rampTilt * ref::pi / 180.0f);
+        for (int i = 0; i < ref::rampCount; ++i) {
+            addBody(ramp_, 0.0f, btTransform(tilt, bt(ref::rampPosition(i))));
+        }
+        sphereBody_ = addBody(sphere_, ref::sphereMass,
+                              btTransform(btQuaternion::getIdentity(), btVector3(0.0f, ref::sphereRadius, 0.0f)),
+                              BT_DISABLE_WORLD_GRAVITY);
+        for (int i = 0; i < ref::shooterCount; ++i) {
+            btRigidBody* s = addBody(shooter_, 0.0f, btTransform(btQuaternion::getIdentity(), bt(ref::shooterPosition(i))));
+            s->setCollisionFlags(s->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            s->setActivationState(DISABLE_DEACTIVATION);
+            triggers_.emplace_back(i);
+        }
+        for (int c = 0; c < ref::stackColumns; ++c) {
+            for (int r = 0; r < ref::stackRows; ++r) {
+                addBody(crate_, 1.0f, btTransform(btQuaternion::getIdentity(), bt(ref::stackPosition(c, r))));
+            }
+        }
+        const float swing = ref::chainSwing * ref::pi / 180.0f;
+        const float twist = ref::chainTwist * ref::pi / 180.0f;
+        const btTransform toPrevious(btQuaternion::getIdentity(), btVector3(-ref::linkSpacing / 2.0f, 0.0f, 0.0f));
+        const btTransform toNext(btQuaternion::getIdentity(), btVector3(ref::linkSpacing / 2.0f, 0.0f, 0.0f));
+        for (int c = 0; c < ref::chainCount; ++c) {
+            btRigidBody* previous = nullptr;
+            for (int l = 0; l < ref::chainLinks; ++l) {
+                btRigidBody* link = addBody(link_, ref::linkMass,
+                                            btTransform(btQuaternion::getIdentity(), bt(ref::linkPosition(c, l))));
+                auto joint = previous ? std::make_unique<btConeTwistConstraint>(*previous, *link, toNext, toPrevious)
+                                      : std::make_unique<btConeTwistConstraint>(*link, toPrevious);
+                joint->setLimit(swing, swing, twist);
+                world_.addConstraint(joint.get(), true);
+                joints_.push_back(std::move(joint));
+                previous = link;
+            }
+        }
+        bullets_.reserve(256);
+        poses_.reserve(256);
+    }
+
+    ~RawScene() {
+        for (auto& j : joints_) {
+            world_.removeConstraint(j.get());
+        }
+        for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) {
+            btCollisionObject* o = world_.getCollisionObjectArray()[i];
+            world_.removeCollisionObject(o);
+            delete btRigidBody::upcast(o)->getMotionState();
+            delete o;
+        }
+    }
+
+    RawScene(const RawScene&) = delete;
+    RawScene& operator=(const RawScene&) = delete;
+
+    // One fixed step. `spawn` off: no shooter fires and no bullet dies (the steady step).
+    void step(bool spawn = true) {
+        if (spawn) {
+            fire();
+        }
+        moveBullets(spawn);
+        steerSphere();
+        world_.stepSimulation(ref::dt, 1, ref::dt);
+        readContacts();
+        readPoses();
+        ++step_;
+    }
+
+    int bulletCount() const { return static_cast<int>(bullets_.size()); }
+    glm::vec3 spherePosition() const { return fromBt(sphereBody_->getWorldTransform().getOrigin()); }
+
+private:
+    struct Flying {
+        btRigidBody* body;
+        glm::vec3 direction;
+        float extra;
+        int age;
+    };
+
+    btRigidBody* addBody(btCollisionShape& shape, float mass, const btTransform& pose, int flags = 0) {
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (mass > 0.0f) {
+            shape.calculateLocalInertia(mass, inertia);
+        }
+        auto* state = new btDefaultMotionState(pose);
+        auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, state, &shape, inertia));
+        body->setFlags(body->getFlags() | flags);
+        world_.addRigidBody(body);
+        if (flags & BT_DISABLE_WORLD_GRAVITY) {
+            body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+        }
+        return body;
+    }
+
+    void fire() {
+        const glm::vec3 target = spherePosition();
+        for (int i = 0; i < ref::shooterCount; ++i) {
+            if (!triggers_[static_cast<size_t>(i)].step()) {
+                continue;
+            }
+            const glm::vec3 from = ref::shooterPosition(i);
+            const glm::vec3 direction = glm::normalize(target - from);
+            btRigidBody* b = addBody(bullet_, ref::bulletMass,
+                                     btTransform(btQuaternion::getIdentity(), bt(from + direction * ref::muzzle)),
+                                     BT_DISABLE_WORLD_GRAVITY);
+            bullets_.push_back({b, direction, ref::bulletExtraStart, 0});
+        }
+    }
+
+    void moveBullets(bool age) {
+        for (Flying& f : bullets_) {
+            f.body->activate();
+            f.body->setLinearVelocity(bt(f.direction * (ref::bulletSpeed * f.extra)));
+            f.extra = ref::nextExtra(f.extra);
+            if (age) {
+                ++f.age;
+            }
+        }
+        auto dead = std::remove_if(bullets_.begin(), bullets_.end(), [this](const Flying& f) {
+            if (f.age < ref::bulletLifeSteps) {
+                return false;
+            }
+            world_.removeRigidBody(f.body);
+            delete f.body->getMotionState();
+            delete f.body;
+            return true;
+        });
+        bullets_.erase(dead, bullets_.end());
+    }
+
+    // MovingSphere's steering, reduced to what costs: the velocity toward the direction within the
+    // acceleration limit, its own gravity, and the snapping ray on the first step off the ground.
+    void steerSphere() {
+        glm::vec3 velocity = fromBt(sphereBody_->getLinearVelocity());
+        const bool grounded = groundContacts_ > 0;
+        if (!grounded && stepsSinceGrounded_ == 1) {
+            const btVector3 from = sphereBody_->getWorldTransform().getOrigin();
+            const btVector3 to = from - btVector3(0.0f, 1.0f, 0.0f);
+            btCollisionWorld::ClosestRayResultCallback probe(from, to);
+            world_.rayTest(from, to, probe);
+            if (probe.hasHit() && probe.m_hitNormalWorld.y() >= std::cos(25.0f * ref::pi / 180.0f)) {
+                groundNormal_ = fromBt(probe.m_hitNormalWorld);
+                groundContacts_ = 1;
+            }
+        }
+        stepsSinceGrounded_ = groundContacts_ > 0 ? 0 : stepsSinceGrounded_ + 1;
+        const glm::vec3 normal = groundContacts_ > 0 ? glm::normalize(groundNormal_) : glm::vec3(0, 1, 0);
+        const float acceleration = groundContacts_ > 0 ? 10.0f : 1.0f;
+        const glm::vec3 direction = ref::sphereDirection(step_);
+        auto onPlane = [&normal](glm::vec3 v) { return glm::normalize(v - normal * glm::dot(v, normal)); };
+        const glm::vec3 xAxis = onPlane({1, 0, 0});
+        const glm::vec3 zAxis = onPlane({0, 0, 1});
+        glm::vec3 change(10.0f * direction.x - glm::dot(velocity, xAxis), 0.0f,
+                         10.0f * direction.z - glm::dot(velocity, zAxis));
+        const float length = glm::length(change);
+        if (length > acceleration * ref::dt) {
+            change *= acceleration * ref::dt / length;
+        }
+        velocity += xAxis * change.x + zAxis * change.z;
+        velocity.y -= 9.81f * ref::dt;
+        sphereBody_->activate();
+        sphereBody_->setLinearVelocity(bt(velocity));
+        groundContacts_ = 0;
+        groundNormal_ = glm::vec3(0.0f);
+    }
+
+    // The sphere's contact points of this step, classified as MovingSphere classifies them.
+    void readContacts() {
+        const float minGround = std::cos(50.0f * ref::pi / 180.0f);
+        const int manifolds = dispatcher_.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+            const bool first = m->getBody0() == sphereBody_;
+            if (!first && m->getBody1() != sphereBody_) {
+                continue;
+            }
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& point = m->getContactPoint(p);
+                if (point.getDistance() > 0.0f) {
+                    continue;
+                }
+                // Bullet's normal points from body 1 toward body 0.
+                const glm::vec3 normal = fromBt(first ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+                if (normal.y >= minGround) {
+                    ++groundContacts_;
+                    groundNormal_ += normal;
+                }
+            }
+        }
+    }
+
+    void readPoses() {
+        poses_.resize(0); // clear() would give the memory back
+        const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btRigidBody* body = btRigidBody::upcast(objects[i]);
+            if (body && body->getInvMass() > 0.0f && body->isActive()) {
+                btTransform pose;
+                body->getMotionState()->getWorldTransform(pose);
+                poses_.push_back(pose);
+            }
+        }
+        benchmark::DoNotOptimize(&poses_[0]);
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    btBoxShape ground_;
+    btBoxShape ramp_;
+    btSphereShape sphere_;
+    btCapsuleShape shooter_;
+    btSphereShape bullet_;
+    btBoxShape crate_;
+    btBoxShape link_;
+    btRigidBody* sphereBody_ = nullptr;
+    std::vector<ref::Trigger> triggers_;
+    std::vector<std::unique_ptr<btConeTwistConstraint>> joints_;
+    std::vector<Flying> bullets_;
+    btAlignedObjectArray<btTransform> poses_;
+    int step_ = 0;
+    int groundContacts_ = 0;
+    glm::vec3 groundNormal_{0.0f};
+    int stepsSinceGrounded_ = 0;
+};
+
+// Runs the whole scene per iteration; only the steps are timed. step_ms is the cost of one fixed step.
+template <class Scene> void runReference(benchmark::State& state) {
+    double seconds = 0.0;
+    int bullets = 0;
+    float travelled = 0.0f;
+    for (auto _ : state) {
+        auto scene = std::make_unique<Scene>();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < ref::steps; ++i) {
+            scene->step();
+            bullets = std::max(bullets, scene->bulletCount());
+        }
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        travelled = glm::length(scene->spherePosition());
+    }
+    const double steps = static_cast<double>(state.iterations()) * ref::steps;
+    state.counters["step_ms"] = seconds * 1e3 / steps;
+    state.counters["bullets_max"] = bullets;
+    state.counters["sphere_from_start_m"] = travelled;
+}
+
+// Heap allocations of a step in which nothing is spawned or destroyed, after the scene has run long
+// enough to have bullets in flight. The target is zero.
+template <class Scene> void steadyAllocations(benchmark::State& state) {
+    auto scene = std::make_unique<Scene>();
+    for (int i = 0; i < 150; ++i) {
+        scene->step();
+    }
+    for (int i = 0; i < 20; ++i) {
+        scene->step(false);
+    }
+    long long allocations = 0;
+    long long steps = 0;
+    for (auto _ : state) {
+        alloc_counter::start();
+        scene->step(false);
+        allocations += alloc_counter::stop();
+        ++steps;
+    }
+    state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["bullets"] = scene->bulletCount();
+}
+
+void BM_ReferenceSceneRawBullet(benchmark::State& state) {
+    runReference<RawScene>(state);
+}
+BENCHMARK(BM_ReferenceSceneRawBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SteadyStepAllocationsRawBullet(benchmark::State& state) {
+    steadyAllocations<RawScene>(state);
+}
+BENCHMARK(BM_SteadyStepAllocationsRawBullet)->Iterations(500);
+
+} // namespace
+
+BENCHMARK_MAIN();
