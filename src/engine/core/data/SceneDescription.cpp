@@ -10,8 +10,10 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Component.h"
+#include "engine/core/objects/LayerNames.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/FieldTraits.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
 
@@ -208,11 +210,7 @@ private:
             }
         }
         if (j.contains("layer")) {
-            if (j["layer"].is_number_integer()) {
-                o.layer = j["layer"].get<int>();
-            } else {
-                fail(path, "", "layer", "expected an integer");
-            }
+            readLayer(j["layer"], o, path);
         }
         if (j.contains("active")) {
             if (j["active"].is_boolean()) {
@@ -220,6 +218,34 @@ private:
             } else {
                 fail(path, "", "active", "expected true or false");
             }
+        }
+    }
+
+    // A layer's name (as the project's layer settings give it) or its number, 0..31.
+    void readLayer(const json& v, ObjectDescription& o, const std::string& path) {
+        if (v.is_string()) {
+            const int index = LayerNames::indexOf(v.get<std::string>());
+            if (index < 0) {
+                fail(path, "", "layer", "unknown layer '" + JsonReader::excerpt(v.get<std::string>()) + "'");
+            } else {
+                o.layer = index;
+            }
+            return;
+        }
+        int64_t n = 0;
+        const bool whole = v.is_number_unsigned()  ? numberFits(v.get<uint64_t>(), n)
+                           : v.is_number_integer() ? numberFits(v.get<int64_t>(), n)
+                           : v.is_number()         ? numberFits(v.get<double>(), n)
+                                                   : false;
+        if (!v.is_number()) {
+            fail(path, "", "layer",
+                 "expected a layer name or a number 0.." + std::to_string(kLayerCount - 1));
+        } else if (!whole || n < 0 || n >= kLayerCount) {
+            fail(path, "", "layer",
+                 "layer " + JsonReader::excerptOf(v) + " is not a whole number 0.." +
+                     std::to_string(kLayerCount - 1));
+        } else {
+            o.layer = static_cast<int>(n);
         }
     }
 

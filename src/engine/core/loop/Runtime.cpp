@@ -7,9 +7,11 @@
 #include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/base/Random.h"
+#include "engine/core/data/LayerSettings.h"
 #include "engine/core/data/SceneBuilder.h"
 #include "engine/core/data/SceneDescription.h"
 #include "engine/core/loop/RuntimeState.h"
+#include "engine/core/objects/LayerNames.h"
 #include "engine/core/objects/Rotation.h"
 
 namespace engine {
@@ -62,6 +64,8 @@ Runtime::~Runtime() {
         state_->lifecycle.removeListener(*systems.back().second);
         systems.pop_back();
     }
+    // The layer table is the program's, read at boot: the next run (a test's) starts from the defaults.
+    LayerNames::reset();
     currentRuntime = nullptr;
 }
 
@@ -459,6 +463,8 @@ SceneObject* Runtime::findObject(std::string_view name, bool includeInactive) co
 // ---------------------------------------------------------------- scenes (kept by Scenes)
 
 bool Runtime::loadBuildList() {
+    // The layer names come first: scenes and templates name layers, and are parsed only after this.
+    LayerSettings::readProjectSettings(state_->assets);
     return state_->scenes.loadBuildList();
 }
 

@@ -86,7 +86,10 @@ public:
     SceneObject* findObject(std::string_view name, bool includeInactive = false) const;
 
     // ---- scenes ----
-    // Reads assets/build.json; false (and logged) when missing or malformed.
+    // Reads the project's layer settings (assets/data/LayerSettings.json, see LayerSettings), then
+    // assets/build.json; false (and logged) when the build list is missing or malformed. The game, the
+    // content validator and scene-level tests call it before any scene is parsed. The layer table goes
+    // back to its defaults when the runtime ends.
     bool loadBuildList();
     void setBuildList(std::vector<std::string> scenePaths);
     const std::vector<std::string>& buildList() const;

@@ -75,6 +75,29 @@ void LayerNames::reset() {
     table().reset();
 }
 
+LayerSet LayerNames::collidesWith(int layer) {
+    return layer >= 0 && layer < kLayerCount ? table().collides[layer] : LayerSet::None;
+}
+
+void LayerNames::setCollides(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        return;
+    }
+    Table& t = table();
+    if (collide) {
+        t.collides[a] = t.collides[a] | layerBit(b);
+        t.collides[b] = t.collides[b] | layerBit(a);
+    } else {
+        t.collides[a] = t.collides[a] & ~layerBit(b);
+        t.collides[b] = t.collides[b] & ~layerBit(a);
+    }
+    ++t.matrixVersion;
+}
+
+uint64_t LayerNames::matrixVersion() {
+    return table().matrixVersion;
+}
+
 const EnumInfo& LayerNames::enumInfo() {
     return table().info;
 }

@@ -27,7 +27,8 @@ public:
 
     // The layers that objects on `layer` collide with (None for an index outside 0..31).
     static LayerSet collidesWith(int layer);
-    // Sets both directions of a pair at once; the matrix is always symmetric.
+    // Sets both directions of a pair at once; the matrix is always symmetric. An index outside 0..31 is
+    // ignored.
     static void setCollides(int a, int b, bool collide);
     // Counts changes of the collision matrix, so a layer that caches it can tell when to refresh.
     static uint64_t matrixVersion();

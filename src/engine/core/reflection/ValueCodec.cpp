@@ -226,6 +226,51 @@ std::optional<Value> colorFromJson(const json& j, std::string& error) {
     return std::nullopt;
 }
 
+// A flags value written as a list of its values' names (or numbers): all of them set. [] is none.
+std::optional<Value> flagsFromJson(const json& j, const EnumInfo& info, std::string& error) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& e = j[i];
+        std::optional<int64_t> v;
+        if (e.is_string()) {
+            v = info.valueOf(e.get<std::string>());
+        } else if (int64_t n = 0; (e.is_number_unsigned() && numberFits(e.get<uint64_t>(), n)) ||
+                                  (e.is_number_integer() && numberFits(e.get<int64_t>(), n))) {
+            v = n;
+        }
+        if (!v || !info.accepts(*v)) {
+            error = "element " + std::to_string(i) + ": " + JsonReader::excerptOf(e) + " is not a value of " +
+                    info.typeName;
+            return std::nullopt;
+        }
+        bits |= static_cast<uint64_t>(*v);
+    }
+    return Value(EnumValue{static_cast<int64_t>(bits), &info});
+}
+
+// A flags value as data writes it: the name of the value it equals exactly (a single flag, "All"), else
+// the list of its set bits, low to high, each by the name of the value that is that bit alone or else as
+// its number. None set is [] unless a value named it.
+json flagsToJson(const EnumValue& v) {
+    if (const std::string* name = v.info->nameOf(v.value)) {
+        return *name;
+    }
+    json list = json::array();
+    const auto bits = static_cast<uint64_t>(v.value);
+    for (int i = 0; i < 64; ++i) {
+        const uint64_t bit = uint64_t{1} << i;
+        if ((bits & bit) == 0) {
+            continue;
+        }
+        if (const std::string* name = v.info->nameOf(static_cast<int64_t>(bit))) {
+            list.push_back(*name);
+        } else {
+            list.push_back(bit);
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 std::optional<Value> ValueCodec::record(const TypeInfo* type, const json& j, const RefResolver& resolve,
@@ -306,7 +351,11 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
             error = j.dump() + " is not a value of " + (info ? info->typeName : "the enumeration");
             return std::nullopt;
         }
-        error = "expected the name of an enumeration value";
+        if (j.is_array() && info && info->flags) {
+            return flagsFromJson(j, *info, error);
+        }
+        error = info && info->flags ? "expected a name, a list of names or a number"
+                                    : "expected the name of an enumeration value";
         return std::nullopt;
     }
     case FieldKind::Vec2: {
@@ -434,6 +483,9 @@ json ValueCodec::toJson(const Value& value) {
             if constexpr (std::is_same_v<V, std::monostate>) {
                 return nullptr;
             } else if constexpr (std::is_same_v<V, EnumValue>) {
+                if (v.info && v.info->flags && !v.info->values.empty()) {
+                    return flagsToJson(v);
+                }
                 if (v.info) {
                     if (auto n = v.info->nameOf(v.value)) {
                         return *n;
