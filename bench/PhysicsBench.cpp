@@ -50,7 +50,7 @@ inline glm::vec3 shooterPosition(int i) {
     const float a = 2.0f * pi * static_cast<float>(i) / shooterCount;
     return {shooterCircle * std::cos(a), shooterHeight / 2.0f, shooterCircle * std::sin(a)};
 }
-constexpr int fireSteps = 5;    // 0.1 s
+constexpr int fireSteps = 5; // 0.1 s
 constexpr int magazine = 5;
 constexpr int reloadSteps = 50; // 1 s
 
@@ -144,26 +144,24 @@ glm::vec3 fromBt(const btVector3& v) {
 class RawScene {
 public:
     RawScene()
-        : dispatcher_(&configuration_),
-          world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
-          ground_(btVector3(100.0f, 0.5f, 100.0f)),
-          ramp_(btVector3(2.0f, 0.5f, 2.0f)),
+        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+          ground_(btVector3(100.0f, 0.5f, 100.0f)), ramp_(btVector3(2.0f, 0.5f, 2.0f)),
           sphere_(ref::sphereRadius),
           shooter_(ref::shooterRadius, ref::shooterHeight - 2.0f * ref::shooterRadius),
-          bullet_(ref::bulletRadius),
-          crate_(btVector3(0.5f, 0.5f, 0.5f)),
-          link_(bt(ref::linkHalf)) {
+          bullet_(ref::bulletRadius), crate_(btVector3(0.5f, 0.5f, 0.5f)), link_(bt(ref::linkHalf)) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         addBody(ground_, 0.0f, btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, 0.0f)));
         const btQuaternion tilt(btVector3(1.0f, 0.0f, 0.0f), -ref::rampTilt * ref::pi / 180.0f);
         for (int i = 0; i < ref::rampCount; ++i) {
             addBody(ramp_, 0.0f, btTransform(tilt, bt(ref::rampPosition(i))));
         }
-        sphereBody_ = addBody(sphere_, ref::sphereMass,
-                              btTransform(btQuaternion::getIdentity(), btVector3(0.0f, ref::sphereRadius, 0.0f)),
-                              BT_DISABLE_WORLD_GRAVITY);
+        sphereBody_ =
+            addBody(sphere_, ref::sphereMass,
+                    btTransform(btQuaternion::getIdentity(), btVector3(0.0f, ref::sphereRadius, 0.0f)),
+                    BT_DISABLE_WORLD_GRAVITY);
         for (int i = 0; i < ref::shooterCount; ++i) {
-            btRigidBody* s = addBody(shooter_, 0.0f, btTransform(btQuaternion::getIdentity(), bt(ref::shooterPosition(i))));
+            btRigidBody* s = addBody(shooter_, 0.0f,
+                                     btTransform(btQuaternion::getIdentity(), bt(ref::shooterPosition(i))));
             s->setCollisionFlags(s->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             s->setActivationState(DISABLE_DEACTIVATION);
             triggers_.emplace_back(i);
@@ -175,15 +173,18 @@ public:
         }
         const float swing = ref::chainSwing * ref::pi / 180.0f;
         const float twist = ref::chainTwist * ref::pi / 180.0f;
-        const btTransform toPrevious(btQuaternion::getIdentity(), btVector3(-ref::linkSpacing / 2.0f, 0.0f, 0.0f));
+        const btTransform toPrevious(btQuaternion::getIdentity(),
+                                     btVector3(-ref::linkSpacing / 2.0f, 0.0f, 0.0f));
         const btTransform toNext(btQuaternion::getIdentity(), btVector3(ref::linkSpacing / 2.0f, 0.0f, 0.0f));
         for (int c = 0; c < ref::chainCount; ++c) {
             btRigidBody* previous = nullptr;
             for (int l = 0; l < ref::chainLinks; ++l) {
-                btRigidBody* link = addBody(link_, ref::linkMass,
-                                            btTransform(btQuaternion::getIdentity(), bt(ref::linkPosition(c, l))));
-                auto joint = previous ? std::make_unique<btConeTwistConstraint>(*previous, *link, toNext, toPrevious)
-                                      : std::make_unique<btConeTwistConstraint>(*link, toPrevious);
+                btRigidBody* link =
+                    addBody(link_, ref::linkMass,
+                            btTransform(btQuaternion::getIdentity(), bt(ref::linkPosition(c, l))));
+                auto joint =
+                    previous ? std::make_unique<btConeTwistConstraint>(*previous, *link, toNext, toPrevious)
+                             : std::make_unique<btConeTwistConstraint>(*link, toPrevious);
                 joint->setLimit(swing, swing, twist);
                 world_.addConstraint(joint.get(), true);
                 joints_.push_back(std::move(joint));
@@ -256,9 +257,10 @@ private:
             }
             const glm::vec3 from = ref::shooterPosition(i);
             const glm::vec3 direction = glm::normalize(target - from);
-            btRigidBody* b = addBody(bullet_, ref::bulletMass,
-                                     btTransform(btQuaternion::getIdentity(), bt(from + direction * ref::muzzle)),
-                                     BT_DISABLE_WORLD_GRAVITY);
+            btRigidBody* b =
+                addBody(bullet_, ref::bulletMass,
+                        btTransform(btQuaternion::getIdentity(), bt(from + direction * ref::muzzle)),
+                        BT_DISABLE_WORLD_GRAVITY);
             bullets_.push_back({b, direction, ref::bulletExtraStart, 0});
         }
     }
@@ -394,7 +396,8 @@ template <class Scene> void runReference(benchmark::State& state) {
             scene->step();
             bullets = std::max(bullets, scene->bulletCount());
         }
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
         travelled = glm::length(scene->spherePosition());
