@@ -67,6 +67,29 @@ TEST_F(ContentValidatorTest, ChecksEveryFieldOfRecordsInLists) {
     EXPECT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
 }
 
+// The project's layer names are read before the scenes, as the game reads them.
+TEST_F(ContentValidatorTest, ScenesNameTheProjectsLayers) {
+    write("build.json", R"({"scenes": ["scenes/Boot.json"]})");
+    write("data/LayerSettings.json",
+          R"({"type": "LayerSettings", "fields": {"layers": ["Default", "Ground", "Player", "Player"]}})");
+    write("scenes/Boot.json",
+          R"({"objects": [{"name": "Floor", "layer": "Ground"}, {"name": "Hero", "layer": "Hero"},
+        {"name": "Game", "components": [{"type": "GameController"}, {"type": "HyperLoader"}]}]})");
+
+    auto problems = ContentValidator(assets_.path()).run();
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("data/LayerSettings.json"), HasSubstr("field 'layers'"),
+                                         HasSubstr("'Player' names layer 2 already"))));
+    // Refused settings leave only the default names.
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("object 'Floor'"), HasSubstr("unknown layer 'Ground'"))));
+
+    write("data/LayerSettings.json",
+          R"({"type": "LayerSettings", "fields": {"layers": ["Default", "Ground", "Player"]}})");
+    problems = ContentValidator(assets_.path()).run();
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("object 'Hero'"), HasSubstr("field 'layer'"),
+                                         HasSubstr("unknown layer 'Hero'"))));
+    EXPECT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+}
+
 } // namespace
 
 namespace {

@@ -50,4 +50,8 @@ std::shared_ptr<const MeshData> MeshLibrary::builtIn(std::string_view name) {
     return nullptr;
 }
 
+bool MeshLibrary::exists(std::string_view name) {
+    return builtIn(name) != nullptr;
+}
+
 } // namespace engine

@@ -13,6 +13,8 @@ namespace engine {
 class MeshLibrary {
 public:
     static std::shared_ptr<const MeshData> builtIn(std::string_view name);
+    // Whether a mesh of this name exists: the one answer scenes, templates and the validator ask for.
+    static bool exists(std::string_view name);
 };
 
 } // namespace engine

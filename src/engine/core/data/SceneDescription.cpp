@@ -9,6 +9,7 @@
 
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/JsonReader.h"
+#include "engine/core/data/MeshLibrary.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/LayerNames.h"
 #include "engine/core/objects/Material.h"
@@ -145,6 +146,7 @@ public:
                 }
             }
         }
+        checkRequirements(*out, path);
         if (j.contains("children")) {
             if (!j["children"].is_array()) {
                 fail(path, "", "", "'children' must be an array");
@@ -217,6 +219,19 @@ private:
                 o.active = j["active"].get<bool>();
             } else {
                 fail(path, "", "active", "expected true or false");
+            }
+        }
+    }
+
+    // Every component's required components are on the object too.
+    void checkRequirements(const ObjectDescription& o, const std::string& path) {
+        std::vector<const TypeInfo*> present;
+        for (const auto& c : o.components) {
+            present.push_back(c.type);
+        }
+        for (const auto& c : o.components) {
+            if (const TypeInfo* missing = c.type->firstMissing(present)) {
+                fail(path, c.type->name(), "", "requires " + missing->nameWithArticle());
             }
         }
     }
@@ -389,7 +404,7 @@ private:
         }
     }
 
-    // Named assets of the kinds the core loads itself (templates, material data assets) must exist; the
+    // Named assets of the kinds the core knows (templates, material data assets, meshes) must exist; the
     // other kinds are checked by the layers that load them.
     bool assetNamesExist(const Value& value, std::string& error) {
         if (const auto* named = value.tryAs<AssetName>()) {
@@ -399,7 +414,8 @@ private:
             const bool found = named->kind == AssetKind::Template ? assets_.hasTemplate(named->name)
                                : named->kind == AssetKind::Material
                                    ? assets_.load(named->name, &Material::staticType()) != nullptr
-                                   : true;
+                               : named->kind == AssetKind::Mesh ? MeshLibrary::exists(named->name)
+                                                                : true;
             if (!found) {
                 error = std::string("missing ") + assetKindName(named->kind) + " '" + named->name + "'";
             }

@@ -188,10 +188,28 @@ void Runtime::runFixedSteps() {
 void Runtime::onComponentAdded(Component& c) {
     c.sequence_ = state_->nextSequence++;
     if (batchCreating_) {
-        return;
+        return; // scene data and clones were checked as a whole
     }
+    warnIfMissingRequirements(c);
     if (c.object_->activeInHierarchy()) {
         createComponent(c);
+    }
+}
+
+void Runtime::warnIfMissingRequirements(const Component& c) const {
+    const TypeInfo& type = c.typeInfo();
+    if (type.requiredComponents().empty()) {
+        return;
+    }
+    std::vector<const TypeInfo*> present;
+    for (const auto& other : c.sceneObject().components()) {
+        if (other->alive() && !other->destroyPending()) {
+            present.push_back(&other->typeInfo());
+        }
+    }
+    if (const TypeInfo* missing = type.firstMissing(present)) {
+        Log::warning("Component: " + type.name() + " on '" + c.sceneObject().name() + "' requires " +
+                     missing->nameWithArticle() + ", which the object does not have");
     }
 }
 

@@ -157,6 +157,7 @@ private:
     void destroySubtree(SceneObject& object, bool detach);
     void destroyComponentNow(Component& c);
     void createComponent(Component& c);
+    void warnIfMissingRequirements(const Component& c) const;
     bool callingInto(SceneObject& root) const;
 
     Settings settings_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/objects/SharedObject.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/core/reflection/FieldInfo.h"
 #include "engine/core/reflection/FieldTraits.h"
 #include "engine/core/reflection/MemberAttribute.h"
@@ -189,7 +190,27 @@ public:
             [[maybe_unused]] const MemberAttribute& present = *existing;
             assert(typeid(present) != typeid(added) && "one attribute of a type per member");
         }
+        // A value check guards the setter too, so every path that sets through the table refuses a value
+        // that fails it (the data readers also report why, through ValueCodec).
+        if (auto check = std::dynamic_pointer_cast<const FieldCheck>(attribute);
+            check && last_ == Last::Field) {
+            FieldInfo& f = info_.fields_.back();
+            if (f.set) {
+                f.set = [inner = std::move(f.set), check](Object& o, const Value& v) {
+                    std::string why;
+                    return check->admits(v, why) && inner(o, v);
+                };
+            }
+        }
         list.push_back(std::move(attribute));
+        return *this;
+    }
+
+    // Components: one of type C (or derived from it) must be on the same object. Scene and template files
+    // refuse an object with this component but without C; adding it at run time without C logs a warning
+    // (C is not added). Inherited by derived types.
+    template <class C> TypeBuilder& requireComponent() {
+        info_.required_.push_back(&C::staticType());
         return *this;
     }
     template <class A>

@@ -1,5 +1,6 @@
 #include "engine/core/reflection/TypeInfo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -12,6 +13,12 @@ std::string TypeInfo::readableName(const std::type_info& type) {
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
+
+std::string TypeInfo::nameWithArticle() const {
+    const bool vowel =
+        !name_.empty() && std::string_view("AEIOU").find(name_.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + name_;
 }
 
 bool TypeInfo::isA(const TypeInfo& other) const {
@@ -38,6 +45,16 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
     std::vector<const FieldInfo*> out = base_ ? base_->allFields() : std::vector<const FieldInfo*>{};
     for (const auto& f : fields_) {
         out.push_back(&f);
+    }
+    return out;
+}
+
+std::vector<const TypeInfo*> TypeInfo::requiredComponents() const {
+    std::vector<const TypeInfo*> out = base_ ? base_->requiredComponents() : std::vector<const TypeInfo*>{};
+    for (const TypeInfo* r : required_) {
+        if (std::find(out.begin(), out.end(), r) == out.end()) {
+            out.push_back(r);
+        }
     }
     return out;
 }

@@ -21,6 +21,8 @@ public:
     const std::string& name() const { return name_; }
     // The C++ type, readable, for messages about the table itself.
     const std::string& cppName() const { return cppName_; }
+    // The data name after "a" or "an", for messages: "a RigidBody", "an Animator".
+    std::string nameWithArticle() const;
     const TypeInfo* base() const { return base_; }
     bool isA(const TypeInfo& other) const;
 
@@ -36,6 +38,23 @@ public:
 
     const std::vector<FieldInfo>& ownFields() const { return fields_; }
     const std::vector<OperationInfo>& ownOperations() const { return operations_; }
+
+    // Components: the component types that must be on the same object (TypeBuilder::requireComponent),
+    // the bases' first, each once.
+    std::vector<const TypeInfo*> requiredComponents() const;
+    // The first required type that none of `present` is (or derives from), or null.
+    template <class Range> const TypeInfo* firstMissing(const Range& present) const {
+        for (const TypeInfo* required : requiredComponents()) {
+            bool found = false;
+            for (const TypeInfo* p : present) {
+                found = found || (p && p->isA(*required));
+            }
+            if (!found) {
+                return required;
+            }
+        }
+        return nullptr;
+    }
 
     // Components: execution order and which lifecycle callbacks the type overrides.
     int executionOrder() const { return executionOrder_; }
@@ -60,6 +79,7 @@ private:
     std::function<std::unique_ptr<Object>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
+    std::vector<const TypeInfo*> required_;
     bool record_ = false;
 };
 

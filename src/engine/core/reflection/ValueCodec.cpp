@@ -9,6 +9,7 @@
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Object.h"
 #include "engine/core/objects/Rotation.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/core/reflection/FieldTraits.h"
 
 // Every field kind has its case in the codec's switches.
@@ -302,7 +303,11 @@ std::optional<Value> ValueCodec::record(const TypeInfo* type, const json& j, con
 
 std::optional<Value> ValueCodec::fromJson(const FieldInfo& field, const json& j, const RefResolver& resolve,
                                           std::string& error) {
-    return fromJson(field.kind, field, j, resolve, error, false);
+    std::optional<Value> v = fromJson(field.kind, field, j, resolve, error, false);
+    if (const FieldCheck* check = field.attribute<FieldCheck>(); v && check && !check->admits(*v, error)) {
+        return std::nullopt;
+    }
+    return v;
 }
 
 std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field, const json& j,

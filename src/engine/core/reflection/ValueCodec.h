@@ -19,7 +19,7 @@ using RefResolver = std::function<std::optional<ObjectRef>(const nlohmann::json&
 // Conversion between data-file JSON and field values, by the field's declared kind.
 class ValueCodec {
 public:
-    // Null result and `error` set when the JSON does not fit the kind.
+    // Null result and `error` set when the JSON does not fit the kind or fails the field's FieldCheck.
     static std::optional<Value> fromJson(const FieldInfo& field, const nlohmann::json& json,
                                          const RefResolver& resolve, std::string& error);
     static std::optional<Value> fromJson(FieldKind kind, const FieldInfo& field, const nlohmann::json& json,

@@ -1,0 +1,155 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/data/Assets.h"
+#include "engine/core/objects/DataAsset.h"
+#include "engine/core/reflection/FieldCheck.h"
+#include "support/CoreFixture.h"
+
+namespace {
+
+using engine::FieldCheck;
+
+class CheckBody : public engine::Component {
+    ENGINE_TYPE(CheckBody, engine::Component)
+
+public:
+    float mass = 1;
+    static void describe(engine::TypeBuilder<CheckBody>& t) {
+        t.field("mass", &CheckBody::mass).attach(FieldCheck::positive());
+    }
+};
+
+// A body of another kind: it stands in for the body a joint needs.
+class CheckKinematicBody : public CheckBody {
+    ENGINE_TYPE(CheckKinematicBody, CheckBody)
+};
+
+class CheckShape : public engine::Component {
+    ENGINE_TYPE(CheckShape, engine::Component)
+
+public:
+    engine::AssetRef<engine::AssetKind::Mesh> mesh;
+    static void describe(engine::TypeBuilder<CheckShape>& t) { t.field("mesh", &CheckShape::mesh); }
+};
+
+class CheckJoint : public engine::Component {
+    ENGINE_TYPE(CheckJoint, engine::Component)
+
+public:
+    static void describe(engine::TypeBuilder<CheckJoint>& t) { t.requireComponent<CheckBody>(); }
+};
+
+// Needs a shape of its own, and a body through its base.
+class CheckRoller : public CheckJoint {
+    ENGINE_TYPE(CheckRoller, CheckJoint)
+
+public:
+    static void describe(engine::TypeBuilder<CheckRoller>& t) { t.requireComponent<CheckShape>(); }
+};
+
+class CheckTuning : public engine::DataAsset {
+    ENGINE_TYPE(CheckTuning, engine::DataAsset)
+
+public:
+    std::vector<float> radii;
+    static void describe(engine::TypeBuilder<CheckTuning>& t) {
+        t.field("radii", &CheckTuning::radii).attach(FieldCheck::positive());
+    }
+};
+
+class SceneChecksTest : public coretest::RuntimeTest {
+protected:
+    SceneChecksTest() {
+        CheckBody::staticType();
+        CheckKinematicBody::staticType();
+        CheckShape::staticType();
+        CheckJoint::staticType();
+        CheckRoller::staticType();
+        CheckTuning::staticType();
+    }
+    // Loads a scene of one object with these components; true when it loaded.
+    bool loadObject(const std::string& components) {
+        log.clear();
+        scenes({{"scenes/Checked.json",
+                 R"({"objects": [{"name": "Ball", "components": [)" + components + "]}]}"}});
+        return rt().loadScene(0) != nullptr;
+    }
+    std::string logText() const { return ::testing::PrintToString(log.texts()); }
+};
+
+TEST_F(SceneChecksTest, ScenesRefuseFailingValuesMissingRequirementsAndUnknownMeshes) {
+    data.write("templates/Hinge.json",
+               R"({"object": {"name": "Hinge", "components": [{"type": "CheckJoint"}]}})");
+    const struct {
+        const char* components;
+        const char* fragment; // "" when the scene loads
+    } cases[] = {
+        {R"({"type": "CheckBody", "fields": {"mass": 2}})", ""},
+        {R"({"type": "CheckBody", "fields": {"mass": 0}})",
+         "Scene: scenes/Checked.json: object 'Ball': component 'CheckBody': field 'mass': must be positive"},
+        {R"({"type": "CheckBody", "fields": {"mass": -1}}, {"type": "CheckJoint"})",
+         "field 'mass': must be positive"},
+        {R"({"type": "CheckJoint"})", "object 'Ball': component 'CheckJoint': requires a CheckBody"},
+        {R"({"type": "CheckJoint"}, {"type": "CheckBody"})", ""},
+        {R"({"type": "CheckKinematicBody"}, {"type": "CheckJoint"})", ""},
+        {R"({"type": "CheckRoller"}, {"type": "CheckShape"})",
+         "component 'CheckRoller': requires a CheckBody"},
+        {R"({"type": "CheckRoller"}, {"type": "CheckBody"})",
+         "component 'CheckRoller': requires a CheckShape"},
+        {R"({"type": "CheckRoller"}, {"type": "CheckBody"}, {"type": "CheckShape", "fields": {"mesh": "Cube"}})",
+         ""},
+        {R"({"type": "CheckShape", "fields": {"mesh": "Teapot"}})",
+         "component 'CheckShape': field 'mesh': missing mesh 'Teapot'"},
+        {R"({"type": "CheckShape", "fields": {"mesh": null}})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.components);
+        const bool fine = std::string(c.fragment).empty();
+        EXPECT_EQ(loadObject(c.components), fine) << logText();
+        if (!fine) {
+            EXPECT_TRUE(log.contains(c.fragment)) << logText();
+        }
+        if (auto* ball = rt().findObject("Ball")) {
+            rt().destroyImmediate(ball);
+        }
+    }
+
+    // A template is checked where it is read, and so is every file that uses it.
+    log.clear();
+    scenes({{"scenes/Hinged.json", R"({"objects": [{"template": "Hinge"}]})"}});
+    EXPECT_EQ(rt().loadScene(0), nullptr);
+    EXPECT_TRUE(
+        log.contains("templates/Hinge.json: object 'Hinge': component 'CheckJoint': requires a CheckBody"))
+        << logText();
+}
+
+TEST_F(SceneChecksTest, DataAssetsRefuseFailingValuesNamingTheField) {
+    data.write("data/Wheels.json", R"({"type": "CheckTuning", "fields": {"radii": [0.5, 0]}})");
+    data.write("data/Rollers.json", R"({"type": "CheckTuning", "fields": {"radii": [0.5, 1]}})");
+    EXPECT_EQ(rt().assets().load("Wheels"), nullptr);
+    EXPECT_TRUE(log.contains("Assets: data/Wheels.json: field 'radii': must be positive, not [0.5,0.0]"))
+        << logText();
+    EXPECT_NE(rt().assets().load("Rollers"), nullptr);
+}
+
+// At run time a missing requirement is only reported: the component is added, nothing else is.
+TEST_F(SceneChecksTest, AddingAComponentWithoutWhatItRequiresWarns) {
+    engine::SceneObject* hinge = rt().createObject("Hinge");
+    EXPECT_NE(hinge->addComponent<CheckJoint>(), nullptr);
+    EXPECT_TRUE(
+        log.contains("Component: CheckJoint on 'Hinge' requires a CheckBody, which the object does not have"))
+        << logText();
+    EXPECT_EQ(hinge->getComponent<CheckBody>(), nullptr) << "nothing is added for it";
+
+    log.clear();
+    engine::SceneObject* ball = rt().createObject("Ball");
+    ball->addComponent<CheckKinematicBody>();
+    ball->addComponent<CheckShape>();
+    ball->addComponent<CheckRoller>();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u) << logText();
+    rt().clone(*ball);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u) << "a clone is made whole: " << logText();
+}
+
+} // namespace
