@@ -2,7 +2,9 @@
 // calls, and the heap use of a steady step. The scene: a 200 × 1 × 200 ground, six 15° ramps in a row, the
 // player's sphere steered toward a direction that turns every 200 steps, ten kinematic shooters on a
 // circle firing bullets at it (five a magazine, every 0.1 s, a second to reload), a 10 × 5 stack of loose
-// boxes and three hanging chains of eleven boxes each. 3,000 fixed steps of 0.02 s, headless.
+// boxes and three hanging chains of eleven boxes each. 3,000 fixed steps of 0.02 s, headless. As in the
+// game, a bullet that strikes a body is spent: no longer driven, it flies on as the simulation moves it
+// until its life ends (otherwise bullets driven into the sphere every step shove it off the ground).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -68,14 +70,15 @@ inline float nextExtra(float extra) {
     return extra + (bulletExtraEnd - extra) * t;
 }
 
-// 10 wide, 5 high, unit boxes of 1 kg.
+// 10 wide, 5 high, unit boxes of 1 kg, outside the shooters' circle.
 constexpr int stackColumns = 10;
 constexpr int stackRows = 5;
 inline glm::vec3 stackPosition(int column, int row) {
-    return {-5.0f + static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f, -12.0f};
+    return {-5.0f + static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f, -20.0f};
 }
 
-// Hanging from a point at their first link's outer end, laid out along +X so that they swing down.
+// Hanging from a point at their first link's outer end, laid out along +X so that they swing down; off to
+// the side, outside the shooters' circle.
 constexpr int chainCount = 3;
 constexpr int chainLinks = 11;
 constexpr glm::vec3 linkHalf{0.15f, 0.2f, 0.15f}; // 0.3 × 0.4 × 0.3
@@ -84,7 +87,7 @@ constexpr float linkSpacing = 0.4f;
 constexpr float chainSwing = 60.0f; // degrees, both swing spans
 constexpr float chainTwist = 30.0f; // degrees
 inline glm::vec3 chainAnchor(int chain) {
-    return {-10.0f + 10.0f * static_cast<float>(chain), 6.0f, -20.0f};
+    return {-32.0f + 6.0f * static_cast<float>(chain), 6.0f, 0.0f};
 }
 inline glm::vec3 linkPosition(int chain, int link) {
     return chainAnchor(chain) + glm::vec3(linkSpacing * (static_cast<float>(link) + 0.5f), 0.0f, 0.0f);
@@ -185,6 +188,11 @@ public:
                 auto joint =
                     previous ? std::make_unique<btConeTwistConstraint>(*previous, *link, toNext, toPrevious)
                              : std::make_unique<btConeTwistConstraint>(*link, toPrevious);
+                if (!previous) {
+                    // Held at the anchor: the world side's frame is in world space.
+                    joint->setFrames(toPrevious,
+                                     btTransform(btQuaternion::getIdentity(), bt(ref::chainAnchor(c))));
+                }
                 joint->setLimit(swing, swing, twist);
                 world_.addConstraint(joint.get(), true);
                 joints_.push_back(std::move(joint));
@@ -227,6 +235,11 @@ public:
     glm::vec3 spherePosition() const { return fromBt(sphereBody_->getWorldTransform().getOrigin()); }
 
 private:
+    // What a body is, in its user index.
+    static constexpr int kSceneBody = 0;
+    static constexpr int kLiveBullet = 1;
+    static constexpr int kSpentBullet = 2;
+
     struct Flying {
         btRigidBody* body;
         glm::vec3 direction;
@@ -241,6 +254,7 @@ private:
         }
         auto* state = new btDefaultMotionState(pose);
         auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, state, &shape, inertia));
+        body->setUserIndex(kSceneBody);
         body->setFlags(body->getFlags() | flags);
         world_.addRigidBody(body);
         if (flags & BT_DISABLE_WORLD_GRAVITY) {
@@ -261,18 +275,22 @@ private:
                 addBody(bullet_, ref::bulletMass,
                         btTransform(btQuaternion::getIdentity(), bt(from + direction * ref::muzzle)),
                         BT_DISABLE_WORLD_GRAVITY);
+            b->setUserIndex(kLiveBullet);
             bullets_.push_back({b, direction, ref::bulletExtraStart, 0});
         }
     }
 
     void moveBullets(bool age) {
         for (Flying& f : bullets_) {
-            f.body->activate();
-            f.body->setLinearVelocity(bt(f.direction * (ref::bulletSpeed * f.extra)));
-            f.extra = ref::nextExtra(f.extra);
             if (age) {
                 ++f.age;
             }
+            if (f.body->getUserIndex() != kLiveBullet) {
+                continue;
+            }
+            f.body->activate();
+            f.body->setLinearVelocity(bt(f.direction * (ref::bulletSpeed * f.extra)));
+            f.extra = ref::nextExtra(f.extra);
         }
         auto dead = std::remove_if(bullets_.begin(), bullets_.end(), [this](const Flying& f) {
             if (f.age < ref::bulletLifeSteps) {
@@ -322,12 +340,15 @@ private:
         groundNormal_ = glm::vec3(0.0f);
     }
 
-    // The sphere's contact points of this step, classified as MovingSphere classifies them.
+    // The contacts of this step: the sphere's points, classified as MovingSphere classifies them, and
+    // live bullets that struck a body, which are spent.
     void readContacts() {
         const float minGround = std::cos(50.0f * ref::pi / 180.0f);
         const int manifolds = dispatcher_.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+            spendBullet(*m, m->getBody0(), m->getBody1());
+            spendBullet(*m, m->getBody1(), m->getBody0());
             const bool first = m->getBody0() == sphereBody_;
             if (!first && m->getBody1() != sphereBody_) {
                 continue;
@@ -347,8 +368,21 @@ private:
         }
     }
 
+    void spendBullet(const btPersistentManifold& m, const btCollisionObject* bullet,
+                     const btCollisionObject* other) {
+        if (bullet->getUserIndex() != kLiveBullet || other->isStaticOrKinematicObject()) {
+            return;
+        }
+        for (int p = 0; p < m.getNumContacts(); ++p) {
+            if (m.getContactPoint(p).getDistance() <= 0.0f) {
+                const_cast<btCollisionObject*>(bullet)->setUserIndex(kSpentBullet);
+                return;
+            }
+        }
+    }
+
     void readPoses() {
-        poses_.resize(0); // clear() would give the memory back
+        poses_.clear();
         const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) {
             const btRigidBody* body = btRigidBody::upcast(objects[i]);
@@ -358,7 +392,7 @@ private:
                 poses_.push_back(pose);
             }
         }
-        benchmark::DoNotOptimize(&poses_[0]);
+        benchmark::DoNotOptimize(poses_.data());
     }
 
     btDefaultCollisionConfiguration configuration_;
@@ -377,7 +411,7 @@ private:
     std::vector<ref::Trigger> triggers_;
     std::vector<std::unique_ptr<btConeTwistConstraint>> joints_;
     std::vector<Flying> bullets_;
-    btAlignedObjectArray<btTransform> poses_;
+    std::vector<btTransform> poses_;
     int step_ = 0;
     int groundContacts_ = 0;
     glm::vec3 groundNormal_{0.0f};
