@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(
     cmake ninja-build g++ clang-format
-    libglm-dev nlohmann-json3-dev libstb-dev libsdl2-dev
+    libglm-dev nlohmann-json3-dev libstb-dev libsdl2-dev libbullet-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     # clang builds and the fuzz harnesses: libclang-rt-14-dev holds the libFuzzer, address and
     # undefined-behaviour runtimes that -fsanitize links; llvm-14 the symbolizer for their stacks.

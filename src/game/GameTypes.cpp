@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
@@ -39,6 +40,7 @@ void registerGameTypes() {
     // core services (singletons, audio, haptics)
     engine::AudioClip::staticType();
     engine::AudioSource::staticType();
+    engine::PhysicsWorld::registerTypes();
     Kernel::HyperCore::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();

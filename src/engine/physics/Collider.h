@@ -1,19 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/IColliderBounds.h"
+#include "engine/physics/ShapeSpec.h"
 
 namespace engine {
 
 class PhysicsMaterial;
+class PhysicsWorld;
 class RigidBody;
 
 // The base of every collision shape (BoxShape, SphereShape, CapsuleShape, MeshShape, HullShape). A shape
 // is given in its object's local space and scaled with it. It belongs to the nearest body at or above its
 // object (one compound per body); with no body above it, it is static, and moving its object moves it.
 // A trigger collider does not collide: it reports OnTriggerBegin/Stay/End instead of contacts.
+// A collider takes part while it is enabled on an active object; a disabled one is left out.
 //
 // Field table (scene data): trigger, material, center.
 class Collider : public Component, public IColliderBounds {
@@ -21,19 +27,49 @@ class Collider : public Component, public IColliderBounds {
 
 public:
     bool trigger() const;
+    // Rebuilds the collider's simulated object at the next step or query.
     void setTrigger(bool trigger);
     // Friction and bounciness; null uses PhysicsSettings' default material.
     PhysicsMaterial* material() const;
+    // Seen at the next step (new contacts use it at once).
     void setMaterial(PhysicsMaterial* material);
-    // Local space, metres: the shape's centre relative to its object.
+    // Local space, metres: the shape's centre relative to its object (scaled with the object).
+    // A non-finite value is refused (logged). Moves the shape at the next step or query.
     glm::vec3 center() const;
     void setCenter(const glm::vec3& local);
 
-    // The body this collider belongs to, or null when static.
+    // The body this collider belongs to, or null when static (or not taking part now).
     RigidBody* attachedBody() const;
 
+    // The local, unscaled description of the shape.
+    virtual ShapeSpec shapeSpec() const = 0;
+
+    // World space: the box around the simulated shape; around the object's position while the collider
+    // takes no part. Does not allocate.
     bool boundsActive() const override;
     Bounds worldBounds() const override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    Collider() = default;
+    // A shape's size changed: its simulated shape is rebuilt at the next step or query.
+    void shapeChanged();
+    // Logs a refused setting: "Physics: refused <what> on '<object>'".
+    void refuse(const std::string& what) const;
+
+private:
+    friend class BulletWorld;
+    static void describe(TypeBuilder<Collider>& t);
+    bool assignCenter(const glm::vec3& local);
+
+    bool trigger_ = false;
+    PhysicsMaterial* material_ = nullptr;
+    glm::vec3 center_{0.0f};
+    // The world's record of this collider while it takes part (slot in its pool), else -1.
+    PhysicsWorld* world_ = nullptr;
+    int32_t slot_ = -1;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -11,7 +12,9 @@
 
 namespace engine {
 
+class BulletWorld;
 class Collider;
+class PhysicsSettings;
 class Runtime;
 
 // The physics system: one simulated world per runtime, stepped at every fixed step (0.02 s). Each fixed
@@ -23,6 +26,16 @@ class PhysicsWorld : public FrameSystem {
 public:
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Makes the layer's types known to the field tables (scene files name them).
+    static void registerTypes();
+
+    // The settings the world was made with (the asset, or defaults when it is missing).
+    const PhysicsSettings& settings() const { return *settings_; }
+    // Whether TriggerQuery::UseSetting hits triggers.
+    bool queriesHitTriggers() const;
 
     // World m/s²; (0, −9.81, 0) unless the settings or code say otherwise. Wakes every body when changed.
     glm::vec3 gravity() const;
@@ -47,6 +60,15 @@ public:
     uint32_t listensFor() const override;
     void onComponentLive(Component& component) override;
     void onComponentNotLive(Component& component) override;
+
+    // The simulation itself, for the layer's own components.
+    BulletWorld& internals() { return *bullet_; }
+
+private:
+    Runtime& runtime_;
+    std::unique_ptr<PhysicsSettings> ownSettings_; // the defaults, when the asset is missing
+    const PhysicsSettings* settings_ = nullptr;
+    std::unique_ptr<BulletWorld> bullet_;
 };
 
 } // namespace engine

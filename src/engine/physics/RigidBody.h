@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 // A body moved by the simulation (dynamic) or by its transform (kinematic). Its colliders are the ones on
 // its own object and on descendants that have no body of their own (one compound shape). The simulation
 // writes a dynamic body's pose to its transform after each fixed step; a kinematic body's transform is
@@ -67,6 +69,36 @@ public:
     // An explosion at `centre` (world) of `force` newtons reaching `radius` metres: a force-mode push
     // away from the centre, scaled by the falloff in docs/physics.md, nothing at or past the radius.
     void pushExplosion(float force, const glm::vec3& centre, float radius);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class BulletWorld;
+    static void describe(TypeBuilder<RigidBody>& t);
+    bool assignMass(float kilograms);
+    bool assignLinearDamping(float perSecond);
+    bool assignAngularDamping(float perSecond);
+    bool assignCenterOfMass(const glm::vec3& local);
+    // False (and logged once per body) when a value written by code is not finite.
+    bool finiteOrRefused(const glm::vec3& value, const char* what);
+    // Tells the world that a setting changed that rebuilds the simulated body.
+    void rebuild();
+
+    float mass_ = 1.0f;
+    float linearDamping_ = 0.0f;
+    float angularDamping_ = 0.05f;
+    bool kinematic_ = false;
+    bool useGravity_ = true;
+    AxisLocks locks_ = AxisLocks::None;
+    glm::vec3 centerOfMass_{0.0f};
+    // Kept while the body takes no part (disabled, inactive), and handed to the simulation when it does.
+    glm::vec3 velocity_{0.0f};
+    glm::vec3 angularVelocity_{0.0f};
+    bool refusedNonFinite_ = false;
+    // The world's record of this body while it takes part (slot in its pool), else -1.
+    PhysicsWorld* world_ = nullptr;
+    int32_t slot_ = -1;
 };
 
 } // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/physics/BoxShape.h"
+
+#include <cmath>
+
+namespace engine {
+
+void BoxShape::describe(TypeBuilder<BoxShape>& t) {
+    t.property("size", &BoxShape::size, &BoxShape::assignSize);
+}
+
+bool BoxShape::assignSize(const glm::vec3& local) {
+    for (int i = 0; i < 3; ++i) {
+        if (!(local[i] > 0.0f) || !std::isfinite(local[i])) {
+            refuse("a box size that is not above 0");
+            return false;
+        }
+    }
+    size_ = local;
+    shapeChanged();
+    return true;
+}
+
+void BoxShape::setSize(const glm::vec3& local) {
+    assignSize(local);
+}
+
+ShapeSpec BoxShape::shapeSpec() const {
+    ShapeSpec spec;
+    spec.kind = ShapeSpec::Kind::Box;
+    spec.size = size_;
+    return spec;
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/physics/CapsuleShape.h"
+
+#include <cmath>
+
+namespace engine {
+
+void CapsuleShape::describe(TypeBuilder<CapsuleShape>& t) {
+    t.property("radius", &CapsuleShape::radius, &CapsuleShape::assignRadius);
+    t.property("height", &CapsuleShape::height, &CapsuleShape::assignHeight);
+    t.property("direction", &CapsuleShape::direction, &CapsuleShape::setDirection);
+}
+
+bool CapsuleShape::assignRadius(float local) {
+    if (!(local > 0.0f) || !std::isfinite(local)) {
+        refuse("a capsule radius that is not above 0");
+        return false;
+    }
+    radius_ = local;
+    shapeChanged();
+    return true;
+}
+
+bool CapsuleShape::assignHeight(float local) {
+    if (!(local > 0.0f) || !std::isfinite(local)) {
+        refuse("a capsule height that is not above 0");
+        return false;
+    }
+    height_ = local;
+    shapeChanged();
+    return true;
+}
+
+void CapsuleShape::setRadius(float local) {
+    assignRadius(local);
+}
+
+void CapsuleShape::setHeight(float local) {
+    assignHeight(local);
+}
+
+void CapsuleShape::setDirection(CapsuleDirection direction) {
+    if (direction != direction_) {
+        direction_ = direction;
+        shapeChanged();
+    }
+}
+
+ShapeSpec CapsuleShape::shapeSpec() const {
+    ShapeSpec spec;
+    spec.kind = ShapeSpec::Kind::Capsule;
+    spec.radius = radius_;
+    spec.height = height_;
+    spec.axis = static_cast<int>(direction_);
+    return spec;
+}
+
+} // namespace engine

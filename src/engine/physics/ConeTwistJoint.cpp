@@ -1,0 +1,72 @@
+#include "engine/physics/ConeTwistJoint.h"
+
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/objects/SceneObject.h"
+
+namespace engine {
+
+void ConeTwistJoint::describe(TypeBuilder<ConeTwistJoint>& t) {
+    t.property("axis", &ConeTwistJoint::axis, &ConeTwistJoint::assignAxis);
+    t.property("swingLimit1", &ConeTwistJoint::swingLimit1,
+               [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing1_, v, "swing limit"); });
+    t.property("swingLimit2", &ConeTwistJoint::swingLimit2,
+               [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing2_, v, "swing limit"); });
+    t.property("twistLimit", &ConeTwistJoint::twistLimit,
+               [](ConeTwistJoint& j, float v) { return j.assignAngle(j.twist_, v, "twist limit"); });
+}
+
+bool ConeTwistJoint::assignAxis(const glm::vec3& local) {
+    const float length = glm::length(local);
+    if (!(length > 0.0f) || !std::isfinite(length)) {
+        Log::warning("Physics: refused a zero or non-finite joint axis on '" + sceneObject().name() + "'");
+        return false;
+    }
+    axis_ = local;
+    changed();
+    return true;
+}
+
+void ConeTwistJoint::setAxis(const glm::vec3& local) {
+    assignAxis(local);
+}
+
+bool ConeTwistJoint::assignAngle(float& field, float degrees, const char* name) {
+    if (!std::isfinite(degrees) || degrees < 0.0f || degrees > 180.0f) {
+        Log::warning(std::string("Physics: refused the ") + name + " " + std::to_string(degrees) + " on '" +
+                     sceneObject().name() + "' (it must be within 0..180 degrees)");
+        return false;
+    }
+    field = degrees;
+    changed();
+    return true;
+}
+
+void ConeTwistJoint::setLimits(float swing1Degrees, float swing2Degrees, float twistDegrees) {
+    auto ok = [](float d) { return std::isfinite(d) && d >= 0.0f && d <= 180.0f; };
+    if (!ok(swing1Degrees) || !ok(swing2Degrees) || !ok(twistDegrees)) {
+        Log::warning("Physics: refused cone-twist limits on '" + sceneObject().name() +
+                     "' (each must be within 0..180 degrees)");
+        return;
+    }
+    swing1_ = swing1Degrees;
+    swing2_ = swing2Degrees;
+    twist_ = twistDegrees;
+    changed();
+}
+
+JointSpec ConeTwistJoint::jointSpec() const {
+    JointSpec spec;
+    spec.kind = JointSpec::Kind::ConeTwist;
+    spec.axis = axis_;
+    spec.swing1 = swing1_;
+    spec.swing2 = swing2_;
+    spec.twist = twist_;
+    return spec;
+}
+
+} // namespace engine

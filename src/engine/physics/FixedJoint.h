@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/physics/Joint.h"
+
+namespace engine {
+
+// Holds the two bodies together as one: no turning, no sliding.
+class FixedJoint : public Joint {
+    ENGINE_TYPE(FixedJoint, Joint)
+
+public:
+    JointSpec jointSpec() const override;
+};
+
+} // namespace engine

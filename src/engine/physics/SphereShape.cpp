@@ -1,0 +1,32 @@
+#include "engine/physics/SphereShape.h"
+
+#include <cmath>
+
+namespace engine {
+
+void SphereShape::describe(TypeBuilder<SphereShape>& t) {
+    t.property("radius", &SphereShape::radius, &SphereShape::assignRadius);
+}
+
+bool SphereShape::assignRadius(float local) {
+    if (!(local > 0.0f) || !std::isfinite(local)) {
+        refuse("a sphere radius that is not above 0");
+        return false;
+    }
+    radius_ = local;
+    shapeChanged();
+    return true;
+}
+
+void SphereShape::setRadius(float local) {
+    assignRadius(local);
+}
+
+ShapeSpec SphereShape::shapeSpec() const {
+    ShapeSpec spec;
+    spec.kind = ShapeSpec::Kind::Sphere;
+    spec.radius = radius_;
+    return spec;
+}
+
+} // namespace engine
