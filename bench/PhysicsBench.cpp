@@ -17,6 +17,18 @@
 #include <glm/vec3.hpp>
 
 #include "AllocationCounter.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Rotation.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/CapsuleShape.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereShape.h"
+#include "game/Gameplay/MovingSphere.h"
 
 namespace {
 
@@ -152,6 +164,11 @@ public:
           sphere_(ref::sphereRadius),
           shooter_(ref::shooterRadius, ref::shooterHeight - 2.0f * ref::shooterRadius),
           bullet_(ref::bulletRadius), crate_(btVector3(0.5f, 0.5f, 0.5f)), link_(bt(ref::linkHalf)) {
+        // Box margins as the layer sets them: at most a fifth of the smallest half extent.
+        ground_.setMargin(0.04f);
+        ramp_.setMargin(0.04f);
+        crate_.setMargin(0.04f);
+        link_.setMargin(0.2f * ref::linkHalf.x);
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         addBody(ground_, 0.0f, btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, 0.0f)));
         const btQuaternion tilt(btVector3(1.0f, 0.0f, 0.0f), -ref::rampTilt * ref::pi / 180.0f);
@@ -186,7 +203,7 @@ public:
                     addBody(link_, ref::linkMass,
                             btTransform(btQuaternion::getIdentity(), bt(ref::linkPosition(c, l))));
                 auto joint =
-                    previous ? std::make_unique<btConeTwistConstraint>(*previous, *link, toNext, toPrevious)
+                    previous ? std::make_unique<btConeTwistConstraint>(*link, *previous, toPrevious, toNext)
                              : std::make_unique<btConeTwistConstraint>(*link, toPrevious);
                 if (!previous) {
                     // Held at the anchor: the world side's frame is in world space.
@@ -255,6 +272,12 @@ private:
         auto* state = new btDefaultMotionState(pose);
         auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, state, &shape, inertia));
         body->setUserIndex(kSceneBody);
+        // The layer's defaults: friction 0.6 for every pair (Bullet multiplies the two sides' values, so
+        // each side gets its square root), no bounce, angular damping 0.05, sleep below 0.1 m/s and rad/s.
+        body->setFriction(std::sqrt(0.6f));
+        body->setRestitution(0.0f);
+        body->setDamping(0.0f, 0.05f);
+        body->setSleepingThresholds(0.1f, 0.1f);
         body->setFlags(body->getFlags() | flags);
         world_.addRigidBody(body);
         if (flags & BT_DISABLE_WORLD_GRAVITY) {
@@ -418,6 +441,197 @@ private:
     int stepsSinceGrounded_ = 0;
 };
 
+// ---------------------------------------------------------------------------------------------------------
+// The scene with our own components. Shooters and bullets are the bench's own (the game's come later).
+
+// Flies along `direction` at the decaying extra speed until it strikes a body; destroyed when its life
+// ends.
+class BenchBullet : public engine::Component {
+    ENGINE_TYPE(BenchBullet, engine::Component)
+
+public:
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    bool aging = true; // off: lives for ever (the steady step)
+    static inline int live = 0;
+
+    bool spent() const { return spent_; }
+    // One step of flight: the velocity, then the decay of the extra speed.
+    void drive() {
+        if (spent_) {
+            return;
+        }
+        body_->setVelocity(direction * (ref::bulletSpeed * extra_));
+        extra_ = ref::nextExtra(extra_);
+    }
+
+    void OnCreate() override {
+        body_ = getComponent<engine::RigidBody>();
+        ++live;
+    }
+    void OnDestroy() override { --live; }
+    void OnPhysicsStep() override {
+        if (aging && ++age_ >= ref::bulletLifeSteps) {
+            runtime().destroy(&sceneObject());
+            return;
+        }
+        drive();
+    }
+    void OnContactBegin(const engine::Contact& contact) override {
+        if (contact.body && !contact.body->kinematic()) {
+            spent_ = true;
+        }
+    }
+
+private:
+    engine::RigidBody* body_ = nullptr;
+    float extra_ = ref::bulletExtraStart;
+    int age_ = 0;
+    bool spent_ = false;
+};
+
+// A kinematic capsule that fires at its target on the reference schedule.
+class BenchShooter : public engine::Component {
+    ENGINE_TYPE(BenchShooter, engine::Component)
+
+public:
+    static constexpr int executionOrder = -20; // fires before the bullets and the sphere move
+
+    engine::SceneObject* target = nullptr;
+    bool firing = true;
+    int index = 0;
+
+    void OnStart() override { trigger_ = ref::Trigger(index); }
+    void OnPhysicsStep() override {
+        if (!firing || !trigger_.step()) {
+            return;
+        }
+        const glm::vec3 from = transform().position();
+        const glm::vec3 direction = glm::normalize(target->transform().position() - from);
+        engine::SceneObject* shot = runtime().createObject("Bullet");
+        shot->transform().setPosition(from + direction * ref::muzzle);
+        auto* body = shot->addComponent<engine::RigidBody>();
+        body->setMass(ref::bulletMass);
+        body->setUseGravity(false);
+        shot->addComponent<engine::SphereShape>()->setRadius(ref::bulletRadius);
+        auto* bullet = shot->addComponent<BenchBullet>();
+        bullet->direction = direction;
+        // It moves in this step already, as the raw scene's bullets do.
+        bullet->drive();
+    }
+
+private:
+    ref::Trigger trigger_{0};
+};
+
+// Turns the sphere's desired direction on the reference schedule.
+class BenchSteering : public engine::Component {
+    ENGINE_TYPE(BenchSteering, engine::Component)
+
+public:
+    static constexpr int executionOrder = -10; // before MovingSphere's step
+
+    void OnCreate() override { sphere_ = getComponent<Gameplay::MovingSphere>(); }
+    void OnPhysicsStep() override { sphere_->SetDesiredVelocity(ref::sphereDirection(step_++)); }
+
+private:
+    Gameplay::MovingSphere* sphere_ = nullptr;
+    int step_ = 0;
+};
+
+class LayerScene {
+public:
+    LayerScene() {
+        BenchBullet::staticType();
+        BenchShooter::staticType();
+        BenchSteering::staticType();
+        runtime_.addSystem<engine::PhysicsWorld>();
+        staticBox("Ground", {0.0f, -0.5f, 0.0f}, {}, {200.0f, 1.0f, 200.0f});
+        for (int i = 0; i < ref::rampCount; ++i) {
+            staticBox("Ramp", ref::rampPosition(i), engine::Rotation::fromEuler({-ref::rampTilt, 0.0f, 0.0f}),
+                      {4.0f, 1.0f, 4.0f});
+        }
+
+        sphere_ = object("Sphere", {0.0f, ref::sphereRadius, 0.0f});
+        sphere_->addComponent<engine::RigidBody>()->setMass(ref::sphereMass);
+        sphere_->addComponent<engine::SphereShape>()->setRadius(ref::sphereRadius);
+        engine::SceneObject* ball = runtime_.createObject("Ball");
+        ball->transform().setParent(&sphere_->transform(), false);
+        auto* moving = sphere_->addComponent<Gameplay::MovingSphere>();
+        moving->ball = ball;
+        sphere_->addComponent<BenchSteering>();
+
+        for (int i = 0; i < ref::shooterCount; ++i) {
+            engine::SceneObject* s = object("Shooter", ref::shooterPosition(i));
+            s->addComponent<engine::RigidBody>()->setKinematic(true);
+            auto* capsule = s->addComponent<engine::CapsuleShape>();
+            capsule->setRadius(ref::shooterRadius);
+            capsule->setHeight(ref::shooterHeight);
+            auto* shooter = s->addComponent<BenchShooter>();
+            shooter->target = sphere_;
+            shooter->index = i;
+            shooters_.push_back(shooter);
+        }
+
+        for (int c = 0; c < ref::stackColumns; ++c) {
+            for (int r = 0; r < ref::stackRows; ++r) {
+                engine::SceneObject* crate = object("Crate", ref::stackPosition(c, r));
+                crate->addComponent<engine::RigidBody>(); // 1 kg
+                crate->addComponent<engine::BoxShape>();  // 1 × 1 × 1
+            }
+        }
+
+        for (int c = 0; c < ref::chainCount; ++c) {
+            engine::RigidBody* previous = nullptr;
+            for (int l = 0; l < ref::chainLinks; ++l) {
+                engine::SceneObject* link = object("Link", ref::linkPosition(c, l));
+                auto* body = link->addComponent<engine::RigidBody>();
+                body->setMass(ref::linkMass);
+                link->addComponent<engine::BoxShape>()->setSize(ref::linkHalf * 2.0f);
+                auto* joint = link->addComponent<engine::ConeTwistJoint>();
+                joint->setAxis({1.0f, 0.0f, 0.0f});
+                joint->setAnchor({-ref::linkSpacing / 2.0f, 0.0f, 0.0f});
+                joint->setLimits(ref::chainSwing, ref::chainSwing, ref::chainTwist);
+                joint->setConnectedBody(previous); // the first link hangs from the world
+                previous = body;
+            }
+        }
+    }
+
+    // One frame of one fixed step. `spawn` off: no shooter fires and no bullet dies (the steady step).
+    void step(bool spawn = true) {
+        if (spawn != spawning_) {
+            spawning_ = spawn;
+            for (BenchShooter* s : shooters_) {
+                s->firing = spawn;
+            }
+            for (BenchBullet* b : runtime_.findAll<BenchBullet>()) {
+                b->aging = spawn;
+            }
+        }
+        runtime_.step(ref::dt);
+    }
+
+    int bulletCount() const { return BenchBullet::live; }
+    glm::vec3 spherePosition() const { return sphere_->transform().position(); }
+
+private:
+    engine::SceneObject* object(const char* name, const glm::vec3& position,
+                                const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+        engine::SceneObject* o = runtime_.createObject(name);
+        o->transform().setPositionAndRotation(position, rotation);
+        return o;
+    }
+    void staticBox(const char* name, const glm::vec3& position, const glm::quat& rotation,
+                   const glm::vec3& size) {
+        object(name, position, rotation)->addComponent<engine::BoxShape>()->setSize(size);
+    }
+
+    engine::Runtime runtime_;
+    engine::SceneObject* sphere_ = nullptr;
+    std::vector<BenchShooter*> shooters_;
+    bool spawning_ = true;
+};
+
 // Runs the whole scene per iteration; only the steps are timed. step_ms is the cost of one fixed step.
 template <class Scene> void runReference(benchmark::State& state) {
     double seconds = 0.0;
@@ -464,10 +678,20 @@ template <class Scene> void steadyAllocations(benchmark::State& state) {
     state.counters["bullets"] = scene->bulletCount();
 }
 
+void BM_ReferenceSceneOurLayer(benchmark::State& state) {
+    runReference<LayerScene>(state);
+}
+BENCHMARK(BM_ReferenceSceneOurLayer)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_ReferenceSceneRawBullet(benchmark::State& state) {
     runReference<RawScene>(state);
 }
 BENCHMARK(BM_ReferenceSceneRawBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SteadyStepAllocationsOurLayer(benchmark::State& state) {
+    steadyAllocations<LayerScene>(state);
+}
+BENCHMARK(BM_SteadyStepAllocationsOurLayer)->Iterations(500);
 
 void BM_SteadyStepAllocationsRawBullet(benchmark::State& state) {
     steadyAllocations<RawScene>(state);

@@ -27,10 +27,10 @@ bool finite(const glm::vec3& v) {
 
 // Filters by layer and trigger choice, and keeps the nearest hit or all of them.
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const BulletWorld& w, LayerSet layers, bool triggers, const glm::vec3& from, const glm::vec3& dir,
-                float length, std::vector<RayHit>* all)
-        : world(w), mask(bitsOf(layers)), hitTriggers(triggers), origin(from), direction(dir), rayLength(length),
-          hits(all) {}
+    RayCallback(const BulletWorld& w, LayerSet layers, bool triggers, const glm::vec3& from,
+                const glm::vec3& dir, float length, std::vector<RayHit>* all)
+        : world(w), mask(bitsOf(layers)), hitTriggers(triggers), origin(from), direction(dir),
+          rayLength(length), hits(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) {
@@ -47,8 +47,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // A compound reports its child's index as the triangle of part -1.
-        const int child =
-            r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const int child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1
+                              ? r.m_localShapeInfo->m_triangleIndex
+                              : -1;
         const int32_t slot = world.colliderAt(r.m_collisionObject, child);
         if (slot < 0) {
             return m_closestHitFraction;
@@ -96,7 +97,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 struct TriangleProbe : btTriangleCallback {
     TriangleProbe(const btVector3& c, float r) : centre(c), radius(r) {}
     void processTriangle(btVector3* t, int, int) override {
-        if (!touching && (closestOnTriangle(centre, t[0], t[1], t[2]) - centre).length2() <= radius * radius) {
+        if (!touching &&
+            (closestOnTriangle(centre, t[0], t[1], t[2]) - centre).length2() <= radius * radius) {
             touching = true;
         }
     }
@@ -138,7 +140,8 @@ struct TriangleProbe : btTriangleCallback {
     bool touching = false;
 };
 
-bool sphereTouches(const btCollisionShape& shape, const btTransform& at, const btVector3& centre, float radius) {
+bool sphereTouches(const btCollisionShape& shape, const btTransform& at, const btVector3& centre,
+                   float radius) {
     const btVector3 local = at.invXform(centre);
     switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
@@ -188,8 +191,8 @@ bool sphereTouches(const btCollisionShape& shape, const btTransform& at, const b
 
 } // namespace
 
-bool BulletQueries::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
-                            LayerSet mask, bool hitTriggers) {
+bool BulletQueries::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            RayHit& hit, LayerSet mask, bool hitTriggers) {
     const float length = glm::length(direction);
     if (!finite(origin) || !finite(direction) || !(length > 0.0f) || !std::isfinite(length) ||
         !(maxDistance > 0.0f)) {
@@ -264,8 +267,9 @@ size_t BulletQueries::overlapSphere(const glm::vec3& centre, float radius, std::
             found.push_back(rec.component);
         }
     }
-    std::sort(found.begin(), found.end(),
-              [](const Collider* a, const Collider* b) { return a->creationSequence() < b->creationSequence(); });
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
+        return a->creationSequence() < b->creationSequence();
+    });
     return found.size();
 }
 

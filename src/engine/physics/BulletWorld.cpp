@@ -54,8 +54,7 @@ struct BulletWorld::Filter : btOverlapFilterCallback {
 };
 
 BulletWorld::BulletWorld(Runtime& runtime, const PhysicsSettings& settings)
-    : runtime_(runtime),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : runtime_(runtime), configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -328,7 +327,8 @@ void BulletWorld::reassign(int32_t slot, int32_t bodySlot) {
     }
     if (c.body >= 0) {
         BodyRecord& old = bodies_[static_cast<size_t>(c.body)];
-        if (auto it = std::find(old.colliders.begin(), old.colliders.end(), slot); it != old.colliders.end()) {
+        if (auto it = std::find(old.colliders.begin(), old.colliders.end(), slot);
+            it != old.colliders.end()) {
             old.colliders.erase(it);
             old.shapeDirty = true;
         }
@@ -337,9 +337,9 @@ void BulletWorld::reassign(int32_t slot, int32_t bodySlot) {
     c.child = -1;
     c.shapeDirty = true;
     c.leftOut = false;
-    c.onBodyObject = bodySlot >= 0 && c.component &&
-                     &bodies_[static_cast<size_t>(bodySlot)].component->sceneObject() ==
-                         &c.component->sceneObject();
+    c.onBodyObject =
+        bodySlot >= 0 && c.component &&
+        &bodies_[static_cast<size_t>(bodySlot)].component->sceneObject() == &c.component->sceneObject();
     structureDirty_ = true;
     if (bodySlot < 0 || c.trigger || !c.component) {
         return;
@@ -362,8 +362,8 @@ void BulletWorld::leaveOut(ColliderRecord& c, const std::string& why) {
     c.leftOut = true;
     if (!c.leftOutLogged) {
         c.leftOutLogged = true;
-        Log::warning("Physics: the " + c.component->typeInfo().name() + " of '" + c.component->sceneObject().name() +
-                     "' takes no part: " + why);
+        Log::warning("Physics: the " + c.component->typeInfo().name() + " of '" +
+                     c.component->sceneObject().name() + "' takes no part: " + why);
     }
 }
 
@@ -438,7 +438,8 @@ void BulletWorld::refreshFilter(btCollisionObject& object, int32_t bodySlot, int
 // ---------------------------------------------------------------- flush
 
 void BulletWorld::flush() {
-    if (const uint64_t version = LayerNames::matrixVersion(); version != matrixVersion_ || matrixVersion_ == 0) {
+    if (const uint64_t version = LayerNames::matrixVersion();
+        version != matrixVersion_ || matrixVersion_ == 0) {
         matrixVersion_ = version == 0 ? 1 : version;
         for (int i = 0; i < kLayerCount; ++i) {
             matrix_[static_cast<size_t>(i)] = bitsOf(LayerNames::collidesWith(i));
@@ -643,7 +644,8 @@ void BulletWorld::rebuildBody(int32_t slot) {
     }
     body.setCollisionShape(shape);
 
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -754,8 +756,10 @@ bool BulletWorld::layersCollide(int a, int b) const {
 }
 
 bool BulletWorld::pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-    const bool triggerA = a->getUserIndex2() == RoleCollider && colliders_[static_cast<size_t>(a->getUserIndex())].trigger;
-    const bool triggerB = b->getUserIndex2() == RoleCollider && colliders_[static_cast<size_t>(b->getUserIndex())].trigger;
+    const bool triggerA =
+        a->getUserIndex2() == RoleCollider && colliders_[static_cast<size_t>(a->getUserIndex())].trigger;
+    const bool triggerB =
+        b->getUserIndex2() == RoleCollider && colliders_[static_cast<size_t>(b->getUserIndex())].trigger;
     const int bodyA = a->getUserIndex3();
     const int bodyB = b->getUserIndex3();
     if (bodyA >= 0 && bodyA == bodyB) {
@@ -778,7 +782,8 @@ bool BulletWorld::childPairAllowed(const btCollisionShape* a, const btCollisionS
         static_cast<size_t>(sb) >= w->colliders_.size()) {
         return true;
     }
-    return w->layersCollide(w->colliders_[static_cast<size_t>(sa)].layer, w->colliders_[static_cast<size_t>(sb)].layer);
+    return w->layersCollide(w->colliders_[static_cast<size_t>(sa)].layer,
+                            w->colliders_[static_cast<size_t>(sb)].layer);
 }
 
 int32_t BulletWorld::colliderAt(const btCollisionObject* object, int childIndex) const {
@@ -811,8 +816,9 @@ const PhysicsMaterial& BulletWorld::materialOf(int32_t slot) const {
 float BulletWorld::combined(int32_t a, int32_t b, bool friction) const {
     const PhysicsMaterial& ma = materialOf(a);
     const PhysicsMaterial& mb = materialOf(b);
-    return friction ? PhysicsMaterial::combine(ma.friction, ma.frictionCombine, mb.friction, mb.frictionCombine)
-                    : PhysicsMaterial::combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    return friction
+               ? PhysicsMaterial::combine(ma.friction, ma.frictionCombine, mb.friction, mb.frictionCombine)
+               : PhysicsMaterial::combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
 }
 
 bool BulletWorld::contactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
@@ -895,8 +901,8 @@ void BulletWorld::applyPushes() {
         if (!b.kinematic && b.inWorld) {
             const btVector3 dv = toBullet(b.linearPerMass) * body.getInvMass() + toBullet(b.linearDirect);
             body.setLinearVelocity(body.getLinearVelocity() + dv * body.getLinearFactor());
-            const btVector3 dw = body.getInvInertiaTensorWorld() * toBullet(b.angularPerInertia) +
-                                 toBullet(b.angularDirect);
+            const btVector3 dw =
+                body.getInvInertiaTensorWorld() * toBullet(b.angularPerInertia) + toBullet(b.angularDirect);
             body.setAngularVelocity(body.getAngularVelocity() + dw * body.getAngularFactor());
             body.activate(true);
         }
@@ -928,7 +934,8 @@ void BulletWorld::writeBack() {
         const glm::quat rotation = toGlm(frame.getRotation());
         const glm::vec3 position = toGlm(frame.getOrigin()) - rotation * b.component->centerOfMass_;
         Transform& t = b.component->transform();
-        if (position == b.writtenPosition && rotation == b.writtenRotation && t.changeVersion() == b.syncedVersion) {
+        if (position == b.writtenPosition && rotation == b.writtenRotation &&
+            t.changeVersion() == b.syncedVersion) {
             continue;
         }
         t.setPositionAndRotation(position, rotation);
@@ -1044,7 +1051,8 @@ void BulletWorld::rebuildJoint(int32_t slot) {
         }
     } else if (j.hadConnectedBody) {
         j.gone = true;
-        Log::info("Physics: the joint on '" + joint.sceneObject().name() + "' lets go: its connected body is gone");
+        Log::info("Physics: the joint on '" + joint.sceneObject().name() +
+                  "' lets go: its connected body is gone");
         return;
     }
     BodyRecord& a = bodies_[static_cast<size_t>(it->second)];
@@ -1055,7 +1063,8 @@ void BulletWorld::rebuildJoint(int32_t slot) {
         rebuildBody(other);
     }
     btRigidBody& bodyA = *a.body;
-    btRigidBody& bodyB = other >= 0 ? *bodies_[static_cast<size_t>(other)].body : btTypedConstraint::getFixedBody();
+    btRigidBody& bodyB =
+        other >= 0 ? *bodies_[static_cast<size_t>(other)].body : btTypedConstraint::getFixedBody();
     const JointSpec spec = joint.jointSpec();
     const Transform& t = joint.transform();
     // The joint's frame in the world: at the anchor, its X along the axis.

@@ -185,7 +185,8 @@ void ContactTracker::sendSide(const Pair& pair, bool sideA, Kind kind, bool dire
     RigidBody* selfBody = self.body >= 0 ? world_.body(self.body).component : nullptr;
     RigidBody* otherBody = other.body >= 0 ? world_.body(other.body).component : nullptr;
     SceneObject& selfObject = selfCollider.sceneObject();
-    SceneObject* bodyObject = selfBody && &selfBody->sceneObject() != &selfObject ? &selfBody->sceneObject() : nullptr;
+    SceneObject* bodyObject =
+        selfBody && &selfBody->sceneObject() != &selfObject ? &selfBody->sceneObject() : nullptr;
 
     uint32_t bit;
     if (pair.trigger) {

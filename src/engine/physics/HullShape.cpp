@@ -14,8 +14,8 @@ void HullShape::setMeshName(const AssetRef<AssetKind::Mesh>& name) {
     meshName_ = name;
     mesh_ = name.empty() ? nullptr : MeshLibrary::builtIn(name.name);
     if (!name.empty() && !mesh_) {
-        Log::warning("Physics: no mesh named '" + name.name + "' for the HullShape of '" + sceneObject().name() +
-                     "'");
+        Log::warning("Physics: no mesh named '" + name.name + "' for the HullShape of '" +
+                     sceneObject().name() + "'");
     }
     shapeChanged();
 }

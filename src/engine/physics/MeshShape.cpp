@@ -14,8 +14,8 @@ void MeshShape::setMeshName(const AssetRef<AssetKind::Mesh>& name) {
     meshName_ = name;
     mesh_ = name.empty() ? nullptr : MeshLibrary::builtIn(name.name);
     if (!name.empty() && !mesh_) {
-        Log::warning("Physics: no mesh named '" + name.name + "' for the MeshShape of '" + sceneObject().name() +
-                     "'");
+        Log::warning("Physics: no mesh named '" + name.name + "' for the MeshShape of '" +
+                     sceneObject().name() + "'");
     }
     shapeChanged();
 }

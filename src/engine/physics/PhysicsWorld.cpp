@@ -72,8 +72,8 @@ bool hitsTriggers(TriggerQuery choice, bool setting) {
 
 } // namespace
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
-                           LayerSet mask, TriggerQuery triggers) {
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RayHit& hit, LayerSet mask, TriggerQuery triggers) {
     bullet_->flush();
     bullet_->refreshBoxes();
     return BulletQueries(*bullet_).raycast(origin, direction, maxDistance, hit, mask,

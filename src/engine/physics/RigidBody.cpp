@@ -42,8 +42,8 @@ float RigidBody::mass() const {
 
 bool RigidBody::assignMass(float kilograms) {
     if (!(kilograms > 0.0f) || !std::isfinite(kilograms)) {
-        Log::warning("Physics: refused the mass " + std::to_string(kilograms) + " on '" + sceneObject().name() +
-                     "' (it must be above 0 kg)");
+        Log::warning("Physics: refused the mass " + std::to_string(kilograms) + " on '" +
+                     sceneObject().name() + "' (it must be above 0 kg)");
         return false;
     }
     mass_ = kilograms;
@@ -158,7 +158,8 @@ bool RigidBody::finiteOrRefused(const glm::vec3& value, const char* what) {
     }
     if (!refusedNonFinite_) {
         refusedNonFinite_ = true;
-        Log::warning(std::string("Physics: refused a non-finite ") + what + " on '" + sceneObject().name() + "'");
+        Log::warning(std::string("Physics: refused a non-finite ") + what + " on '" + sceneObject().name() +
+                     "'");
     }
     return false;
 }
