@@ -9,6 +9,9 @@
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Gameplay/DragSteering.h"
+#include "game/Gameplay/MovingSphere.h"
+#include "game/Gameplay/PlatformMover.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 #include "game/Kernel/Advertising/AmbrinProvider.h"
 #include "game/Kernel/Advertising/HyperRewarded.h"
@@ -66,6 +69,10 @@ void registerGameTypes() {
     Controllers::ShopController::staticType();
     // console
     Kernel::HyperConsole::staticType();
+    // gameplay
+    Gameplay::MovingSphere::staticType();
+    Gameplay::DragSteering::staticType();
+    Gameplay::PlatformMover::staticType();
 }
 
 } // namespace game
