@@ -7,6 +7,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AdNetworkSimulator.h"
 #include "engine/services/AnalyticsNetworkService.h"
 #include "engine/services/HapticsService.h"
@@ -21,8 +22,9 @@ TEST(GameSystems, EveryLayerIsRegisteredAtBootWithTheAudioDeviceOpen) {
     engine::LogCapture log;
     engine::Runtime rt;
     game::registerSystems(rt);
-    EXPECT_EQ(rt.systemCount(), 6u);
+    EXPECT_EQ(rt.systemCount(), 7u);
     EXPECT_NE(rt.findSystem<engine::Input>(), nullptr);
+    EXPECT_NE(rt.findSystem<engine::PhysicsWorld>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Tweens>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::HapticsService>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::AdNetworkSimulator>(), nullptr);
@@ -41,13 +43,13 @@ TEST(GameSystems, TheGameBootRegistersThemOnce) {
         engine::Runtime rt;
         rt.setBuildList({"scenes/NoSuchBoot.json"});
         game::startGame(rt); // the boot scene cannot load; the systems are there all the same
-        EXPECT_EQ(rt.systemCount(), 6u);
+        EXPECT_EQ(rt.systemCount(), 7u);
     }
     engine::Runtime rt;
     rt.setBuildList({"scenes/NoSuchBoot.json"});
     game::registerSystems(rt);
     game::startGame(rt);
-    EXPECT_EQ(rt.systemCount(), 6u);
+    EXPECT_EQ(rt.systemCount(), 7u);
 }
 
 } // namespace

@@ -72,10 +72,11 @@ BulletWorld::BulletWorld(Runtime& runtime, const PhysicsSettings& settings)
     activeWorld = this;
     gCompoundChildShapePairCallback = &BulletWorld::childPairAllowed;
     gContactAddedCallback = &BulletWorld::contactAdded;
-    // The broadphase keeps a stack for ray tests that grows on first use; a first ray here means queries
-    // never allocate later.
-    btCollisionWorld::ClosestRayResultCallback warmUp(btVector3(0, 0, 0), btVector3(0, 1, 0));
-    world_->rayTest(btVector3(0, 0, 0), btVector3(0, 1, 0), warmUp);
+    // The broadphase walks its trees for ray tests with a stack it keeps; room for any depth it will
+    // reach, made now, means queries never allocate later.
+    for (int i = 0; i < broadphase_->m_rayTestStacks.size(); ++i) {
+        broadphase_->m_rayTestStacks[i].reserve(1024);
+    }
 }
 
 BulletWorld::~BulletWorld() {
@@ -207,6 +208,14 @@ btRigidBody* BulletWorld::simulated(const RigidBody& component) const {
     return component.slot_ >= 0 ? bodies_[static_cast<size_t>(component.slot_)].body.get() : nullptr;
 }
 
+const btRigidBody* BulletWorld::simulatedInWorld(const RigidBody& component) const {
+    if (component.slot_ < 0) {
+        return nullptr;
+    }
+    const BodyRecord& b = bodies_[static_cast<size_t>(component.slot_)];
+    return b.inWorld && !b.shapeDirty ? b.body.get() : nullptr;
+}
+
 BodyRecord* BulletWorld::bodyRecord(const RigidBody& component) {
     return component.slot_ >= 0 ? &bodies_[static_cast<size_t>(component.slot_)] : nullptr;
 }
@@ -332,6 +341,14 @@ void BulletWorld::reassign(int32_t slot, int32_t bodySlot) {
             old.colliders.erase(it);
             old.shapeDirty = true;
         }
+    }
+    if (c.object) {
+        // Its own object goes: it becomes part of a body, or is rebuilt with another role.
+        if (c.inWorld) {
+            world_->removeCollisionObject(c.object.get());
+        }
+        c.object.reset();
+        c.inWorld = false;
     }
     c.body = bodySlot;
     c.child = -1;

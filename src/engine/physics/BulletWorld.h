@@ -116,6 +116,8 @@ public:
 
     // The simulated body of a component taking part, or null.
     btRigidBody* simulated(const RigidBody& body) const;
+    // The same, once it has been placed in the world (after the first flush).
+    const btRigidBody* simulatedInWorld(const RigidBody& body) const;
     BodyRecord* bodyRecord(const RigidBody& body);
     RigidBody* bodyOf(const Collider& collider) const;
     // Queues a push for the next step (see BodyRecord).

@@ -208,8 +208,9 @@ glm::vec3 RigidBody::pointVelocity(const glm::vec3& worldPoint) const {
     return velocity_ + glm::cross(angularVelocity_, worldPoint - com);
 }
 
+// Before its first step (or while it takes no part) a body is where its transform is.
 glm::vec3 RigidBody::position() const {
-    if (const btRigidBody* b = world_ ? world_->internals().simulated(*this) : nullptr) {
+    if (const btRigidBody* b = world_ ? world_->internals().simulatedInWorld(*this) : nullptr) {
         const btTransform& t = b->getWorldTransform();
         return toGlm(t.getOrigin()) - toGlm(t.getRotation()) * centerOfMass_;
     }
@@ -217,7 +218,7 @@ glm::vec3 RigidBody::position() const {
 }
 
 glm::quat RigidBody::rotation() const {
-    if (const btRigidBody* b = world_ ? world_->internals().simulated(*this) : nullptr) {
+    if (const btRigidBody* b = world_ ? world_->internals().simulatedInWorld(*this) : nullptr) {
         return toGlm(b->getWorldTransform().getRotation());
     }
     return transform().rotation();

@@ -176,10 +176,18 @@ void Runtime::runPhase(FramePhase phase) {
 }
 
 void Runtime::runFixedSteps() {
-    while (state_->time.nextFixedStep()) {
+    Time& time = state_->time;
+    while (time.nextFixedStep()) {
         state_->lifecycle.dispatch(ComponentLifecycle::indexOf(Callback::PhysicsStep));
         runPhase(FramePhase::PhysicsSimulate);
         runPhase(FramePhase::PhysicsContacts);
+    }
+    // A stall (loading, a debugger) is worth a line, but not one per slow frame.
+    if (time.fixedStepsDroppedThisFrame() > 0 && !state_->slowFrameLogged) {
+        state_->slowFrameLogged = true;
+        Log::info("Time: a slow frame was due " + std::to_string(time.fixedStepsDueThisFrame()) +
+                  " fixed steps; ran " + std::to_string(Time::maxFixedStepsPerFrame) +
+                  " and dropped the rest (logged once)");
     }
 }
 

@@ -35,6 +35,7 @@ struct RuntimeState {
     std::array<std::vector<FrameSystem*>, framePhaseCount> phaseSystems;
     uint64_t nextSequence = 1;
     uint64_t hierarchyListScans = 0;
+    bool slowFrameLogged = false; // dropped fixed steps are logged once per run
 };
 
 } // namespace engine

@@ -7,6 +7,8 @@ namespace engine {
 void Time::beginFrame(double realDelta) {
     realDelta = std::max(0.0, realDelta);
     ++frameCount_;
+    stepsRun_ = 0;
+    droppedThisFrame_ = 0;
     unscaledDelta_ = realDelta;
     unscaledTime_ += realDelta;
     delta_ = std::min(realDelta * scale_, maximumDelta);
@@ -21,9 +23,20 @@ float Time::fixedStepInterpolation() const {
 
 bool Time::nextFixedStep() {
     // A tiny tolerance keeps 0.02 s frames from skipping a step to rounding.
-    if (fixedTime_ + fixedDelta <= time_ + 1e-9) {
+    auto due = [this] { return fixedTime_ + fixedDelta <= time_ + 1e-9; };
+    if (!due()) {
+        return false;
+    }
+    if (stepsRun_ < maxFixedStepsPerFrame) {
         fixedTime_ += fixedDelta;
+        ++stepsRun_;
         return true;
+    }
+    // At most maximumDelta of game time is due, so this ends after a few steps.
+    while (due()) {
+        fixedTime_ += fixedDelta;
+        ++droppedThisFrame_;
+        ++droppedTotal_;
     }
     return false;
 }

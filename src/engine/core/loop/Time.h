@@ -11,6 +11,9 @@ public:
     static constexpr double fixedDelta = 0.02;
     // Longest scaled step one frame may advance (a stalled frame does not run hundreds of physics steps).
     static constexpr double maximumDelta = 1.0 / 3.0;
+    // The most fixed steps one frame runs. A slow frame that is due more runs these and drops the rest
+    // from the fixed clock, so they do not pile up and make the next frames slow in turn.
+    static constexpr int maxFixedStepsPerFrame = 8;
 
     float deltaTime() const { return static_cast<float>(delta_); }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
@@ -20,8 +23,13 @@ public:
     double timeAsDouble() const { return time_; }
     float unscaledTime() const { return static_cast<float>(unscaledTime_); }
     double unscaledTimeAsDouble() const { return unscaledTime_; }
-    // Game time at the last fixed step.
+    // Game time at the last fixed step (a dropped step counts: the fixed clock moves past it).
     double fixedTime() const { return fixedTime_; }
+    // The fixed steps the running frame was due in all (run and dropped), and those it dropped.
+    int fixedStepsDueThisFrame() const { return stepsRun_ + droppedThisFrame_; }
+    int fixedStepsDroppedThisFrame() const { return droppedThisFrame_; }
+    // Every fixed step dropped since the start.
+    int64_t fixedStepsDropped() const { return droppedTotal_; }
     // How far the frame's game time has gone from the last fixed step towards the next one, 0..1: a
     // layer that draws bodies moved only by fixed steps blends their last two poses by it. Meaningful
     // once the frame's fixed steps have run: in OnUpdate, OnLateUpdate and rendering.
@@ -40,7 +48,9 @@ public:
 
     // Advances to the next frame by a real (unscaled) duration.
     void beginFrame(double realDelta);
-    // True when another fixed step is due; advances the fixed clock by one step.
+    // True when another fixed step is due and the frame has not run maxFixedStepsPerFrame yet; advances
+    // the fixed clock by one step. Past the limit it drops every step still due (the fixed clock moves
+    // past them; game time is unchanged) and returns false.
     bool nextFixedStep();
 
 private:
@@ -50,6 +60,9 @@ private:
     double unscaledTime_ = 0.0;
     double fixedTime_ = 0.0;
     int64_t frameCount_ = 0;
+    int stepsRun_ = 0;
+    int droppedThisFrame_ = 0;
+    int64_t droppedTotal_ = 0;
     float scale_ = 1.0f;
     int targetFrameRate_ = 0;
 };

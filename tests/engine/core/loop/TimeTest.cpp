@@ -15,10 +15,14 @@ TEST(Time, FixedStepsFollowScaledTime) {
         double time; // scaled, at the end
     };
     const Case cases[] = {
-        {1.0 / 60.0, 60, 1.0f, 50, 1.0}, {0.02, 10, 1.0f, 10, 0.2},
-        {0.05, 4, 1.0f, 10, 0.2},        {0.1, 10, 0.5f, 25, 0.5},
-        {0.1, 10, 0.0f, 0, 0.0},         {0.5, 3, 1.0f, 50, 1.0}, // each frame advances at most 1/3 s
-        {2.0, 3, 0.1f, 30, 0.6},
+        {1.0 / 60.0, 60, 1.0f, 50, 1.0},
+        {0.02, 10, 1.0f, 10, 0.2},
+        {0.05, 4, 1.0f, 10, 0.2},
+        {0.1, 10, 0.5f, 25, 0.5},
+        {0.1, 10, 0.0f, 0, 0.0},
+        {0.5, 3, 1.0f, 24, 1.0},   // each frame advances at most 1/3 s, and runs at most 8 of its 16 steps
+        {2.0, 3, 0.1f, 24, 0.6},   // 0.2 s of game time a frame: 10 due, 8 run
+        {0.16, 2, 1.0f, 16, 0.32}, // exactly 8 due: all run
     };
     for (const Case& c : cases) {
         engine::Time t;
@@ -34,7 +38,9 @@ TEST(Time, FixedStepsFollowScaledTime) {
         EXPECT_EQ(t.frameCount(), c.frames);
         EXPECT_NEAR(t.timeAsDouble(), c.time, 1e-6); // the scale is a float
         EXPECT_NEAR(t.unscaledTimeAsDouble(), c.realDelta * c.frames, 1e-9);
-        EXPECT_NEAR(t.fixedTime(), steps * engine::Time::fixedDelta, 1e-9);
+        // Dropped steps are gone from the fixed clock too: it stays within a step of game time.
+        EXPECT_NEAR(t.fixedTime(), (steps + t.fixedStepsDropped()) * engine::Time::fixedDelta, 1e-9);
+        EXPECT_LT(t.timeAsDouble() - t.fixedTime(), engine::Time::fixedDelta + 1e-9);
     }
 }
 
@@ -145,6 +151,32 @@ TEST_F(RuntimeTime, FramesRunTheFixedStepsDueBeforeTheUpdates) {
         rt().step(0.05);
     }
     EXPECT_THAT(counter->perFrame, ElementsAre(2, 3, 2, 3));
+}
+
+// A slow frame runs 8 steps and drops the rest: the frames after it run only their own, game time is
+// not cut, and the log says so once per run.
+TEST_F(RuntimeTime, ASlowFrameRunsAtMostEightFixedStepsAndDropsTheRest) {
+    auto* counter = rt().createObject("Counter")->addComponent<CoreStepCounter>();
+    rt().step(0.02);
+    rt().step(0.3); // 15 steps due
+    rt().step(0.02);
+    rt().step(0.3);
+    rt().step(1.0); // cut to 1/3 s of game time: 16 due
+    rt().step(0.04);
+    EXPECT_THAT(counter->perFrame, ElementsAre(1, 8, 1, 8, 8, 2));
+    EXPECT_NEAR(rt().time().timeAsDouble(), 0.02 + 0.3 + 0.02 + 0.3 + 1.0 / 3.0 + 0.04, 1e-9)
+        << "game time itself is unchanged";
+    EXPECT_EQ(rt().time().fixedStepsDropped(), 7 + 7 + 8);
+    EXPECT_EQ(log.count(engine::LogLevel::Info), 1u) << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(
+        log.contains("Time: a slow frame was due 15 fixed steps; ran 8 and dropped the rest (logged once)"));
+
+    // Logged once per run: the next runtime tells again.
+    runtime.reset();
+    runtime = std::make_unique<engine::Runtime>();
+    log.clear();
+    rt().step(0.2);
+    EXPECT_TRUE(log.contains("was due 10 fixed steps")) << ::testing::PrintToString(log.texts());
 }
 
 TEST(RuntimeSettings, FrameDeltaIsTheDefaultStep) {
