@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -11,6 +12,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayHit.h"
@@ -355,25 +357,28 @@ glm::quat MovingSphere::AlignBallRotation(const glm::vec3& axis, const glm::quat
 }
 
 void MovingSphere::describe(engine::TypeBuilder<MovingSphere>& t) {
+    using engine::FieldCheck;
+    constexpr double unbounded = std::numeric_limits<float>::max();
+    t.requireComponent<engine::RigidBody>();
     t.field("playerInputSpace", &MovingSphere::playerInputSpace);
     t.field("ball", &MovingSphere::ball);
-    t.field("maxSpeed", &MovingSphere::maxSpeed);
-    t.field("maxSlopeSpeed", &MovingSphere::maxSlopeSpeed);
-    t.field("maxAcceleration", &MovingSphere::maxAcceleration);
-    t.field("maxAirAcceleration", &MovingSphere::maxAirAcceleration);
-    t.field("maxSteepAcceleration", &MovingSphere::maxSteepAcceleration);
-    t.field("jumpHeight", &MovingSphere::jumpHeight);
-    t.field("maxAirJumps", &MovingSphere::maxAirJumps);
-    t.field("maxGroundAngle", &MovingSphere::maxGroundAngle);
-    t.field("maxStairsAngle", &MovingSphere::maxStairsAngle);
-    t.field("minSlopeAngle", &MovingSphere::minSlopeAngle);
-    t.field("maxSnapSpeed", &MovingSphere::maxSnapSpeed);
-    t.field("probeDistance", &MovingSphere::probeDistance);
+    t.field("maxSpeed", &MovingSphere::maxSpeed).attach(FieldCheck::range(0, 100));
+    t.field("maxSlopeSpeed", &MovingSphere::maxSlopeSpeed).attach(FieldCheck::range(0, 100));
+    t.field("maxAcceleration", &MovingSphere::maxAcceleration).attach(FieldCheck::range(0, 100));
+    t.field("maxAirAcceleration", &MovingSphere::maxAirAcceleration).attach(FieldCheck::range(0, 100));
+    t.field("maxSteepAcceleration", &MovingSphere::maxSteepAcceleration).attach(FieldCheck::range(0, 100));
+    t.field("jumpHeight", &MovingSphere::jumpHeight).attach(FieldCheck::range(0, 10));
+    t.field("maxAirJumps", &MovingSphere::maxAirJumps).attach(FieldCheck::range(0, 5));
+    t.field("maxGroundAngle", &MovingSphere::maxGroundAngle).attach(FieldCheck::range(0, 90));
+    t.field("maxStairsAngle", &MovingSphere::maxStairsAngle).attach(FieldCheck::range(0, 90));
+    t.field("minSlopeAngle", &MovingSphere::minSlopeAngle).attach(FieldCheck::range(0, 90));
+    t.field("maxSnapSpeed", &MovingSphere::maxSnapSpeed).attach(FieldCheck::range(0, 100));
+    t.field("probeDistance", &MovingSphere::probeDistance).attach(FieldCheck::nonNegative());
     t.field("probeMask", &MovingSphere::probeMask);
     t.field("stairsMask", &MovingSphere::stairsMask);
-    t.field("ballRadius", &MovingSphere::ballRadius);
-    t.field("ballAlignSpeed", &MovingSphere::ballAlignSpeed);
-    t.field("ballAirRotation", &MovingSphere::ballAirRotation);
+    t.field("ballRadius", &MovingSphere::ballRadius).attach(FieldCheck::range(0.1, unbounded));
+    t.field("ballAlignSpeed", &MovingSphere::ballAlignSpeed).attach(FieldCheck::nonNegative());
+    t.field("ballAirRotation", &MovingSphere::ballAirRotation).attach(FieldCheck::nonNegative());
     t.field("bulletPushBackForce", &MovingSphere::bulletPushBackForce);
     // Run-time state: scripts and other components read it, data does not set it.
     t.property("State", &MovingSphere::State);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <limits>
-#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -55,31 +52,6 @@ public:
     float ballAlignSpeed = 180.0f;    // degrees per metre travelled; 0 turns alignment off
     float ballAirRotation = 0.5f;     // rolling factor while flying
     float bulletPushBackForce = 0.0f; // m/s, speed of a knock-back
-
-    // The allowed range of each numeric setting (inclusive); a bound of ±infinity is open.
-    struct SettingRange {
-        std::string_view field;
-        float min;
-        float max;
-    };
-    static constexpr float kOpen = std::numeric_limits<float>::infinity();
-    static constexpr std::array<SettingRange, 15> settingRanges{{
-        {"maxSpeed", 0.0f, 100.0f},
-        {"maxSlopeSpeed", 0.0f, 100.0f},
-        {"maxAcceleration", 0.0f, 100.0f},
-        {"maxAirAcceleration", 0.0f, 100.0f},
-        {"maxSteepAcceleration", 0.0f, 100.0f},
-        {"jumpHeight", 0.0f, 10.0f},
-        {"maxAirJumps", 0.0f, 5.0f},
-        {"maxGroundAngle", 0.0f, 90.0f},
-        {"maxStairsAngle", 0.0f, 90.0f},
-        {"minSlopeAngle", 0.0f, 90.0f},
-        {"maxSnapSpeed", 0.0f, 100.0f},
-        {"probeDistance", 0.0f, kOpen},
-        {"ballRadius", 0.1f, kOpen},
-        {"ballAlignSpeed", 0.0f, kOpen},
-        {"ballAirRotation", 0.0f, kOpen},
-    }};
 
     // ---- run-time state other components read or write ----
     // Set by every jump; whoever reads it clears it.
