@@ -10,8 +10,8 @@
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
 #include "game/Gameplay/DragSteering.h"
+#include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/MovingSphere.h"
-#include "game/Gameplay/PlatformMover.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 #include "game/Kernel/Advertising/AmbrinProvider.h"
 #include "game/Kernel/Advertising/HyperRewarded.h"
@@ -72,7 +72,7 @@ void registerGameTypes() {
     // gameplay
     Gameplay::MovingSphere::staticType();
     Gameplay::DragSteering::staticType();
-    Gameplay::PlatformMover::staticType();
+    Gameplay::MovingPlatform::staticType();
 }
 
 } // namespace game

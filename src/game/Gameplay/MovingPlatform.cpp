@@ -1,4 +1,4 @@
-#include "game/Gameplay/PlatformMover.h"
+#include "game/Gameplay/MovingPlatform.h"
 
 #include <cmath>
 
@@ -8,12 +8,12 @@
 
 namespace Gameplay {
 
-void PlatformMover::OnStart() {
+void MovingPlatform::OnStart() {
     start_ = transform().localPosition();
     elapsed_ = 0.0;
 }
 
-void PlatformMover::OnPhysicsStep() {
+void MovingPlatform::OnPhysicsStep() {
     if (!(period > 0.0f)) {
         return;
     }
@@ -24,8 +24,8 @@ void PlatformMover::OnPhysicsStep() {
     transform().setLocalPosition(start_ + offset * along);
 }
 
-void PlatformMover::describe(engine::TypeBuilder<PlatformMover>& t) {
-    t.field("offset", &PlatformMover::offset).field("period", &PlatformMover::period);
+void MovingPlatform::describe(engine::TypeBuilder<MovingPlatform>& t) {
+    t.field("offset", &MovingPlatform::offset).field("period", &MovingPlatform::period);
 }
 
 } // namespace Gameplay

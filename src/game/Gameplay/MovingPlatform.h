@@ -9,8 +9,8 @@ namespace Gameplay {
 // Moves its object back and forth between where it starts and `offset` from there, easing in and out at
 // both ends, in fixed steps: put it on a kinematic body and the body follows at a smooth speed, carrying
 // what stands on it. The path is in the parent's space (local position), metres.
-class PlatformMover : public engine::Component {
-    ENGINE_TYPE(PlatformMover, engine::Component)
+class MovingPlatform : public engine::Component {
+    ENGINE_TYPE(MovingPlatform, engine::Component)
 
 public:
     // Local metres from the start to the far end of the path.
@@ -21,7 +21,7 @@ public:
     void OnStart() override;
     void OnPhysicsStep() override;
 
-    static void describe(engine::TypeBuilder<PlatformMover>& t);
+    static void describe(engine::TypeBuilder<MovingPlatform>& t);
 
 private:
     glm::vec3 start_{0.0f};
