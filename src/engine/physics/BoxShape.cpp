@@ -1,11 +1,13 @@
 #include "engine/physics/BoxShape.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <cmath>
 
 namespace engine {
 
 void BoxShape::describe(TypeBuilder<BoxShape>& t) {
-    t.property("size", &BoxShape::size, &BoxShape::assignSize);
+    t.property("size", &BoxShape::size, &BoxShape::assignSize, FieldFlag::Setting)
+        .attach(FieldCheck::positive());
 }
 
 bool BoxShape::assignSize(const glm::vec3& local) {

@@ -53,8 +53,8 @@ struct BulletWorld::Filter : btOverlapFilterCallback {
     const BulletWorld& world;
 };
 
-BulletWorld::BulletWorld(Runtime& runtime, const PhysicsSettings& settings)
-    : runtime_(runtime), configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+BulletWorld::BulletWorld(const PhysicsSettings& settings)
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -105,6 +105,7 @@ BulletWorld::~BulletWorld() {
             b.component->world_ = nullptr;
         }
     }
+    world_->getPairCache()->setOverlapFilterCallback(nullptr);
     if (activeWorld == this) {
         activeWorld = nullptr;
         gCompoundChildShapePairCallback = nullptr;

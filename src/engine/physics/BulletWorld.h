@@ -26,7 +26,6 @@ class Component;
 class Joint;
 class PhysicsSettings;
 class RigidBody;
-class Runtime;
 class SceneObject;
 class Transform;
 
@@ -94,7 +93,7 @@ struct JointRecord {
 
 class BulletWorld {
 public:
-    BulletWorld(Runtime& runtime, const PhysicsSettings& settings);
+    explicit BulletWorld(const PhysicsSettings& settings);
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
@@ -182,7 +181,6 @@ private:
     float combined(int32_t a, int32_t b, bool friction) const;
     const PhysicsMaterial& materialOf(int32_t slot) const;
 
-    Runtime& runtime_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -1,13 +1,16 @@
 #include "engine/physics/CapsuleShape.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <cmath>
 
 namespace engine {
 
 void CapsuleShape::describe(TypeBuilder<CapsuleShape>& t) {
-    t.property("radius", &CapsuleShape::radius, &CapsuleShape::assignRadius);
-    t.property("height", &CapsuleShape::height, &CapsuleShape::assignHeight);
-    t.property("direction", &CapsuleShape::direction, &CapsuleShape::setDirection);
+    t.property("radius", &CapsuleShape::radius, &CapsuleShape::assignRadius, FieldFlag::Setting)
+        .attach(FieldCheck::positive());
+    t.property("height", &CapsuleShape::height, &CapsuleShape::assignHeight, FieldFlag::Setting)
+        .attach(FieldCheck::positive());
+    t.property("direction", &CapsuleShape::direction, &CapsuleShape::setDirection, FieldFlag::Setting);
 }
 
 bool CapsuleShape::assignRadius(float local) {

@@ -13,9 +13,9 @@
 namespace engine {
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-    t.property("trigger", &Collider::trigger, &Collider::setTrigger);
-    t.property("material", &Collider::material, &Collider::setMaterial);
-    t.property("center", &Collider::center, &Collider::assignCenter);
+    t.property("trigger", &Collider::trigger, &Collider::setTrigger, FieldFlag::Setting);
+    t.property("material", &Collider::material, &Collider::setMaterial, FieldFlag::Setting);
+    t.property("center", &Collider::center, &Collider::assignCenter, FieldFlag::Setting);
 }
 
 bool Collider::trigger() const {

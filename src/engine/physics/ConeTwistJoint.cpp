@@ -11,13 +11,19 @@
 namespace engine {
 
 void ConeTwistJoint::describe(TypeBuilder<ConeTwistJoint>& t) {
-    t.property("axis", &ConeTwistJoint::axis, &ConeTwistJoint::assignAxis);
-    t.property("swingLimit1", &ConeTwistJoint::swingLimit1,
-               [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing1_, v, "swing limit"); });
-    t.property("swingLimit2", &ConeTwistJoint::swingLimit2,
-               [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing2_, v, "swing limit"); });
-    t.property("twistLimit", &ConeTwistJoint::twistLimit,
-               [](ConeTwistJoint& j, float v) { return j.assignAngle(j.twist_, v, "twist limit"); });
+    t.property("axis", &ConeTwistJoint::axis, &ConeTwistJoint::assignAxis, FieldFlag::Setting);
+    t.property(
+        "swingLimit1", &ConeTwistJoint::swingLimit1,
+        [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing1_, v, "swing limit"); },
+        FieldFlag::Setting);
+    t.property(
+        "swingLimit2", &ConeTwistJoint::swingLimit2,
+        [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing2_, v, "swing limit"); },
+        FieldFlag::Setting);
+    t.property(
+        "twistLimit", &ConeTwistJoint::twistLimit,
+        [](ConeTwistJoint& j, float v) { return j.assignAngle(j.twist_, v, "twist limit"); },
+        FieldFlag::Setting);
 }
 
 bool ConeTwistJoint::assignAxis(const glm::vec3& local) {

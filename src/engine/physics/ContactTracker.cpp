@@ -12,13 +12,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr uint32_t contactBits = Callback::ContactBegin | Callback::ContactStay | Callback::ContactEnd;
-constexpr uint32_t triggerBits = Callback::TriggerBegin | Callback::TriggerStay | Callback::TriggerEnd;
-
-} // namespace
-
 ContactTracker::ContactTracker(BulletWorld& world) : world_(world) {}
 
 void ContactTracker::gather(btDispatcher& dispatcher, float distance) {

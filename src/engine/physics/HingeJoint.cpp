@@ -1,4 +1,5 @@
 #include "engine/physics/HingeJoint.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <cmath>
 
@@ -10,10 +11,12 @@
 namespace engine {
 
 void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
-    t.property("axis", &HingeJoint::axis, &HingeJoint::assignAxis);
-    t.property("useLimits", &HingeJoint::useLimits, &HingeJoint::setUseLimits);
-    t.property("minAngle", &HingeJoint::minAngle, &HingeJoint::assignMin);
-    t.property("maxAngle", &HingeJoint::maxAngle, &HingeJoint::assignMax);
+    t.property("axis", &HingeJoint::axis, &HingeJoint::assignAxis, FieldFlag::Setting);
+    t.property("useLimits", &HingeJoint::useLimits, &HingeJoint::setUseLimits, FieldFlag::Setting);
+    t.property("minAngle", &HingeJoint::minAngle, &HingeJoint::assignMin, FieldFlag::Setting)
+        .attach(FieldCheck::range(-180, 180));
+    t.property("maxAngle", &HingeJoint::maxAngle, &HingeJoint::assignMax, FieldFlag::Setting)
+        .attach(FieldCheck::range(-180, 180));
 }
 
 bool HingeJoint::assignAxis(const glm::vec3& local) {

@@ -7,7 +7,7 @@
 namespace engine {
 
 void HullShape::describe(TypeBuilder<HullShape>& t) {
-    t.property("mesh", &HullShape::mesh, &HullShape::setMeshName);
+    t.property("mesh", &HullShape::mesh, &HullShape::setMeshName, FieldFlag::Setting);
 }
 
 void HullShape::setMeshName(const AssetRef<AssetKind::Mesh>& name) {

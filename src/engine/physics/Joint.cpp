@@ -12,8 +12,8 @@
 namespace engine {
 
 void Joint::describe(TypeBuilder<Joint>& t) {
-    t.property("connectedBody", &Joint::connectedBody, &Joint::setConnectedBody);
-    t.property("anchor", &Joint::anchor, &Joint::assignAnchor);
+    t.property("connectedBody", &Joint::connectedBody, &Joint::setConnectedBody, FieldFlag::Setting);
+    t.property("anchor", &Joint::anchor, &Joint::assignAnchor, FieldFlag::Setting);
 }
 
 void Joint::setConnectedBody(RigidBody* body) {

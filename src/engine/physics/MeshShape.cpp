@@ -7,7 +7,7 @@
 namespace engine {
 
 void MeshShape::describe(TypeBuilder<MeshShape>& t) {
-    t.property("mesh", &MeshShape::mesh, &MeshShape::setMeshName);
+    t.property("mesh", &MeshShape::mesh, &MeshShape::setMeshName, FieldFlag::Setting);
 }
 
 void MeshShape::setMeshName(const AssetRef<AssetKind::Mesh>& name) {

@@ -1,12 +1,13 @@
 #include "engine/physics/PhysicsMaterial.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <algorithm>
 
 namespace engine {
 
 void PhysicsMaterial::describe(TypeBuilder<PhysicsMaterial>& t) {
-    t.field("friction", &PhysicsMaterial::friction);
-    t.field("bounciness", &PhysicsMaterial::bounciness);
+    t.field("friction", &PhysicsMaterial::friction).attach(FieldCheck::nonNegative());
+    t.field("bounciness", &PhysicsMaterial::bounciness).attach(FieldCheck::range(0, 1));
     t.field("frictionCombine", &PhysicsMaterial::frictionCombine);
     t.field("bounceCombine", &PhysicsMaterial::bounceCombine);
 }

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include "engine/physics/PhysicsMaterial.h"
 
@@ -8,10 +9,10 @@ void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
     t.field("gravity", &PhysicsSettings::gravity);
     t.field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
     t.field("defaultMaterial", &PhysicsSettings::defaultMaterial);
-    t.field("solverIterations", &PhysicsSettings::solverIterations);
-    t.field("sleepLinearSpeed", &PhysicsSettings::sleepLinearSpeed);
-    t.field("sleepAngularSpeed", &PhysicsSettings::sleepAngularSpeed);
-    t.field("contactDistance", &PhysicsSettings::contactDistance);
+    t.field("solverIterations", &PhysicsSettings::solverIterations).attach(FieldCheck::positive());
+    t.field("sleepLinearSpeed", &PhysicsSettings::sleepLinearSpeed).attach(FieldCheck::nonNegative());
+    t.field("sleepAngularSpeed", &PhysicsSettings::sleepAngularSpeed).attach(FieldCheck::nonNegative());
+    t.field("contactDistance", &PhysicsSettings::contactDistance).attach(FieldCheck::nonNegative());
 }
 
 } // namespace engine

@@ -47,7 +47,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
         ownSettings_->setName(PhysicsSettings::assetName);
         settings_ = ownSettings_.get();
     }
-    bullet_ = std::make_unique<BulletWorld>(runtime, *settings_);
+    bullet_ = std::make_unique<BulletWorld>(*settings_);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -1,4 +1,5 @@
 #include "engine/physics/RigidBody.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <cmath>
 #include <string>
@@ -22,13 +23,18 @@ bool finite(const glm::vec3& v) {
 } // namespace
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
-    t.property("mass", &RigidBody::mass, &RigidBody::assignMass);
-    t.property("linearDamping", &RigidBody::linearDamping, &RigidBody::assignLinearDamping);
-    t.property("angularDamping", &RigidBody::angularDamping, &RigidBody::assignAngularDamping);
-    t.property("kinematic", &RigidBody::kinematic, &RigidBody::setKinematic);
-    t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity);
-    t.property("locks", &RigidBody::locks, &RigidBody::setLocks);
-    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::assignCenterOfMass);
+    t.property("mass", &RigidBody::mass, &RigidBody::assignMass, FieldFlag::Setting)
+        .attach(FieldCheck::positive());
+    t.property("linearDamping", &RigidBody::linearDamping, &RigidBody::assignLinearDamping,
+               FieldFlag::Setting)
+        .attach(FieldCheck::nonNegative());
+    t.property("angularDamping", &RigidBody::angularDamping, &RigidBody::assignAngularDamping,
+               FieldFlag::Setting)
+        .attach(FieldCheck::nonNegative());
+    t.property("kinematic", &RigidBody::kinematic, &RigidBody::setKinematic, FieldFlag::Setting);
+    t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity, FieldFlag::Setting);
+    t.property("locks", &RigidBody::locks, &RigidBody::setLocks, FieldFlag::Setting);
+    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::assignCenterOfMass, FieldFlag::Setting);
     t.property("velocity", &RigidBody::velocity);
     t.property("angularVelocity", &RigidBody::angularVelocity);
     t.property("sleeping", &RigidBody::sleeping);

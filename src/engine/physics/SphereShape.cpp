@@ -1,11 +1,13 @@
 #include "engine/physics/SphereShape.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <cmath>
 
 namespace engine {
 
 void SphereShape::describe(TypeBuilder<SphereShape>& t) {
-    t.property("radius", &SphereShape::radius, &SphereShape::assignRadius);
+    t.property("radius", &SphereShape::radius, &SphereShape::assignRadius, FieldFlag::Setting)
+        .attach(FieldCheck::positive());
 }
 
 bool SphereShape::assignRadius(float local) {

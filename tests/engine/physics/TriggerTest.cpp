@@ -1,5 +1,6 @@
 #include "support/PhysicsFixture.h"
 
+#include "engine/core/objects/Handle.h"
 #include "engine/physics/RayHit.h"
 
 namespace {
@@ -83,6 +84,7 @@ TEST_F(TriggerTest, AColliderThatStopsTakingPartInsideEndsAtOnceOnBothSides) {
         SCOPED_TRACE(c.name);
         SceneObject* z = zone();
         SceneObject* b = ballInside();
+        const engine::Handle<SceneObject> held(b);
         step();
         EXPECT_THAT(take(), ElementsAre("Zone.OnTriggerBegin(Ball)", "Ball.OnTriggerBegin(Zone)"));
         c.stop(rt(), b);
@@ -92,8 +94,8 @@ TEST_F(TriggerTest, AColliderThatStopsTakingPartInsideEndsAtOnceOnBothSides) {
         step();
         EXPECT_THAT(take(), IsEmpty());
         rt().destroyImmediate(z);
-        if (b->alive()) {
-            rt().destroyImmediate(b);
+        if (held) {
+            rt().destroyImmediate(held.get());
         }
     }
 }
