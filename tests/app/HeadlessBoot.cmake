@@ -63,3 +63,11 @@ foreach(name Nowhere Boot)
         message(FATAL_ERROR "--level ${name} was not refused before the boot (${rc}):\n${out}\n${err}")
     endif()
 endforeach()
+# The playground's script rolls the sphere through the shipped program.
+execute_process(COMMAND ${PROGRAM} --level Playground --script ${SOURCE}/scripts/playground.txt
+                        --data-dir ${WORK}/playground-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Scene: loaded 'Playground'" OR NOT out MATCHES "MovingSphere.State = Ground"
+   OR NOT out MATCHES "MovingSphere.Velocity = \\([-0-9.E]+, [-0-9.E]+, [-0-9.E]+\\)" OR out MATCHES "error:")
+    message(FATAL_ERROR "the playground script failed (${rc}):\n${out}\n${err}")
+endif()
