@@ -6,6 +6,7 @@
 // game, a bullet that strikes a body is spent: no longer driven, it flies on as the simulation moves it
 // until its life ends (otherwise bullets driven into the sphere every step shove it off the ground).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -130,9 +131,13 @@ struct Trigger {
 
 // ---------------------------------------------------------------------------------------------------------
 // Bullet's own heap goes through btAlignedAlloc; counted like operator new.
+// Bullet's share of the count, apart: its solver keeps pools that grow (and then stay) whenever a step
+// needs more room than any step before it.
+std::atomic<long long> bulletAllocations{0};
 void* countedBulletAlloc(size_t size) {
     if (alloc_counter::counting.load(std::memory_order_relaxed)) {
         alloc_counter::allocations.fetch_add(1, std::memory_order_relaxed);
+        bulletAllocations.fetch_add(1, std::memory_order_relaxed);
     }
     return std::malloc(size);
 }
@@ -668,13 +673,17 @@ template <class Scene> void steadyAllocations(benchmark::State& state) {
     }
     long long allocations = 0;
     long long steps = 0;
+    bulletAllocations = 0;
     for (auto _ : state) {
         alloc_counter::start();
         scene->step(false);
         allocations += alloc_counter::stop();
         ++steps;
     }
-    state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    const double perStep = 1.0 / static_cast<double>(steps);
+    state.counters["allocations_per_step"] = static_cast<double>(allocations) * perStep;
+    // Of those, made by Bullet's own allocator (its pools reaching a new high) rather than operator new.
+    state.counters["bullet_pool_growth_per_step"] = static_cast<double>(bulletAllocations.load()) * perStep;
     state.counters["bullets"] = scene->bulletCount();
 }
 
