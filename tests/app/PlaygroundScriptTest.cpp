@@ -1,12 +1,16 @@
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 #include "ScriptRunner.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "game/GameBoot.h"
@@ -42,9 +46,8 @@ TEST_F(PlaygroundScript, ThePressRollsTheSphereAheadAndADragTurnsIt) {
     std::ostringstream out;
     ScriptRunner runner(rt(), loop(), out);
     std::string error;
-    engine::SceneObject* sphere = nullptr;
     ASSERT_TRUE(runner.run(script, "playground.txt", error)) << error;
-    sphere = rt().findObject("Sphere");
+    engine::SceneObject* sphere = rt().findObject("Sphere");
     ASSERT_NE(sphere, nullptr);
     EXPECT_EQ(rt().activeScene()->name(), "Playground");
 
