@@ -17,8 +17,6 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
-#include "engine/core/reflection/TypeRegistry.h"
-#include "engine/core/reflection/ValueCodec.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -29,7 +27,6 @@
 
 namespace {
 
-using engine::ValueCodec;
 using Gameplay::MovementState;
 using Gameplay::MovingSphere;
 using nlohmann::json;
@@ -135,11 +132,9 @@ protected:
         others.push_back(sphereObject);
         runtime.reset();
         runtime = std::make_unique<testing_support::RuntimeWith<engine::PhysicsWorld>>();
-        const json late = takePhysicsFields(others);
         assets.write("scenes/Sphere.json", json{{"objects", others}}.dump());
         rt().setBuildList({"scenes/Sphere.json"});
         EXPECT_NE(rt().loadScene(0), nullptr) << ::testing::PrintToString(log.texts());
-        setPhysicsFields(late);
         object = rt().findObject("Sphere");
         sphere = object->getComponent<MovingSphere>();
         probe = object->getComponent<SphereProbe>();
@@ -149,46 +144,6 @@ protected:
     MovingSphere& onFloor(json sphereFields = json::object(), json others = json::array()) {
         others.push_back(box("Floor", glm::vec3(0.0f), 0.0f, {200.0f, 1.0f, 200.0f}));
         return load({0.0f, kRadius, 0.0f}, std::move(sphereFields), std::move(others));
-    }
-
-    // The physics components' tables do not mark their members as settings yet, so scene data cannot
-    // set them: their fields are taken out of the scene and set through the same tables after loading,
-    // before the first step. Returns [object, component type, fields] triples.
-    static json takePhysicsFields(json& objects) {
-        json taken = json::array();
-        for (json& o : objects) {
-            for (json& c : o["components"]) {
-                const std::string type = c["type"];
-                if ((type == "RigidBody" || type == "BoxShape" || type == "SphereShape") &&
-                    c.contains("fields")) {
-                    taken.push_back({o["name"], type, c["fields"]});
-                    c.erase("fields");
-                }
-            }
-        }
-        return taken;
-    }
-    void setPhysicsFields(const json& taken) {
-        const engine::RefResolver assetsOnly = [this](const json& ref, const engine::TypeInfo* refType,
-                                                      std::string&) -> std::optional<engine::ObjectRef> {
-            return engine::ObjectRef{rt().assets().load(ref["asset"].get<std::string>(), refType)};
-        };
-        for (const json& entry : taken) {
-            engine::SceneObject* o = rt().findObject(entry[0].get<std::string>());
-            ASSERT_NE(o, nullptr);
-            const engine::TypeInfo* type = engine::TypeRegistry::find(entry[1].get<std::string>());
-            ASSERT_NE(type, nullptr);
-            engine::Component* c = o->getComponent(*type);
-            ASSERT_NE(c, nullptr);
-            for (const auto& [name, value] : entry[2].items()) {
-                const engine::FieldInfo* field = type->findField(name);
-                ASSERT_TRUE(field && field->set) << entry[1] << "." << name;
-                std::string error;
-                const auto v = ValueCodec::fromJson(*field, value, assetsOnly, error);
-                ASSERT_TRUE(v) << entry[1] << "." << name << ": " << error;
-                ASSERT_TRUE(field->set(*c, *v)) << entry[1] << "." << name;
-            }
-        }
     }
 
     engine::Runtime& rt() { return *runtime; }
