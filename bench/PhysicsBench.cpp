@@ -662,13 +662,14 @@ template <class Scene> void runReference(benchmark::State& state) {
 }
 
 // Heap allocations of a step in which nothing is spawned or destroyed, after the scene has run long
-// enough to have bullets in flight. The target is zero.
+// enough to have bullets in flight and then settled for 300 steps, by which time Bullet's solver pools
+// have mostly reached their size. The target is zero.
 template <class Scene> void steadyAllocations(benchmark::State& state) {
     auto scene = std::make_unique<Scene>();
     for (int i = 0; i < 150; ++i) {
         scene->step();
     }
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 300; ++i) {
         scene->step(false);
     }
     long long allocations = 0;
