@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "AllocationCounter.h"
@@ -90,21 +92,31 @@ inline glm::vec3 stackPosition(int column, int row) {
     return {-5.0f + static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f, -20.0f};
 }
 
-// Hanging from a point at their first link's outer end, laid out along +X so that they swing down; off to
-// the side, outside the shooters' circle.
+// Each hangs from a point of the world by its first link's top end and starts as a straight rod tilted 45°
+// from the vertical, so it swings down and folds within its joints' limits (the joint to the world
+// included: hanging straight down is 45° from where it started). Off to the side, outside the shooters'
+// circle. Links run along their own Y axis, end to end.
 constexpr int chainCount = 3;
 constexpr int chainLinks = 11;
 constexpr glm::vec3 linkHalf{0.15f, 0.2f, 0.15f}; // 0.3 × 0.4 × 0.3
 constexpr float linkMass = 1.0f;
-constexpr float linkSpacing = 0.4f;
+constexpr float linkLength = 2.0f * linkHalf.y;
+constexpr float chainTilt = 45.0f;  // degrees from the vertical, toward +X
 constexpr float chainSwing = 60.0f; // degrees, both swing spans
 constexpr float chainTwist = 30.0f; // degrees
 inline glm::vec3 chainAnchor(int chain) {
-    return {-32.0f + 6.0f * static_cast<float>(chain), 6.0f, 0.0f};
+    return {-32.0f + 6.0f * static_cast<float>(chain), 7.0f, 0.0f};
+}
+// Every link's rotation: its +Y up the rod, toward the anchor.
+inline glm::quat linkRotation() {
+    return glm::angleAxis(chainTilt * pi / 180.0f, glm::vec3(0.0f, 0.0f, 1.0f));
 }
 inline glm::vec3 linkPosition(int chain, int link) {
-    return chainAnchor(chain) + glm::vec3(linkSpacing * (static_cast<float>(link) + 0.5f), 0.0f, 0.0f);
+    const glm::vec3 down = linkRotation() * glm::vec3(0.0f, -1.0f, 0.0f);
+    return chainAnchor(chain) + down * (linkLength * (static_cast<float>(link) + 0.5f));
 }
+// Where a link holds to the one above (or to the world): the middle of its top face, in its own space.
+constexpr glm::vec3 linkAnchor{0.0f, linkHalf.y, 0.0f};
 
 // A shooter's trigger: every `fireSteps` while the magazine lasts, then `reloadSteps` to refill it. The
 // shooters start one step apart so that they do not all fire in the same step.
@@ -153,6 +165,9 @@ const bool bulletAllocatorCounted = [] {
 btVector3 bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
+btQuaternion bt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 glm::vec3 fromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
@@ -198,23 +213,20 @@ public:
         }
         const float swing = ref::chainSwing * ref::pi / 180.0f;
         const float twist = ref::chainTwist * ref::pi / 180.0f;
-        const btTransform toPrevious(btQuaternion::getIdentity(),
-                                     btVector3(-ref::linkSpacing / 2.0f, 0.0f, 0.0f));
-        const btTransform toNext(btQuaternion::getIdentity(), btVector3(ref::linkSpacing / 2.0f, 0.0f, 0.0f));
         for (int c = 0; c < ref::chainCount; ++c) {
             btRigidBody* previous = nullptr;
             for (int l = 0; l < ref::chainLinks; ++l) {
-                btRigidBody* link =
-                    addBody(link_, ref::linkMass,
-                            btTransform(btQuaternion::getIdentity(), bt(ref::linkPosition(c, l))));
-                auto joint =
-                    previous ? std::make_unique<btConeTwistConstraint>(*link, *previous, toPrevious, toNext)
-                             : std::make_unique<btConeTwistConstraint>(*link, toPrevious);
-                if (!previous) {
-                    // Held at the anchor: the world side's frame is in world space.
-                    joint->setFrames(toPrevious,
-                                     btTransform(btQuaternion::getIdentity(), bt(ref::chainAnchor(c))));
-                }
+                btRigidBody* link = addBody(
+                    link_, ref::linkMass, btTransform(bt(ref::linkRotation()), bt(ref::linkPosition(c, l))));
+                // The joint's frame in the world: at the anchor, its X (Bullet's twist axis) along the link's
+                // Y, seen from each side, as the layer makes it.
+                const glm::vec3 anchor = ref::linkPosition(c, l) + ref::linkRotation() * ref::linkAnchor;
+                const glm::vec3 axis = ref::linkRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+                const btTransform frame(bt(glm::rotation(glm::vec3(1.0f, 0.0f, 0.0f), axis)), bt(anchor));
+                btRigidBody& other = previous ? *previous : btTypedConstraint::getFixedBody();
+                auto joint = std::make_unique<btConeTwistConstraint>(
+                    *link, other, link->getWorldTransform().inverse() * frame,
+                    other.getWorldTransform().inverse() * frame);
                 joint->setLimit(swing, swing, twist);
                 world_.addConstraint(joint.get(), true);
                 joints_.push_back(std::move(joint));
@@ -588,13 +600,12 @@ public:
         for (int c = 0; c < ref::chainCount; ++c) {
             engine::RigidBody* previous = nullptr;
             for (int l = 0; l < ref::chainLinks; ++l) {
-                engine::SceneObject* link = object("Link", ref::linkPosition(c, l));
+                engine::SceneObject* link = object("Link", ref::linkPosition(c, l), ref::linkRotation());
                 auto* body = link->addComponent<engine::RigidBody>();
                 body->setMass(ref::linkMass);
                 link->addComponent<engine::BoxShape>()->setSize(ref::linkHalf * 2.0f);
                 auto* joint = link->addComponent<engine::ConeTwistJoint>();
-                joint->setAxis({1.0f, 0.0f, 0.0f});
-                joint->setAnchor({-ref::linkSpacing / 2.0f, 0.0f, 0.0f});
+                joint->setAnchor(ref::linkAnchor); // the axis is the link's own Y, the default
                 joint->setLimits(ref::chainSwing, ref::chainSwing, ref::chainTwist);
                 joint->setConnectedBody(previous); // the first link hangs from the world
                 previous = body;
