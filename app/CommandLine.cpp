@@ -21,12 +21,14 @@ bool parseList(const std::string& text, char sep, int* out, size_t count, int le
 } // namespace
 
 const char* CommandLine::usage() {
-    return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--data-dir DIR] [--assets-dir DIR]\n"
-           "                [--seed N] [--window WxH] [--safe-area L,T,R,B] [--screenshot FILE]\n"
+    return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--level NAME] [--data-dir DIR]\n"
+           "                [--assets-dir DIR] [--seed N] [--window WxH] [--safe-area L,T,R,B]\n"
+           "                [--screenshot FILE]\n"
            "  --headless        run without a window (dummy audio; draws offscreen only for pictures)\n"
            "  --frames N        frames to run before exiting (headless default 600, 10 s at 60 fps;\n"
            "                    a window runs until it is closed)\n"
            "  --script FILE     play a QA script headless (see README), then exit\n"
+           "  --level NAME      play that scene of the build list as the level (e.g. Playground)\n"
            "  --data-dir DIR    folder for model files and saves (default ~/.local/share/rollbomb)\n"
            "  --assets-dir DIR  the game's content folder (default: the shipped assets/)\n"
            "  --seed N          seed of the shared random generator (default 1)\n"
@@ -81,6 +83,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             cl.script = *v;
             cl.headless = true;
+        } else if (a == "--level") {
+            const std::string* v = value();
+            if (!v || v->empty()) {
+                if (error.empty()) {
+                    error = "--level needs a scene name";
+                }
+                return std::nullopt;
+            }
+            cl.level = *v;
         } else if (a == "--data-dir" || a == "--assets-dir") {
             const std::string* v = value();
             if (!v || v->empty()) {

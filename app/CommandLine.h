@@ -13,6 +13,7 @@ struct CommandLine {
     std::string assetsDir; // app data folder (assets/); empty: the shipped assets
     uint64_t seed = 1;
     std::string script; // QA script to play (implies headless); empty: none
+    std::string level;  // scene of the build list to play as the current level; empty: the saved level
     bool help = false;
 
     // The window (ignored headless).

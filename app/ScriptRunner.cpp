@@ -1,10 +1,13 @@
 #include "ScriptRunner.h"
 
+#include <initializer_list>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <utility>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "ParseNumber.h"
@@ -105,6 +108,25 @@ std::string printable(const engine::Value& v) {
     }
     if (auto d = v.tryAs<double>()) {
         Kernel::JsonText::appendDouble(out, *d);
+        return out;
+    }
+    // Vectors as a person writes them, each component in its shortest exact form: (x, y, z).
+    auto vector = [&out](std::initializer_list<float> components) {
+        out += '(';
+        const char* separator = "";
+        for (float c : components) {
+            out += separator;
+            Kernel::JsonText::appendFloat(out, c);
+            separator = ", ";
+        }
+        out += ')';
+    };
+    if (auto v3 = v.tryAs<glm::vec3>()) {
+        vector({v3->x, v3->y, v3->z});
+        return out;
+    }
+    if (auto v2 = v.tryAs<glm::vec2>()) {
+        vector({v2->x, v2->y});
         return out;
     }
     if (auto r = v.tryAs<engine::RecordValue>()) {

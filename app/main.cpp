@@ -81,6 +81,29 @@ int run(const CommandLine& cl, const char* argv0) {
     if (!cl.dataDir.empty()) {
         engine::Files::setPersistentDataPath(cl.dataDir);
     }
+    engine::Runtime::Settings settings;
+    settings.seed = cl.seed;
+    settings.headless = cl.headless;
+    engine::Runtime runtime(settings);
+    // The level is looked up before anything boots, like the script is read: a name that is not there
+    // does not run the game for nothing. A build list that cannot be read is startGame's to report.
+    std::optional<int32_t> level;
+    if (!cl.level.empty() && runtime.loadBuildList()) {
+        level = game::findSceneByName(runtime.buildList(), cl.level);
+        if (!level) {
+            std::fprintf(stderr,
+                         "rollbomb: --level %s: no scene of that name in %s (a scene's name is its file name "
+                         "without folder and .json, e.g. Level1)\n",
+                         cl.level.c_str(), (engine::Files::appDataPath() / "build.json").string().c_str());
+            return 2;
+        }
+        if (*level == 0) {
+            std::fprintf(stderr,
+                         "rollbomb: --level %s: that is the boot scene, which always loads; name a level\n",
+                         cl.level.c_str());
+            return 2;
+        }
+    }
     std::error_code ec;
     std::filesystem::create_directories(engine::Files::persistentDataPath(), ec);
 
@@ -102,20 +125,17 @@ int run(const CommandLine& cl, const char* argv0) {
         }
     }
     if (!cl.headless) {
-        engine::Log::info("Rollbomb: window, assets " + engine::Files::appDataPath().string() + ", data " +
+        engine::Log::info("Rollbomb: window" + (cl.level.empty() ? std::string() : ", level " + cl.level) +
+                          ", assets " + engine::Files::appDataPath().string() + ", data " +
                           engine::Files::persistentDataPath().string());
     } else {
         engine::Log::info(
             "Rollbomb: headless" + std::string(pictures ? " (drawing offscreen), " : ", ") +
             (cl.script.empty() ? std::to_string(cl.frames) + " frames" : "script " + cl.script) +
-            ", assets " + engine::Files::appDataPath().string() + ", data " +
-            engine::Files::persistentDataPath().string());
+            (cl.level.empty() ? "" : ", level " + cl.level) + ", assets " +
+            engine::Files::appDataPath().string() + ", data " + engine::Files::persistentDataPath().string());
     }
 
-    engine::Runtime::Settings settings;
-    settings.seed = cl.seed;
-    settings.headless = cl.headless;
-    engine::Runtime runtime(settings);
     game::registerSystems(runtime);
     game::registerGameTypes();
     auto& renderer = engine::Renderer::of(runtime);
@@ -137,7 +157,7 @@ int run(const CommandLine& cl, const char* argv0) {
     if (!cl.headless) {
         // The window's screen space reaches Input and the renderer when the loop starts.
         engine::WindowLoop loop(runtime, *window);
-        if (!game::startGame(runtime)) {
+        if (!game::startGame(runtime, level)) {
             return 1;
         }
         loop.run(cl.framesGiven ? cl.frames : 0);
@@ -145,7 +165,7 @@ int run(const CommandLine& cl, const char* argv0) {
         loop.quit();
     } else {
         engine::HeadlessLoop loop(runtime);
-        if (!game::startGame(runtime)) {
+        if (!game::startGame(runtime, level)) {
             return 1;
         }
         if (!cl.script.empty()) {

@@ -13,6 +13,8 @@
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Gameplay/DragSteering.h"
+#include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/MovingSphere.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 #include "game/Kernel/Advertising/AmbrinProvider.h"
@@ -78,6 +80,8 @@ void registerGameTypes() {
     Kernel::HyperConsole::staticType();
     // gameplay
     Gameplay::MovingSphere::staticType();
+    Gameplay::DragSteering::staticType();
+    Gameplay::MovingPlatform::staticType();
 }
 
 } // namespace game

@@ -72,3 +72,25 @@ unset(ENV{SDL_VIDEODRIVER})
 if(rc EQUAL 0 OR NOT err MATCHES "cannot open a window")
     message(FATAL_ERROR "a window that cannot open was not reported (${rc}): ${err}")
 endif()
+# A level by its scene name plays as the current level; an unknown name is refused before the game boots.
+execute_process(COMMAND ${PROGRAM} --headless --frames 30 --level Level3 --data-dir ${WORK}/level-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Scene: loaded 'Level3' \\(build index 3\\)" OR out MATCHES "loaded 'Level1'"
+   OR out MATCHES "error:")
+    message(FATAL_ERROR "--level Level3 did not play Level3 (${rc}):\n${out}\n${err}")
+endif()
+foreach(name Nowhere Boot)
+    execute_process(COMMAND ${PROGRAM} --headless --level ${name} --data-dir ${WORK}/level-data
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL 2 OR NOT err MATCHES "--level ${name}: " OR out MATCHES "boot scene")
+        message(FATAL_ERROR "--level ${name} was not refused before the boot (${rc}):\n${out}\n${err}")
+    endif()
+endforeach()
+# The playground's script rolls the sphere through the shipped program.
+execute_process(COMMAND ${PROGRAM} --level Playground --script ${SOURCE}/scripts/playground.txt
+                        --data-dir ${WORK}/playground-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Scene: loaded 'Playground'" OR NOT out MATCHES "MovingSphere.State = Ground"
+   OR NOT out MATCHES "MovingSphere.Velocity = \\([-0-9.E]+, [-0-9.E]+, [-0-9.E]+\\)" OR out MATCHES "error:")
+    message(FATAL_ERROR "the playground script failed (${rc}):\n${out}\n${err}")
+endif()

@@ -7,6 +7,8 @@
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/GameBoot.h"
+#include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
@@ -79,6 +81,36 @@ TEST_F(BootScene, ShippedModelAssetSavesIntoTheDataFolderAndSurvivesARestart) {
     EXPECT_EQ(again->Level, 1);
     EXPECT_EQ(again->Money, 25);
     EXPECT_EQ(again->DisplayLevel(), "2");
+}
+
+TEST_F(BootScene, BootsIntoANamedLevelThatThenPlaysLikeAnyOther) {
+    engine::LogCapture log;
+    // The shipped level 7 sits at build index 7; the saved level index stays 0.
+    std::optional<int32_t> index = game::findSceneByName(rt().buildList(), "Level7");
+    ASSERT_EQ(index, 7);
+    ASSERT_NE(game::startGame(rt(), index), nullptr);
+    frames(10);
+    ASSERT_NE(rt().activeScene(), nullptr);
+    EXPECT_EQ(rt().activeScene()->name(), "Level7");
+    auto* model = rt().assets().load<Models::GameModel>("GameModel");
+    EXPECT_EQ(model->State, Models::GameState::StartMenu);
+    EXPECT_EQ(model->Level, 0);
+    EXPECT_EQ(rt().find<Kernel::HyperLoader>()->CurrentLevel.scene, "Level7");
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.texts());
+}
+
+TEST_F(BootScene, ScenesAreFoundByTheirFileNameWithoutFolderOrExtension) {
+    const std::vector<std::string> list = {"scenes/Boot.json", "scenes/Level1.json", "worlds/a/Level1.json",
+                                           "Cave.json", "scenes/Cave.backup.json"};
+    // name, build index (-1: none)
+    const std::pair<const char*, int> cases[] = {
+        {"Boot", 0},    {"Level1", 1},       {"Cave", 3},           {"Cave.backup", 4},
+        {"level1", -1}, {"Level1.json", -1}, {"scenes/Level1", -1}, {"", -1},
+    };
+    for (const auto& [name, expected] : cases) {
+        std::optional<int32_t> found = game::findSceneByName(list, name);
+        EXPECT_EQ(found.value_or(-1), expected) << name;
+    }
 }
 
 } // namespace

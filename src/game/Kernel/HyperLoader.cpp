@@ -170,12 +170,20 @@ std::optional<SceneWrapper> HyperLoader::chooseEntry(int32_t level) const {
         return entry;
     }
     auto dev = std::find_if(Levels.begin(), Levels.end(), [this](const auto& e) { return e.ix == DevLevel; });
-    if (dev == Levels.end()) {
-        Log::error("Loader: no catalogue entry has the dev level's build index " + std::to_string(DevLevel) +
-                   "; loading the catalogue's choice");
+    if (dev != Levels.end()) {
+        return *dev;
+    }
+    if (!inBuildList(DevLevel)) {
+        Log::error("Loader: the dev level's build index " + std::to_string(DevLevel) +
+                   " is not in the build list; loading the catalogue's choice");
         return entry;
     }
-    return *dev;
+    // A scene of the build list that is no level of the catalogue (a test ground): an entry of its own,
+    // in world 0 with no flags, named after its file.
+    SceneWrapper own;
+    own.scene = std::filesystem::path(runtime().buildList()[static_cast<size_t>(DevLevel)]).stem().string();
+    own.ix = DevLevel;
+    return own;
 }
 
 bool HyperLoader::inBuildList(int32_t buildIndex) const {

@@ -229,11 +229,21 @@ TEST_F(HyperLoaderTest, DevLevelReplacesTheCataloguesChoiceButNotTheRequestedInd
         EXPECT_EQ(loader.GetLoadedLevelScene()->name(), "Level2");
         EXPECT_EQ(loader.GetLoadedLevel(), level);
     }
-    // No entry with that build index: the catalogue decides, and says so.
+    // A scene of the build list without a catalogue entry plays as an entry of its own.
     loader.DevLevel = 4;
     loader.LoadLevelByIndex(1);
     rt().runFrames(5);
-    EXPECT_TRUE(log.contains("Loader: no catalogue entry has the dev level's build index 4; loading the "
+    EXPECT_EQ(loader.GetLoadedLevelScene()->name(), "DayBootCamp");
+    EXPECT_EQ(loader.CurrentLevel.scene, "DayBootCamp");
+    EXPECT_EQ(loader.CurrentLevel.ix, 4);
+    EXPECT_EQ(loader.CurrentLevel.world, 0);
+    EXPECT_FALSE(loader.CurrentLevel.cycle || loader.CurrentLevel.bonus);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << ::testing::PrintToString(log.texts());
+    // A build index outside the build list: the catalogue decides, and says so.
+    loader.DevLevel = 9;
+    loader.LoadLevelByIndex(1);
+    rt().runFrames(5);
+    EXPECT_TRUE(log.contains("Loader: the dev level's build index 9 is not in the build list; loading the "
                              "catalogue's choice"));
     EXPECT_EQ(loader.GetLoadedLevelScene()->name(), "Level1");
 }

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/objects/Scene.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/physics/RigidBody.h"
+#include "game/GameBoot.h"
+#include "game/Gameplay/MovingSphere.h"
+#include "support/HeadlessGame.h"
+
+namespace {
+
+using Gameplay::MovementState;
+using Gameplay::MovingSphere;
+
+// The shipped playground, booted as the level; the sphere is put where each feature can be tried.
+class Playground : public HeadlessGame {
+protected:
+    void SetUp() override {
+        HeadlessGame::SetUp();
+        ASSERT_NE(game::startGame(rt(), game::findSceneByName(rt().buildList(), "Playground")), nullptr);
+        frames(10);
+        ASSERT_EQ(rt().activeScene()->name(), "Playground");
+        sphere = rt().findObject("Sphere");
+        ASSERT_NE(sphere, nullptr);
+        movement = sphere->getComponent<MovingSphere>();
+    }
+    // Drops the sphere, still, at a world position.
+    void put(const glm::vec3& at) {
+        sphere->transform().setPosition(at);
+        sphere->getComponent<engine::RigidBody>()->setVelocity(glm::vec3(0.0f));
+    }
+    // World position of the object of that name.
+    glm::vec3 at(const char* name) {
+        engine::SceneObject* o = rt().findObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->transform().position() : glm::vec3(0.0f);
+    }
+
+    engine::SceneObject* sphere = nullptr;
+    MovingSphere* movement = nullptr;
+};
+
+TEST_F(Playground, EachSurfaceIsWhatItIsNamed) {
+    engine::LogCapture log;
+    // where the sphere is dropped, what it stands on after a second
+    struct Case {
+        const char* what;
+        glm::vec3 drop;
+        MovementState state;
+    };
+    const Case cases[] = {
+        {"ground", {0.0f, 1.0f, 0.0f}, MovementState::Ground},
+        {"the 20° slope, within the ground angle", at("Slope 20") + glm::vec3(0, 1.5f, 0),
+         MovementState::Ground},
+        {"the 35° slope, too steep", at("Slope 35") + glm::vec3(0, 1.5f, 0), MovementState::Steep},
+        // Two steep walls whose normals add up to up: ground, clear of the floor below.
+        {"the crevice", at("Crevice") + glm::vec3(0, 2.0f, 0), MovementState::Ground},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.drop);
+        frames(60);
+        EXPECT_EQ(movement->State(), c.state);
+    }
+    EXPECT_GT(sphere->transform().position().y, 0.6f) << "held in the crevice above the floor";
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.texts());
+}
+
+TEST_F(Playground, ThePlatformCarriesTheSphereAndTheChainHangs) {
+    const glm::vec3 platform = at("Platform");
+    put(platform + glm::vec3(0, 0.7f, 0));
+    frames(120);
+    const glm::vec3 moved = at("Platform") - platform;
+    ASSERT_GT(glm::length(moved), 1.0f) << "the platform slides";
+    EXPECT_NEAR(sphere->transform().position().x, at("Platform").x, 0.2f) << "riding on it";
+    EXPECT_NEAR(sphere->transform().position().y, at("Platform").y + 0.6f, 0.1f);
+
+    // Ten links of 0.4 m under the anchor at (-6, 5, -14), still there after two seconds.
+    const glm::vec3 last = at("Link 10");
+    EXPECT_NEAR(last.x, -6.0f, 0.1f);
+    EXPECT_NEAR(last.y, 5.0f - 3.8f, 0.15f);
+    EXPECT_NEAR(last.z, -14.0f, 0.1f);
+}
+
+} // namespace
