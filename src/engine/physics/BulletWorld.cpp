@@ -162,8 +162,10 @@ void BulletWorld::addBody(RigidBody& component) {
             }
         }
     }
+    // Only joints that hold this body may change: one on its object, or one connected to it.
     for (JointRecord& j : joints_) {
-        if (j.component) {
+        if (j.component &&
+            (&j.component->sceneObject() == &object || j.component->connected_.get() == &component)) {
             j.dirty = true;
         }
     }
@@ -1004,6 +1006,7 @@ void BulletWorld::jointChanged(Joint& component) {
         JointRecord& j = joints_[static_cast<size_t>(component.slot_)];
         j.dirty = true;
         j.gone = false;
+        j.framesKnown = false;
         structureDirty_ = true;
     }
 }
@@ -1084,15 +1087,23 @@ void BulletWorld::rebuildJoint(int32_t slot) {
     btRigidBody& bodyB =
         other >= 0 ? *bodies_[static_cast<size_t>(other)].body : btTypedConstraint::getFixedBody();
     const JointSpec spec = joint.jointSpec();
-    const Transform& t = joint.transform();
-    // The joint's frame in the world: at the anchor, its X along the axis.
-    const glm::vec3 anchor = t.transformPoint(joint.anchor_);
-    glm::vec3 axis = t.transformDirection(spec.axis);
-    axis = glm::length(axis) > 0.0f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
-    const glm::quat axisFrame = glm::rotation(glm::vec3(1, 0, 0), axis);
-    const btTransform world = toBullet(anchor, axisFrame);
-    const btTransform frameA = bodyA.getWorldTransform().inverse() * world;
-    const btTransform frameB = bodyB.getWorldTransform().inverse() * world;
+    // The frames are found once, from the poses when the joint is first made (or its settings change):
+    // a joint rebuilt because one of its bodies was rebuilt holds them where they were, not where the
+    // bodies have swung to since.
+    if (!j.framesKnown || j.bodyA != it->second || j.bodyB != other) {
+        const Transform& t = joint.transform();
+        // The joint's frame in the world: at the anchor, its X along the axis.
+        const glm::vec3 anchor = t.transformPoint(joint.anchor_);
+        glm::vec3 axis = t.transformDirection(spec.axis);
+        axis = glm::length(axis) > 0.0f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
+        const glm::quat axisFrame = glm::rotation(glm::vec3(1, 0, 0), axis);
+        const btTransform world = toBullet(anchor, axisFrame);
+        j.frameA = bodyA.getWorldTransform().inverse() * world;
+        j.frameB = bodyB.getWorldTransform().inverse() * world;
+        j.framesKnown = true;
+    }
+    const btTransform& frameA = j.frameA;
+    const btTransform& frameB = j.frameB;
     switch (spec.kind) {
     case JointSpec::Kind::Fixed:
         j.constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);

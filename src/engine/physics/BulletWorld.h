@@ -89,6 +89,10 @@ struct JointRecord {
     bool dirty = true;
     bool gone = false; // its connected body went away: it stays without a constraint
     bool problemLogged = false;
+    // The joint's frame in each body's space, kept across rebuilds of the constraint.
+    bool framesKnown = false;
+    btTransform frameA = btTransform::getIdentity();
+    btTransform frameB = btTransform::getIdentity();
 };
 
 class BulletWorld {

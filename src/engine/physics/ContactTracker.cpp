@@ -30,6 +30,11 @@ void ContactTracker::gather(btDispatcher& dispatcher, float distance) {
             if (s0 < 0 || s1 < 0 || s0 == s1) {
                 continue;
             }
+            // Most touching points (a settled stack, a hanging chain) concern nobody: leave them out
+            // before they cost a sort. A listener that appears mid-contact hears Begin at its next step.
+            if (!heard(s0) && !heard(s1)) {
+                continue;
+            }
             const uint64_t q0 = world_.collider(s0).component->creationSequence();
             const uint64_t q1 = world_.collider(s1).component->creationSequence();
             const bool zeroIsA = q0 < q1;
@@ -271,7 +276,33 @@ void ContactTracker::deliverTo(SceneObject& object, uint32_t bit, bool direct, c
     }
 }
 
+bool ContactTracker::heard(int32_t slot) {
+    const ColliderRecord& c = world_.collider(slot);
+    const auto index = static_cast<size_t>(slot);
+    if (index >= heard_.size()) {
+        heard_.resize(index + 1);
+    }
+    HeardEntry& e = heard_[index];
+    if (e.version == listenersVersion_ && e.component == c.component && e.body == c.body) {
+        return e.heard;
+    }
+    e.version = listenersVersion_;
+    e.component = c.component;
+    e.body = c.body;
+    e.heard = false;
+    if (c.component) {
+        e.heard = listeners_.contains(&c.component->sceneObject());
+        if (!e.heard && c.body >= 0) {
+            if (const RigidBody* body = world_.body(c.body).component) {
+                e.heard = listeners_.contains(&body->sceneObject());
+            }
+        }
+    }
+    return e.heard;
+}
+
 void ContactTracker::listenerLive(Component& component) {
+    ++listenersVersion_;
     std::vector<Component*>& list = listeners_[&component.sceneObject()];
     if (std::find(list.begin(), list.end(), &component) != list.end()) {
         return;
@@ -298,6 +329,7 @@ void ContactTracker::listenerNotLive(Component& component) {
         return;
     }
     *found = nullptr;
+    ++listenersVersion_;
     listenersDirty_ = true;
     if (delivering_ == 0) {
         compactListeners();

@@ -78,6 +78,9 @@ private:
     void deliverTo(SceneObject& object, uint32_t bit, bool direct, const Contact* contact, Collider* other,
                    Kind kind, bool trigger);
     void compactListeners();
+    // Whether a collider's contacts reach anyone: its object, or its body's object, has listeners.
+    // Cached per collider slot until the listeners or the collider's body change.
+    bool heard(int32_t slot);
 
     BulletWorld& world_;
     std::vector<PointEntry> entries_;
@@ -88,6 +91,14 @@ private:
     std::unordered_map<const SceneObject*, std::vector<Component*>> listeners_;
     int delivering_ = 0;
     bool listenersDirty_ = false;
+    struct HeardEntry {
+        uint64_t version = 0; // listenersVersion_ when found; 0: never
+        const Collider* component = nullptr;
+        int32_t body = -1;
+        bool heard = false;
+    };
+    std::vector<HeardEntry> heard_;
+    uint64_t listenersVersion_ = 1;
 };
 
 } // namespace engine

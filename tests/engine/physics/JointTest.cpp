@@ -37,6 +37,8 @@ TEST_F(JointTest, AChainHangsTogetherFromItsAnchorWhenPushed) {
     body(links.back()).push({6.0f, 0.0f, 2.0f}, engine::PushMode::Impulse);
     for (int i = 0; i < 150; ++i) {
         step();
+        // Bodies coming and going elsewhere (bullets, say) leave the chain's joints as they are.
+        box("Elsewhere" + std::to_string(i), {50.0f, 1.0f + static_cast<float>(i), 0.0f});
         for (size_t k = 1; k < links.size(); ++k) {
             // The top of each link stays at the bottom of the one above.
             const glm::vec3 top = links[k]->transform().transformPoint({0.0f, 0.4f, 0.0f});
