@@ -283,10 +283,10 @@ bool ContactTracker::heard(int32_t slot) {
         heard_.resize(index + 1);
     }
     HeardEntry& e = heard_[index];
-    if (e.version == listenersVersion_ && e.component == c.component && e.body == c.body) {
+    if (e.known && e.component == c.component && e.body == c.body) {
         return e.heard;
     }
-    e.version = listenersVersion_;
+    e.known = true;
     e.component = c.component;
     e.body = c.body;
     e.heard = false;
@@ -301,8 +301,21 @@ bool ContactTracker::heard(int32_t slot) {
     return e.heard;
 }
 
+void ContactTracker::forgetHeard(const SceneObject& object) {
+    // A scan of the colliders per change of listeners is cheap beside a lookup per contact point.
+    for (HeardEntry& e : heard_) {
+        if (!e.known || !e.component) {
+            continue;
+        }
+        const RigidBody* body = e.body >= 0 ? world_.body(e.body).component : nullptr;
+        if (&e.component->sceneObject() == &object || (body && &body->sceneObject() == &object)) {
+            e.known = false;
+        }
+    }
+}
+
 void ContactTracker::listenerLive(Component& component) {
-    ++listenersVersion_;
+    forgetHeard(component.sceneObject());
     std::vector<Component*>& list = listeners_[&component.sceneObject()];
     if (std::find(list.begin(), list.end(), &component) != list.end()) {
         return;
@@ -329,7 +342,7 @@ void ContactTracker::listenerNotLive(Component& component) {
         return;
     }
     *found = nullptr;
-    ++listenersVersion_;
+    forgetHeard(component.sceneObject());
     listenersDirty_ = true;
     if (delivering_ == 0) {
         compactListeners();

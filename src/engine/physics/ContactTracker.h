@@ -79,8 +79,9 @@ private:
                    Kind kind, bool trigger);
     void compactListeners();
     // Whether a collider's contacts reach anyone: its object, or its body's object, has listeners.
-    // Cached per collider slot until the listeners or the collider's body change.
+    // Cached per collider slot until the listeners of its objects or the collider's body change.
     bool heard(int32_t slot);
+    void forgetHeard(const SceneObject& object);
 
     BulletWorld& world_;
     std::vector<PointEntry> entries_;
@@ -92,13 +93,12 @@ private:
     int delivering_ = 0;
     bool listenersDirty_ = false;
     struct HeardEntry {
-        uint64_t version = 0; // listenersVersion_ when found; 0: never
+        bool known = false; // false: never found, or its objects' listeners changed since
         const Collider* component = nullptr;
         int32_t body = -1;
         bool heard = false;
     };
     std::vector<HeardEntry> heard_;
-    uint64_t listenersVersion_ = 1;
 };
 
 } // namespace engine
