@@ -549,6 +549,13 @@ uint32_t GlRenderBackend::prepareCubemap(const Cubemap&, int32_t size) {
 
 void GlRenderBackend::beginCubemapFace(uint32_t cubemap, int face) {
     State& s = *state_;
+#if defined(__SANITIZE_ADDRESS__)
+    // A bake before the first frame is the driver's first drawing (see beginFrame).
+    if (!s.framebuffer && !s.leakChecksOff) {
+        __lsan_disable();
+        s.leakChecksOff = true;
+    }
+#endif
     s.cubeTarget = static_cast<int>(cubemap);
     s.cubeFace = face;
     s.environment.bindCubemapFace(cubemap, face);
@@ -559,6 +566,13 @@ void GlRenderBackend::endCubemap(uint32_t) {
     State& s = *state_;
     s.cubeTarget = -1;
     s.cubeFace = -1;
+#if defined(__SANITIZE_ADDRESS__)
+    if (s.leakChecksOff) {
+        glFinish();
+        s.leakChecksOff = false;
+        __lsan_enable();
+    }
+#endif
     glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
     s.bound = nullptr;
 }
