@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/objects/Cubemap.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,6 +14,16 @@
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Effects/CopyTransform.h"
+#include "game/Effects/FaceCamera.h"
+#include "game/Effects/FollowCameraPosition.h"
+#include "game/Effects/LocalMoveFx.h"
+#include "game/Effects/MaterialBlink.h"
+#include "game/Effects/MaterialColor.h"
+#include "game/Effects/MaterialSelector.h"
+#include "game/Effects/Rotate.h"
+#include "game/Effects/SinMove.h"
+#include "game/Effects/SkySetter.h"
 #include "game/Gameplay/DragSteering.h"
 #include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/MovingSphere.h"
@@ -54,6 +65,18 @@ void registerGameTypes() {
     engine::Light::staticType();
     engine::MeshRenderer::staticType();
     engine::RenderStats::staticType();
+    engine::Cubemap::staticType();
+    // sky, material effects and transform helpers
+    Effects::SkySetter::staticType();
+    Effects::MaterialBlink::staticType();
+    Effects::MaterialColor::staticType();
+    Effects::MaterialSelector::staticType();
+    Effects::LocalMoveFx::staticType();
+    Effects::FaceCamera::staticType();
+    Effects::FollowCameraPosition::staticType();
+    Effects::CopyTransform::staticType();
+    Effects::Rotate::staticType();
+    Effects::SinMove::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();
     Kernel::HyperLoader::staticType();

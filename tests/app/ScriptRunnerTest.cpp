@@ -176,9 +176,11 @@ TEST_F(ScriptRunnerTest, SetAndPrintReachComponentsAndDataAssetsThroughTheirTabl
                          "GameModel.State = Shop\n"
                          "Rewarded.InterstitialPeriodSec = 0\n"
                          "GameModel.Progress = 0.25\n");
-    // The renderer's statistics are found the same way: the level's ground and three crates.
+    // The renderer's statistics are found the same way: the level's 23 surfaces (ground, ball, two
+    // enemies, three crates, six trees of two parts, four rocks), the 22 of them that cast shadows (all
+    // but the ground) and the sky.
     ASSERT_EQ(play("frames 2\nprint RenderStats.drawCalls\nprint RenderStats.triangles\n"), "");
-    EXPECT_THAT(printed(), HasSubstr("RenderStats.drawCalls = 4\nRenderStats.triangles = 48\n"));
+    EXPECT_THAT(printed(), HasSubstr("RenderStats.drawCalls = 46\nRenderStats.triangles = 20149\n"));
     EXPECT_TRUE(rt().assets().load<Models::GlobalsModel>("Globals")->InterstitialEnabled);
 }
 

@@ -18,6 +18,12 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("clearColor", &Camera::clearColor);
     t.field("cullingMask", &Camera::cullingMask);
     t.field("depth", &Camera::depth);
+    t.field("clear", &Camera::clear);
+}
+
+bool Camera::renderToCubemap(Cubemap& target) {
+    Renderer* renderer = runtime().findSystem<Renderer>();
+    return renderer && renderer->renderToCubemap(*this, target);
 }
 
 glm::mat4 Camera::viewMatrix() const {

@@ -6,9 +6,17 @@
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/LayerSet.h"
 
+#include "engine/core/reflection/EnumInfo.h"
+
 namespace engine {
 
+class Cubemap;
 class Runtime;
+
+// What a camera that clears the picture fills it with: the active scene's sky (its clear colour when the
+// scene has none) or its clear colour.
+enum class CameraClear : int32_t { Sky = 0, Color = 1 };
+ENGINE_ENUM(CameraClear, {"Sky", 0}, {"Color", 1})
 
 // A point of view the renderer draws from: a perspective projection looking along its object's +Z,
 // with +Y up and +X right, in the same left-handed frame gameplay uses. Cameras draw in order of
@@ -24,11 +32,18 @@ public:
     Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     LayerSet cullingMask = LayerSet::All; // layers of the objects it draws
     float depth = 0.0f;
+    CameraClear clear = CameraClear::Sky;
 
     // World to view space (camera at the origin, looking along +Z, left-handed). Ignores scale.
     glm::mat4 viewMatrix() const;
     // View to clip space for a picture of `aspect` = width / height (GL's -1..1 depth range).
     glm::mat4 projectionMatrix(float aspect) const;
+
+    // Renders what this camera sees from its world position (not its rotation) into the six faces of
+    // `target`, each a 90-degree square view, with the sky behind, now (outside the frame's drawing).
+    // Works on a disabled camera too. False when the runtime has no renderer. Allocates the cube map
+    // on first use.
+    bool renderToCubemap(Cubemap& target);
 
     // The first camera on an object tagged "MainCamera" in the loaded scenes (find order); null if none.
     static Camera* main(Runtime& runtime);

@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderBackend.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -11,6 +12,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/MeshData.h"
+#include "engine/render/GlEnvironment.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -23,25 +25,67 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
     vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProjection * world;
 }
 )";
 
+// Lit: ambient plus the directional light where the shadow map does not block it (nine filtered taps,
+// so edges are soft), then a little of the scene's reflection, more at grazing angles.
 const char* kLitFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision mediump samplerCube;
+precision highp sampler2DShadow;
 in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform samplerCube uReflection;
+uniform float uReflectivity;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowBias;
 out vec4 oColor;
+float lightReaching() {
+    if (uShadowStrength <= 0.0) {
+        return 1.0;
+    }
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) {
+        return 1.0;
+    }
+    float lit = 0.0;
+    for (int i = -1; i <= 1; ++i) {
+        for (int j = -1; j <= 1; ++j) {
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, p.z - uShadowBias));
+        }
+    }
+    return mix(1.0, lit / 9.0, uShadowStrength);
+}
 void main() {
     vec3 n = normalize(vNormal);
     float facing = max(dot(n, -uLightDirection), 0.0);
-    oColor = vec4(uColor.rgb * (uAmbient + uLightColor * facing), uColor.a);
+    vec3 colour = uColor.rgb * (uAmbient + uLightColor * facing * lightReaching());
+    if (uReflectivity > 0.0) {
+        vec3 view = normalize(vWorld - uCameraPosition);
+        float grazing = pow(1.0 - max(dot(-view, n), 0.0), 5.0);
+        float amount = clamp(uReflectivity + (1.0 - uReflectivity) * uReflectivity * grazing, 0.0, 1.0);
+        colour = mix(colour, texture(uReflection, reflect(view, n)).rgb, amount);
+    }
+    oColor = vec4(colour, uColor.a);
 }
 )";
 
@@ -72,6 +116,14 @@ struct Program {
     GLint lightDirection = -1;
     GLint lightColor = -1;
     GLint ambient = -1;
+    GLint color2 = -1;
+    GLint inverseViewRotation = -1;
+    GLint cameraPosition = -1;
+    GLint reflectivity = -1;
+    GLint shadowMatrix = -1;
+    GLint shadowStrength = -1;
+    GLint shadowTexel = -1;
+    GLint shadowBias = -1;
 };
 
 struct Mesh {
@@ -139,6 +191,23 @@ Program buildProgram(const GlRenderBackend::ShaderSource& source, std::string& l
     p.lightDirection = glGetUniformLocation(id, "uLightDirection");
     p.lightColor = glGetUniformLocation(id, "uLightColor");
     p.ambient = glGetUniformLocation(id, "uAmbient");
+    p.color2 = glGetUniformLocation(id, "uColor2");
+    p.inverseViewRotation = glGetUniformLocation(id, "uInverseViewRotation");
+    p.cameraPosition = glGetUniformLocation(id, "uCameraPosition");
+    p.reflectivity = glGetUniformLocation(id, "uReflectivity");
+    p.shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
+    p.shadowStrength = glGetUniformLocation(id, "uShadowStrength");
+    p.shadowTexel = glGetUniformLocation(id, "uShadowTexel");
+    p.shadowBias = glGetUniformLocation(id, "uShadowBias");
+    // Samplers read fixed units, set once.
+    glUseProgram(id);
+    if (GLint reflection = glGetUniformLocation(id, "uReflection"); reflection >= 0) {
+        glUniform1i(reflection, GlEnvironment::kReflectionUnit);
+    }
+    if (GLint shadowMap = glGetUniformLocation(id, "uShadowMap"); shadowMap >= 0) {
+        glUniform1i(shadowMap, GlEnvironment::kShadowUnit);
+    }
+    glUseProgram(0);
     return p;
 }
 
@@ -146,8 +215,9 @@ Program buildProgram(const GlRenderBackend::ShaderSource& source, std::string& l
 
 struct GlRenderBackend::State {
     std::array<Program, shaderKindCount> programs{};
-    std::array<ShaderKind, shaderKindCount> effective{ShaderKind::Lit, ShaderKind::Unlit,
+    std::array<ShaderKind, shaderKindCount> effective{ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Sky,
                                                       ShaderKind::Fallback};
+    GlEnvironment environment;
     std::vector<Mesh> meshes;
     GLuint framebuffer = 0;
     GLuint colour = 0;
@@ -155,9 +225,23 @@ struct GlRenderBackend::State {
     glm::ivec2 size{0};
     bool drawn = false; // a frame has ended in the framebuffer
     bool leakChecksOff = false;
+    int cubeTarget = -1; // the cube map passes draw into, or -1 for the frame's picture
+    int cubeFace = -1;
     CameraPass pass;
     glm::mat4 viewProjection{1.0f};
     const Program* bound = nullptr;
+
+    // What every pass starts from: back faces culled (front faces flip in mirrored cube faces), depth
+    // tested and written, no blending.
+    void passState(bool mirrored) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
 
     void resize(glm::ivec2 pixels) {
         if (pixels == size && framebuffer) {
@@ -188,6 +272,8 @@ GlRenderBackend::ShaderSources GlRenderBackend::builtInShaders() {
     ShaderSources s;
     s[static_cast<size_t>(ShaderKind::Lit)] = {kLitVertex, kLitFragment};
     s[static_cast<size_t>(ShaderKind::Unlit)] = {kFlatVertex, kFlatFragment};
+    s[static_cast<size_t>(ShaderKind::Sky)] = {GlEnvironment::skyVertexSource(),
+                                               GlEnvironment::skyFragmentSource()};
     s[static_cast<size_t>(ShaderKind::Fallback)] = {kFlatVertex, kFlatFragment};
     return s;
 }
@@ -220,6 +306,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, con
             state->effective[i] = ShaderKind::Fallback;
         }
     }
+    if (!state->environment.create(log)) {
+        Log::error("Render: the shadow shader does not compile (" + log +
+                   "); surfaces are drawn without shadows");
+    }
     Log::info(std::string("Render: ") + version + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(state)));
@@ -228,6 +318,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, con
 GlRenderBackend::GlRenderBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 GlRenderBackend::~GlRenderBackend() {
+    state_->environment.destroy();
     for (const Mesh& m : state_->meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertices);
@@ -307,6 +398,15 @@ void GlRenderBackend::beginPass(const CameraPass& pass) {
     State& s = *state_;
     s.pass = pass;
     s.viewProjection = pass.projection * pass.view;
+    // After a shadow map or a cube face, the pass's own picture and state again.
+    if (s.cubeFace < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+        glViewport(0, 0, s.size.x, s.size.y);
+    } else {
+        s.environment.bindCubemapFace(static_cast<uint32_t>(s.cubeTarget), s.cubeFace);
+    }
+    s.passState(pass.mirrored);
+    s.environment.bindLitTextures(pass);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     GLbitfield mask = GL_DEPTH_BUFFER_BIT;
@@ -333,6 +433,15 @@ void GlRenderBackend::draw(const DrawItem& item) {
             glUniform3f(p.lightColor, s.pass.lightColor.r, s.pass.lightColor.g, s.pass.lightColor.b);
             glUniform3f(p.ambient, s.pass.ambientColor.r, s.pass.ambientColor.g, s.pass.ambientColor.b);
         }
+        if (p.shadowMatrix >= 0) {
+            const glm::mat4 shadow = GlEnvironment::shadowTextureMatrix(s.pass.shadow);
+            glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow));
+            const bool shadowed = s.pass.shadow.strength > 0.0f && s.environment.shadowsWork();
+            glUniform1f(p.shadowStrength, shadowed ? s.pass.shadow.strength : 0.0f);
+            glUniform1f(p.shadowTexel, 1.0f / static_cast<float>(std::max(s.pass.shadow.resolution, 1)));
+            glUniform1f(p.shadowBias, s.pass.shadow.bias);
+            glUniform3f(p.cameraPosition, s.pass.position.x, s.pass.position.y, s.pass.position.z);
+        }
         s.bound = &p;
     }
     const bool blend = item.queue == RenderQueue::Transparent;
@@ -353,6 +462,9 @@ void GlRenderBackend::draw(const DrawItem& item) {
     const bool fellBack = s.effective[static_cast<size_t>(item.shader)] == ShaderKind::Fallback;
     const Color c = fellBack ? Color{1.0f, 0.0f, 1.0f, 1.0f} : item.color;
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    if (p.reflectivity >= 0) {
+        glUniform1f(p.reflectivity, s.pass.reflection ? item.reflectivity : 0.0f);
+    }
     glBindVertexArray(s.meshes[item.mesh].vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
@@ -396,6 +508,92 @@ bool GlRenderBackend::capture(Image& out) {
     }
     out = std::move(image);
     return true;
+}
+
+} // namespace engine
+
+namespace engine {
+
+void GlRenderBackend::drawSky(const SkyItem& sky) {
+    State& s = *state_;
+    const bool fellBack = sky.shader == ShaderKind::Fallback ||
+                          s.effective[static_cast<size_t>(ShaderKind::Sky)] == ShaderKind::Fallback;
+    const Program& p = s.programs[static_cast<size_t>(fellBack ? ShaderKind::Fallback : ShaderKind::Sky)];
+    glUseProgram(p.id);
+    s.bound = nullptr;
+    // At the far plane, behind every surface already drawn, over the cleared background only.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 identity(1.0f);
+    if (fellBack) {
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform4f(p.color, 1.0f, 0.0f, 1.0f, 1.0f);
+    } else {
+        const glm::mat4 rotationOnly = s.pass.projection * glm::mat4(glm::mat3(s.pass.view));
+        glUniformMatrix4fv(p.inverseViewRotation, 1, GL_FALSE, glm::value_ptr(glm::inverse(rotationOnly)));
+        glUniform4f(p.color, sky.bottom.r, sky.bottom.g, sky.bottom.b, 1.0f);
+        glUniform4f(p.color2, sky.top.r, sky.top.g, sky.top.b, 1.0f);
+    }
+    glBindVertexArray(s.environment.screenTriangle());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    s.passState(s.pass.mirrored);
+}
+
+uint32_t GlRenderBackend::prepareCubemap(const Cubemap&, int32_t size) {
+    return state_->environment.prepareCubemap(size);
+}
+
+void GlRenderBackend::beginCubemapFace(uint32_t cubemap, int face) {
+    State& s = *state_;
+#if defined(__SANITIZE_ADDRESS__)
+    // A bake before the first frame is the driver's first drawing (see beginFrame).
+    if (!s.framebuffer && !s.leakChecksOff) {
+        __lsan_disable();
+        s.leakChecksOff = true;
+    }
+#endif
+    s.cubeTarget = static_cast<int>(cubemap);
+    s.cubeFace = face;
+    s.environment.bindCubemapFace(cubemap, face);
+    s.bound = nullptr;
+}
+
+void GlRenderBackend::endCubemap(uint32_t) {
+    State& s = *state_;
+    s.cubeTarget = -1;
+    s.cubeFace = -1;
+#if defined(__SANITIZE_ADDRESS__)
+    if (s.leakChecksOff) {
+        glFinish();
+        s.leakChecksOff = false;
+        __lsan_enable();
+    }
+#endif
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    s.bound = nullptr;
+}
+
+void GlRenderBackend::beginShadows(const ShadowPass& pass) {
+    State& s = *state_;
+    s.passState(false);
+    s.environment.beginShadows(pass);
+    s.bound = nullptr;
+}
+
+void GlRenderBackend::drawShadowCaster(const DrawItem& item) {
+    State& s = *state_;
+    if (item.mesh < s.meshes.size()) {
+        s.environment.drawShadowCaster(s.meshes[item.mesh].vao, item.model, item.firstIndex, item.indexCount);
+    }
+}
+
+void GlRenderBackend::endShadows() {
+    state_->environment.endShadows();
+    state_->bound = nullptr;
 }
 
 } // namespace engine

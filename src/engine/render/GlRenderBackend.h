@@ -34,6 +34,13 @@ public:
     void beginPass(const CameraPass& pass) override;
     void draw(const DrawItem& item) override;
     void endFrame() override;
+    void drawSky(const SkyItem& sky) override;
+    uint32_t prepareCubemap(const Cubemap& cubemap, int32_t size) override;
+    void beginCubemapFace(uint32_t cubemap, int face) override;
+    void endCubemap(uint32_t cubemap) override;
+    void beginShadows(const ShadowPass& pass) override;
+    void drawShadowCaster(const DrawItem& item) override;
+    void endShadows() override;
     bool capture(Image& out) override;
     bool drawsPictures() const override { return true; }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -9,6 +10,11 @@ void Light::describe(TypeBuilder<Light>& t) {
     t.field("color", &Light::color);
     t.field("intensity", &Light::intensity);
     t.field("ambientColor", &Light::ambientColor);
+    t.field("shadows", &Light::shadows);
+    t.field("shadowStrength", &Light::shadowStrength).attach(FieldCheck::range(0, 1));
+    t.field("shadowDistance", &Light::shadowDistance).attach(FieldCheck::positive());
+    t.field("shadowResolution", &Light::shadowResolution).attach(FieldCheck::range(16, 4096));
+    t.field("shadowBias", &Light::shadowBias).attach(FieldCheck::nonNegative());
 }
 
 void Light::OnEnable() {

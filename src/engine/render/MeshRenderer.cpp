@@ -11,6 +11,7 @@ namespace engine {
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh);
     t.field("material", &MeshRenderer::material);
+    t.field("castShadows", &MeshRenderer::castShadows);
 }
 
 const Material* MeshRenderer::drawnMaterial() const {

@@ -19,6 +19,7 @@ class MeshRenderer : public Component {
 public:
     AssetRef<AssetKind::Mesh> mesh;
     Material* material = nullptr; // shared; null draws with the error colour
+    bool castShadows = true;      // opaque surfaces only; transparent ones never cast
 
     // The material this renderer draws with: its own copy once it has one, else the shared one.
     const Material* drawnMaterial() const;

@@ -13,8 +13,18 @@
 
 namespace engine {
 
+class Cubemap;
 class Image;
 struct MeshData;
+
+// The directional light's shadow map for one camera: an orthographic picture of depths seen from the
+// light, which lit surfaces compare against.
+struct ShadowPass {
+    glm::mat4 viewProjection{1.0f}; // world to the light's clip space (depth -1..1)
+    int32_t resolution = 1024;      // pixels along a side of the shadow map
+    float bias = 0.0005f;           // in the map's 0..1 depth, subtracted before comparing
+    float strength = 0.0f;          // 0 = no shadows in this pass, 1 = shadowed light is fully blocked
+};
 
 // What a camera's pass draws with: its matrices and the frame's light.
 struct CameraPass {
@@ -28,6 +38,20 @@ struct CameraPass {
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
     Color lightColor{0.0f, 0.0f, 0.0f, 1.0f};
     Color ambientColor{0.35f, 0.38f, 0.45f, 1.0f};
+    // Cube map faces are drawn with a mirrored view (the cube map's own axes); front faces flip.
+    bool mirrored = false;
+    // The scene's reflection: what prepareCubemap returned, when `reflection` is set (and baked).
+    const Cubemap* reflection = nullptr;
+    uint32_t reflectionId = 0;
+    ShadowPass shadow; // strength 0 when this pass has no shadows
+};
+
+// The sky behind a pass: a vertical gradient seen in every direction, drawn where nothing else was.
+struct SkyItem {
+    ShaderKind shader = ShaderKind::Sky; // Fallback when the skybox material is not a sky
+    Color bottom;                        // "_Color1": looking straight down
+    Color top;                           // "_Color2": looking straight up
+    const Material* material = nullptr;
 };
 
 // One draw call: a range of a prepared mesh with a shader and the material's values.
@@ -42,6 +66,7 @@ struct DrawItem {
     RenderQueue queue = RenderQueue::Opaque;
     const Material* material = nullptr; // null when drawn for a missing material
     std::string objectName;             // for records and diagnostics
+    float reflectivity = 0.0f;          // the material's "_Reflectivity", 0..1, when the pass reflects
 };
 
 // Where the renderer's draw calls go: a GPU or a recorder. Frames are begin, passes with draws, end.
@@ -57,6 +82,21 @@ public:
     virtual void beginPass(const CameraPass& pass) = 0;
     virtual void draw(const DrawItem& item) = 0;
     virtual void endFrame() = 0;
+    // The sky of the current pass, after its opaque surfaces and before its transparent ones.
+    virtual void drawSky(const SkyItem& sky) = 0;
+
+    // A cube map of `size` pixels a side, black until drawn into; the id stays valid for the backend's
+    // life. Allocates.
+    virtual uint32_t prepareCubemap(const Cubemap& cubemap, int32_t size) = 0;
+    // Passes and draws go to one face (0..5: +X, -X, +Y, -Y, +Z, -Z) until the next face or
+    // endCubemap. Done outside a frame.
+    virtual void beginCubemapFace(uint32_t cubemap, int face) = 0;
+    virtual void endCubemap(uint32_t cubemap) = 0;
+
+    // The shadow casters of the next pass, drawn into the light's depth picture.
+    virtual void beginShadows(const ShadowPass& pass) = 0;
+    virtual void drawShadowCaster(const DrawItem& item) = 0;
+    virtual void endShadows() = 0;
     // The last frame as drawn, top row first; false when this backend keeps no picture.
     virtual bool capture(Image& out) = 0;
     // True when this backend draws pictures (screenshots need one).

@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/MeshData.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Cubemap.h"
 #include "engine/core/objects/Material.h"
+#include "engine/core/objects/RenderSettings.h"
+#include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/render/Camera.h"
@@ -25,6 +33,37 @@ namespace engine {
 namespace {
 
 const Color kErrorColor{1.0f, 0.0f, 1.0f, 1.0f};
+// How much of a lit surface is the reflection when its material does not say ("_Reflectivity").
+constexpr float kDefaultReflectivity = 0.08f;
+const RenderSettings kNoSettings;
+
+// The view of a cube map face from `eye`: rows are the face's right, up and forward axes as the cube map
+// lookup defines them (so a direction drawn lands where sampling that direction reads), which mirrors
+// the picture compared with a camera's view.
+glm::mat4 cubeFaceView(int face, const glm::vec3& eye) {
+    struct Axes {
+        glm::vec3 right, up, forward;
+    };
+    static const Axes kFaces[6] = {
+        {{0, 0, -1}, {0, -1, 0}, {1, 0, 0}},  // +X
+        {{0, 0, 1}, {0, -1, 0}, {-1, 0, 0}},  // -X
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},    // +Y
+        {{1, 0, 0}, {0, 0, -1}, {0, -1, 0}},  // -Y
+        {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}},   // +Z
+        {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, // -Z
+    };
+    const Axes& a = kFaces[face];
+    glm::mat4 view(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        view[i][0] = a.right[i];
+        view[i][1] = a.up[i];
+        view[i][2] = a.forward[i];
+    }
+    view[3][0] = -glm::dot(a.right, eye);
+    view[3][1] = -glm::dot(a.up, eye);
+    view[3][2] = -glm::dot(a.forward, eye);
+    return view;
+}
 
 template <class T> void addOnce(std::vector<T*>& list, T& item) {
     if (std::find(list.begin(), list.end(), &item) == list.end()) {
@@ -115,8 +154,16 @@ ShaderKind Renderer::shaderFor(const Material* material, const MeshRenderer& ren
         }
         return ShaderKind::Fallback;
     }
-    if (auto kind = shaderByName(material->shader())) {
+    if (auto kind = shaderByName(material->shader()); kind && *kind != ShaderKind::Sky) {
         return *kind;
+    }
+    if (material->shader() == shaderName(ShaderKind::Sky)) {
+        if (reportedShaders_.insert(material->name() + "/" + material->shader()).second) {
+            Log::error(
+                "Render: material '" + material->name() +
+                "' uses the sky shader, which draws only as a scene's skybox; drawn in the error colour");
+        }
+        return ShaderKind::Fallback;
     }
     if (reportedShaders_.insert(material->name() + "/" + material->shader()).second) {
         Log::error("Render: material '" + material->name() + "' names the unknown shader '" +
@@ -153,6 +200,8 @@ void Renderer::drawFrame() {
     for (Camera* camera : cameras) {
         drawCamera(*camera, first, light);
         first = false;
+        drawCalls += extraDraws_;
+        triangles += extraTriangles_;
         for (const auto* list : {&opaque_, &transparent_}) {
             for (const Queued& q : *list) {
                 ++drawCalls;
@@ -171,14 +220,27 @@ void Renderer::drawFrame() {
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
-void Renderer::drawCamera(const Camera& camera, bool first, const Light* light) {
+const RenderSettings& Renderer::activeSettings() const {
+    const Scene* scene = runtime_.activeScene();
+    return scene ? scene->renderSettings() : kNoSettings;
+}
+
+uint32_t Renderer::cubemapId(const Cubemap& cubemap) {
+    const int32_t size = std::clamp(cubemap.size, 1, 1024);
+    auto it = cubemaps_.find(&cubemap);
+    if (it == cubemaps_.end() || it->second.first != size) {
+        // A new size is a new picture; the old one stays with the backend until it ends (sizes are set
+        // in data, so this happens at most a few times).
+        cubemaps_[&cubemap] = {size, backend_->prepareCubemap(cubemap, size)};
+        it = cubemaps_.find(&cubemap);
+    }
+    return it->second.second;
+}
+
+CameraPass Renderer::passBase(const Camera& camera, const Light* light, const RenderSettings& settings) {
     CameraPass pass;
-    const float aspect = target_.y > 0 ? static_cast<float>(target_.x) / static_cast<float>(target_.y) : 1.0f;
-    pass.view = camera.viewMatrix();
-    pass.projection = camera.projectionMatrix(aspect);
     pass.position = camera.transform().position();
     pass.clearColor = camera.clearColor;
-    pass.clearColour = first;
     pass.cameraName = camera.sceneObject().name();
     if (light) {
         pass.lightDirection = light->transform().forward();
@@ -186,14 +248,135 @@ void Renderer::drawCamera(const Camera& camera, bool first, const Light* light) 
         pass.lightColor = {light->color.r * i, light->color.g * i, light->color.b * i, 1.0f};
         pass.ambientColor = light->ambientColor;
     }
-    backend_->beginPass(pass);
+    if (settings.ambientLight) {
+        pass.ambientColor = *settings.ambientLight;
+    }
+    // A cube map that was never drawn into holds nothing worth reflecting.
+    if (settings.reflection && settings.reflection->bakes() > 0) {
+        pass.reflection = settings.reflection;
+        pass.reflectionId = cubemapId(*settings.reflection);
+    }
+    return pass;
+}
 
+void Renderer::drawCamera(const Camera& camera, bool first, const Light* light) {
+    const RenderSettings& settings = activeSettings();
+    CameraPass pass = passBase(camera, light, settings);
+    const float aspect = target_.y > 0 ? static_cast<float>(target_.x) / static_cast<float>(target_.y) : 1.0f;
+    pass.view = camera.viewMatrix();
+    pass.projection = camera.projectionMatrix(aspect);
+    pass.clearColour = first;
+    extraDraws_ = 0;
+    extraTriangles_ = 0;
+    queueSurfaces(camera.cullingMask, pass);
+
+    if (light && light->shadows && light->shadowStrength > 0.0f) {
+        pass.shadow = shadowFor(camera, *light, aspect);
+        backend_->beginShadows(pass.shadow);
+        for (const Queued& q : opaque_) {
+            if (q.castsShadow) {
+                backend_->drawShadowCaster(q.item);
+                ++extraDraws_;
+                extraTriangles_ += q.item.indexCount / 3;
+            }
+        }
+        backend_->endShadows();
+    }
+    backend_->beginPass(pass);
+    submitQueued(camera, pass, settings);
+}
+
+bool Renderer::renderToCubemap(const Camera& camera, Cubemap& target) {
+    const uint32_t id = cubemapId(target);
+    const Light* light = nullptr;
+    for (Light* l : lights_) {
+        if (l->isActiveAndEnabled()) {
+            light = l;
+            break;
+        }
+    }
+    RenderSettings settings = activeSettings();
+    // The faces being drawn cannot be read at the same time, so nothing in the bake reflects.
+    settings.reflection = nullptr;
+    const glm::vec3 eye = camera.transform().position();
+    const float nearZ = camera.nearPlane > 1e-4f ? camera.nearPlane : 1e-4f;
+    const float farZ = camera.farPlane > nearZ * 1.001f ? camera.farPlane : nearZ * 1.001f + 1e-3f;
+    for (int face = 0; face < 6; ++face) {
+        backend_->beginCubemapFace(id, face);
+        CameraPass pass = passBase(camera, light, settings);
+        pass.view = cubeFaceView(face, eye);
+        pass.projection = glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, nearZ, farZ);
+        pass.clearColour = true;
+        pass.mirrored = true;
+        queueSurfaces(camera.cullingMask, pass);
+        backend_->beginPass(pass);
+        submitQueued(camera, pass, settings);
+    }
+    backend_->endCubemap(id);
+    target.markBaked();
+    opaque_.clear();
+    transparent_.clear();
+    return true;
+}
+
+ShadowPass Renderer::shadowFor(const Camera& camera, const Light& light, float aspect) const {
+    ShadowPass shadow;
+    shadow.resolution = std::clamp(light.shadowResolution, 16, 4096);
+    shadow.strength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
+    // The map covers a sphere around the part of the view within shadowDistance: its centre half way
+    // along the camera's forward, its radius reaching the far corners of that slice.
+    const float d = light.shadowDistance > 0.0f ? light.shadowDistance : 1.0f;
+    const float tanHalf = std::tan(glm::radians(glm::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    const float halfHeight = d * tanHalf;
+    const float halfWidth = halfHeight * (aspect > 0.0f ? aspect : 1.0f);
+    const float radius = std::sqrt(0.25f * d * d + halfHeight * halfHeight + halfWidth * halfWidth);
+    const Transform& eye = camera.transform();
+    const glm::vec3 centre = eye.position() + eye.forward() * (0.5f * d);
+
+    glm::vec3 direction = light.transform().forward();
+    direction = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0, -1, 0);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), direction, up);
+    // Whole texels in the light's plane, so the shadows' edges stay put while the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(shadow.resolution);
+    glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1.0f));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Casters up to three radii toward the light still throw their shadows into the sphere.
+    const float nearZ = c.z - 3.0f * radius;
+    const float farZ = c.z + radius;
+    const glm::mat4 projection =
+        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, nearZ, farZ);
+    shadow.viewProjection = projection * view;
+    shadow.bias = light.shadowBias / (farZ - nearZ);
+    return shadow;
+}
+
+SkyItem Renderer::skyFor(const Material& material) {
+    SkyItem sky;
+    sky.material = &material;
+    if (shaderByName(material.shader()) != ShaderKind::Sky) {
+        if (reportedSkies_.insert(&material).second) {
+            Log::error("Render: the skybox material '" + material.name() + "' uses the shader '" +
+                       material.shader() + "', not 'Sky'; the sky is drawn in the error colour");
+        }
+        sky.shader = ShaderKind::Fallback;
+        sky.bottom = kErrorColor;
+        sky.top = kErrorColor;
+        return sky;
+    }
+    sky.bottom = material.color("_Color1");
+    sky.top = material.color("_Color2");
+    return sky;
+}
+
+void Renderer::queueSurfaces(LayerSet mask, const CameraPass& pass) {
     opaque_.clear();
     transparent_.clear();
     size_t order = 0;
     for (MeshRenderer* r : renderers_) {
         ++order;
-        if (!r->isActiveAndEnabled() || !contains(camera.cullingMask, r->sceneObject().layer())) {
+        if (!r->isActiveAndEnabled() || !contains(mask, r->sceneObject().layer())) {
             continue;
         }
         const std::shared_ptr<const MeshData>& mesh = r->meshShared();
@@ -211,6 +394,11 @@ void Renderer::drawCamera(const Camera& camera, bool first, const Light* light) 
         q.item.queue = material ? material->renderQueue() : RenderQueue::Opaque;
         q.item.material = material;
         q.item.objectName = r->sceneObject().name();
+        if (pass.reflection && q.item.shader == ShaderKind::Lit) {
+            q.item.reflectivity =
+                std::clamp(material->floatValue("_Reflectivity", kDefaultReflectivity), 0.0f, 1.0f);
+        }
+        q.castsShadow = r->castShadows && q.item.queue == RenderQueue::Opaque;
         const glm::vec4 centre = pass.view * glm::vec4(glm::vec3(q.item.model[3]), 1.0f);
         q.depth = centre.z;
         auto& list = q.item.queue == RenderQueue::Transparent ? transparent_ : opaque_;
@@ -232,8 +420,17 @@ void Renderer::drawCamera(const Camera& camera, bool first, const Light* light) 
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
     });
+}
+
+void Renderer::submitQueued(const Camera& camera, const CameraPass& pass, const RenderSettings& settings) {
     for (const Queued& q : opaque_) {
         backend_->draw(q.item);
+    }
+    // Only a pass that clears the picture has a background to fill; later cameras draw over it.
+    if (pass.clearColour && camera.clear == CameraClear::Sky && settings.skybox) {
+        backend_->drawSky(skyFor(*settings.skybox));
+        ++extraDraws_;
+        extraTriangles_ += 1;
     }
     for (const Queued& q : transparent_) {
         backend_->draw(q.item);

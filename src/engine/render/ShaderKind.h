@@ -7,9 +7,10 @@
 namespace engine {
 
 // The shaders the renderer has. Materials name them; Fallback is what a surface whose shader is unknown
-// or broken is drawn with: flat magenta, so the fault is seen at once.
-enum class ShaderKind : uint8_t { Lit, Unlit, Fallback };
-inline constexpr int shaderKindCount = 3;
+// or broken is drawn with: flat magenta, so the fault is seen at once. Sky draws only as a scene's skybox.
+// Fallback stays last.
+enum class ShaderKind : uint8_t { Lit, Unlit, Sky, Fallback };
+inline constexpr int shaderKindCount = 4;
 
 inline const char* shaderName(ShaderKind kind) {
     switch (kind) {
@@ -17,6 +18,8 @@ inline const char* shaderName(ShaderKind kind) {
         return "Lit";
     case ShaderKind::Unlit:
         return "Unlit";
+    case ShaderKind::Sky:
+        return "Sky";
     case ShaderKind::Fallback:
         return "Fallback";
     }
@@ -30,6 +33,9 @@ inline std::optional<ShaderKind> shaderByName(std::string_view name) {
     }
     if (name == "Unlit") {
         return ShaderKind::Unlit;
+    }
+    if (name == "Sky") {
+        return ShaderKind::Sky;
     }
     return std::nullopt;
 }

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/objects/Cubemap.h"
+#include "engine/core/objects/Scene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Image.h"
@@ -136,6 +138,88 @@ TEST_F(VisualTest, BrokenAndUnknownShadersDrawMagenta) {
     const engine::Image image = picture();
     EXPECT_TRUE(colourAt(image, 37, 64, {1, 0, 1, 1}));
     EXPECT_TRUE(colourAt(image, 90, 64, {1, 0, 1, 1}));
+}
+
+engine::Material& skyMaterial(engine::Material& m, engine::Color bottom, engine::Color top) {
+    m.setShader("Sky");
+    m.setColor("_Color1", bottom);
+    m.setColor("_Color2", top);
+    return m;
+}
+
+// The sky gradient behind a box: dark blue low down to pale near the top, the box in front of it.
+TEST_F(VisualTest, SkyGradient) {
+    camera("Camera", {0, 0, -5});
+    rt.activeScene()->renderSettings().skybox =
+        &skyMaterial(material("Sky", {1, 1, 1, 1}), {0.1f, 0.15f, 0.5f, 1}, {0.9f, 0.95f, 1.0f, 1});
+    box("box", {0, 0, 0}, &unlit(material("Red", {0.9f, 0.1f, 0.1f, 1})));
+    const engine::Image image = picture();
+    EXPECT_TRUE(colourAt(image, 64, 64, {0.9f, 0.1f, 0.1f, 1})) << "the sky is drawn over the box";
+    const uint8_t* top = image.pixel(2, 2);
+    const uint8_t* bottom = image.pixel(2, kSize - 3);
+    EXPECT_GT(top[0], bottom[0] + 40) << "brighter toward the top";
+    EXPECT_GT(top[2], 200);
+    EXPECT_TRUE(matchesReference(image, "sky_gradient"));
+}
+
+// A lit box on a plane under a shadowing light: the ground beside the box is darker where the box
+// blocks the light than in the open.
+TEST_F(VisualTest, ShadowedBoxOnAPlane) {
+    engine::Camera& c = camera("Camera", {0, 4, -6});
+    c.transform().setLocalEulerAngles({35, 0, 0});
+    c.clearColor = kSky;
+    engine::Light& sun = light({45, 40, 0}); // from the front left, shadows falling back and right
+    sun.shadows = true;
+    sun.shadowStrength = 1.0f;
+    sun.shadowDistance = 15.0f;
+    engine::Material& ground = material("Ground", {0.8f, 0.8f, 0.8f, 1});
+    box("ground", {0, -0.55f, 0}, &ground).transform().setLocalScale({10, 0.1f, 10});
+    box("box", {0, 0.5f, 0}, &material("Box", {0.9f, 0.5f, 0.2f, 1}));
+    const engine::Image image = picture();
+    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
+    EXPECT_TRUE(matchesReference(image, "shadowed_box"));
+
+    // The same scene without shadows: the shadowed ground gets lighter, the open ground stays.
+    engine::Image shadowed = image;
+    sun.shadows = false;
+    const engine::Image open = picture();
+    int darker = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const uint8_t* a = shadowed.pixel(x, y);
+            const uint8_t* b = open.pixel(x, y);
+            EXPECT_LE(a[0], b[0] + 2) << "a shadow never lightens (" << x << ", " << y << ")";
+            darker += a[0] + 30 < b[0] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darker, 100) << "the box casts a shadow of some size";
+}
+
+// The sky baked into a cube map and reflected by a fully reflective sphere: its upper half shows the
+// top colour, its lower half the bottom one.
+TEST_F(VisualTest, TheBakedSkyIsReflected) {
+    camera("Camera", {0, 0, -3}).clearColor = kSky;
+    engine::Scene& scene = *rt.activeScene();
+    scene.renderSettings().skybox =
+        &skyMaterial(material("Sky", {1, 1, 1, 1}), {0.05f, 0.1f, 0.9f, 1}, {0.95f, 0.2f, 0.1f, 1});
+    auto* cube = rt.assets().add<engine::Cubemap>("Cube");
+    cube->size = 32;
+    engine::Camera& baker = camera("CubemapCamera", {0, 0, 0});
+    baker.cullingMask = engine::LayerSet::None;
+    ASSERT_TRUE(baker.renderToCubemap(*cube));
+    rt.destroyImmediate(&baker.sceneObject());
+    scene.renderSettings().reflection = cube;
+    engine::Material& mirror = material("Mirror", {0, 0, 0, 1});
+    mirror.setFloat("_Reflectivity", 1.0f);
+    box("sphere", {0, 0, 0}, &mirror, "Sphere");
+    const engine::Image image = picture();
+    const uint8_t* high = image.pixel(64, 50);
+    const uint8_t* low = image.pixel(64, 78);
+    EXPECT_GT(high[0], high[2] + 60) << "the top colour above";
+    EXPECT_GT(low[2], low[0] + 60) << "the bottom colour below";
+    // Just above the middle the sphere looks back a little upward: redder than just below.
+    EXPECT_GT(image.pixel(64, 58)[0], image.pixel(64, 70)[0]);
+    EXPECT_TRUE(matchesReference(image, "reflected_sky"));
 }
 
 // Screenshots are PNG files of the frame as drawn, read back the same.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/objects/RenderSettings.h"
+
 namespace engine {
 
 class SceneObject;
@@ -24,6 +26,9 @@ public:
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
     const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Sky, ambient and reflection of this scene; the renderer reads the active scene's.
+    RenderSettings& renderSettings() { return renderSettings_; }
+    const RenderSettings& renderSettings() const { return renderSettings_; }
 
 private:
     friend class Runtime;
@@ -36,6 +41,7 @@ private:
     int buildIndex_ = -1;
     bool loaded_ = false;
     std::vector<SceneObject*> roots_;
+    RenderSettings renderSettings_;
 };
 
 } // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/core/objects/Cubemap.h"
+
+#include "engine/core/reflection/FieldCheck.h"
+
+namespace engine {
+
+void Cubemap::describe(TypeBuilder<Cubemap>& t) {
+    t.field("size", &Cubemap::size).attach(FieldCheck::range(1, 1024));
+}
+
+} // namespace engine

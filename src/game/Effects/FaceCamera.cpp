@@ -1,0 +1,20 @@
+#include "game/Effects/FaceCamera.h"
+
+#include "engine/core/objects/Transform.h"
+#include "engine/render/Camera.h"
+
+namespace Effects {
+
+void FaceCamera::describe(engine::TypeBuilder<FaceCamera>&) {}
+
+void FaceCamera::OnLateUpdate() {
+    const engine::Camera* camera = engine::Camera::main(runtime());
+    if (!camera) {
+        return;
+    }
+    const engine::Transform& view = camera->transform();
+    engine::Transform& t = transform();
+    t.lookAt(t.position() + view.forward(), view.up());
+}
+
+} // namespace Effects

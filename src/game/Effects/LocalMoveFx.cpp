@@ -1,0 +1,14 @@
+#include "game/Effects/LocalMoveFx.h"
+
+#include "engine/core/objects/Transform.h"
+
+namespace Effects {
+
+void LocalMoveFx::describe(engine::TypeBuilder<LocalMoveFx>&) {}
+
+void LocalMoveFx::OnEnable() {
+    engine::Transform& t = transform();
+    t.setLocalPosition(t.localPosition() + t.forward() * 50.0f);
+}
+
+} // namespace Effects
