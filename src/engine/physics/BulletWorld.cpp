@@ -828,6 +828,14 @@ int32_t BulletWorld::colliderAt(const btCollisionObject* object, int childIndex)
     return shapeSlot;
 }
 
+int32_t BulletWorld::soleCollider(const btCollisionObject* object) const {
+    if (object->getUserIndex2() == RoleBody && object->getUserIndex() >= 0 &&
+        bodies_[static_cast<size_t>(object->getUserIndex())].compound) {
+        return -1;
+    }
+    return colliderAt(object, -1);
+}
+
 const PhysicsMaterial& BulletWorld::materialOf(int32_t slot) const {
     const Collider* c = colliders_[static_cast<size_t>(slot)].component;
     return c && c->material_ ? *c->material_ : *defaultMaterial_;

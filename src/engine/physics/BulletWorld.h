@@ -142,6 +142,8 @@ public:
     btDiscreteDynamicsWorld& world() { return *world_; }
     // The collider a collision object stands for (its compound child when `childIndex` ≥ 0), or -1.
     int32_t colliderAt(const btCollisionObject* object, int childIndex) const;
+    // The one collider an object stands for, or -1 when it is a compound of several (or none).
+    int32_t soleCollider(const btCollisionObject* object) const;
     const ColliderRecord& collider(int32_t slot) const { return colliders_[static_cast<size_t>(slot)]; }
     const BodyRecord& body(int32_t slot) const { return bodies_[static_cast<size_t>(slot)]; }
     size_t colliderSlots() const { return colliders_.size(); }

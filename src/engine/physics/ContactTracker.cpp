@@ -20,6 +20,12 @@ void ContactTracker::gather(btDispatcher& dispatcher, float distance) {
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
+        // Without compounds a manifold is one pair of colliders: whether anybody hears it is decided once.
+        const int32_t sole0 = count > 0 ? world_.soleCollider(manifold->getBody0()) : -1;
+        const int32_t sole1 = count > 0 ? world_.soleCollider(manifold->getBody1()) : -1;
+        if (sole0 >= 0 && sole1 >= 0 && !heard(sole0) && !heard(sole1)) {
+            continue;
+        }
         for (int p = 0; p < count; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > distance) {
