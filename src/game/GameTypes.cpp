@@ -8,7 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
@@ -52,6 +54,8 @@ void registerGameTypes() {
     engine::Light::staticType();
     engine::MeshRenderer::staticType();
     engine::RenderStats::staticType();
+    engine::ParticleSystem::staticType();
+    engine::TrailRenderer::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();
     Kernel::HyperLoader::staticType();

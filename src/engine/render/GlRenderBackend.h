@@ -33,6 +33,8 @@ public:
     void beginFrame(glm::ivec2 pixels) override;
     void beginPass(const CameraPass& pass) override;
     void draw(const DrawItem& item) override;
+    void drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) override;
+    void drawDynamic(const DynamicDraw& item) override;
     void endFrame() override;
     bool capture(Image& out) override;
     bool drawsPictures() const override { return true; }

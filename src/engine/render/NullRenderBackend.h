@@ -9,10 +9,15 @@
 namespace engine {
 
 // The backend of headless runs: draws nothing and records everything, so tests see what would be drawn.
-// The records are of the last frame (cleared when a frame begins); the totals are of the whole run.
+// The records are of the last frame (replaced as a frame draws); the totals are of the whole run. Records
+// are reused from frame to frame, so a steady frame allocates nothing here either.
 class NullRenderBackend : public RenderBackend {
 public:
+    // What made a draw: a mesh renderer's submesh, an instanced mesh, or CPU-built geometry.
+    enum class DrawKind : uint8_t { Mesh, Instanced, Quads, Strip };
+
     struct DrawRecord {
+        DrawKind kind = DrawKind::Mesh;
         std::string camera; // the camera's object
         std::string object;
         std::string mesh;
@@ -23,7 +28,10 @@ public:
         glm::mat4 model{1.0f};
         glm::mat4 view{1.0f};
         glm::mat4 projection{1.0f};
-        uint32_t triangles = 0;
+        uint32_t triangles = 0;                // of the whole draw (every instance)
+        uint32_t instances = 1;                // transforms of an instanced draw
+        std::vector<glm::mat4> instanceModels; // an instanced draw's matrices
+        std::vector<ColoredVertex> vertices;   // the geometry of a Quads or Strip draw
     };
 
     const char* name() const override { return "null"; }
@@ -31,7 +39,9 @@ public:
     void beginFrame(glm::ivec2 pixels) override;
     void beginPass(const CameraPass& pass) override;
     void draw(const DrawItem& item) override;
-    void endFrame() override {}
+    void drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) override;
+    void drawDynamic(const DynamicDraw& item) override;
+    void endFrame() override;
     bool capture(Image&) override { return false; }
     bool drawsPictures() const override { return false; }
 
@@ -43,7 +53,12 @@ public:
     size_t preparedMeshes() const { return meshNames_.size(); }
 
 private:
+    // The next record of this frame, reusing last frame's storage when there is some.
+    DrawRecord& nextRecord();
+
     std::vector<std::string> meshNames_;
+    size_t drawCount_ = 0; // records of this frame so far; the rest are trimmed when it ends
+    size_t passCount_ = 0;
     std::vector<DrawRecord> draws_;
     std::vector<CameraPass> passes_;
     glm::ivec2 pixels_{0};

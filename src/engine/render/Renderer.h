@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ class Image;
 class Light;
 class Material;
 class MeshRenderer;
+class ParticleSystem;
 class RenderStats;
+class SceneObject;
+class TrailRenderer;
 class Runtime;
 struct MeshData;
 
@@ -69,13 +73,49 @@ public:
     void removeLight(Light& light);
     void addMeshRenderer(MeshRenderer& renderer);
     void removeMeshRenderer(MeshRenderer& renderer);
+    void addParticleSystem(ParticleSystem& system);
+    void removeParticleSystem(ParticleSystem& system);
+    void addTrail(TrailRenderer& trail);
+    void removeTrail(TrailRenderer& trail);
+
+    // Draws submesh `submesh` of `mesh` with `material` once for each object-to-world matrix of `models`
+    // (at most RenderBackend::maxInstances) in one draw call, in this frame's drawing only, for every
+    // camera that sees `layer`; sorted with the others by the view depth of `owner`'s origin. Call it
+    // every frame the mesh is to be seen (before the render phase); the mesh, the material, the
+    // matrices and `owner` must stay alive until the frame is drawn. A null material draws in the error
+    // colour. False (nothing queued) for an empty mesh, a submesh it does not have, no matrices, or
+    // more than the limit (a contract). Does not allocate once the frame's queue has grown to fit.
+    bool drawMeshInstanced(const std::shared_ptr<const MeshData>& mesh, uint32_t submesh,
+                           const Material* material, std::span<const glm::mat4> models, int layer,
+                           const SceneObject* owner);
 
 private:
+    enum class Source : uint8_t { Mesh, Instanced, Dynamic };
     struct Queued {
         DrawItem item;
         float depth = 0.0f; // view-space distance along the camera's forward
-        size_t order = 0;   // registration order, for stable ties
+        size_t order = 0;   // queueing order, for stable ties
+        Source source = Source::Mesh;
+        const glm::mat4* instances = nullptr; // Instanced
+        uint32_t instanceCount = 0;
+        uint32_t firstVertex = 0; // Dynamic: a range of vertices_
+        uint32_t vertexCount = 0;
+        DynamicShape shape = DynamicShape::Quads;
     };
+    struct InstancedRequest {
+        std::shared_ptr<const MeshData> mesh;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        const Material* material = nullptr;
+        const glm::mat4* models = nullptr;
+        uint32_t count = 0;
+        int layer = 0;
+        const SceneObject* owner = nullptr;
+    };
+    void queueEffects(const Camera& camera, size_t& order);
+    void submit(const Queued& q);
+    static int64_t trianglesOf(const Queued& q);
+    ShaderKind materialShader(const Material& material);
     void drawCamera(const Camera& camera, bool first, const Light* light);
     // The shader to draw a material with; an unknown name is logged once per material and falls back.
     ShaderKind shaderFor(const Material* material, const MeshRenderer& renderer);
@@ -94,6 +134,11 @@ private:
     std::set<const MeshRenderer*> reportedMissingMaterial_;
     std::vector<Queued> opaque_;
     std::vector<Queued> transparent_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<InstancedRequest> instanced_; // this frame's, cleared once it is drawn
+    std::vector<ColoredVertex> vertices_;     // a pass's particle and trail geometry
+    CameraPass pass_;                         // reused, so a camera's name is not copied anew each frame
 };
 
 } // namespace engine
