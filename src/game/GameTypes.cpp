@@ -15,6 +15,7 @@
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
+#include "game/Effects/GrassRenderer.h"
 #include "game/Gameplay/MovingSphere.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 #include "game/Kernel/Advertising/AmbrinProvider.h"
@@ -82,6 +83,8 @@ void registerGameTypes() {
     Kernel::HyperConsole::staticType();
     // gameplay
     Gameplay::MovingSphere::staticType();
+    // effects
+    Effects::GrassRenderer::staticType();
 }
 
 } // namespace game
