@@ -10,34 +10,44 @@ uint32_t NullRenderBackend::prepareMesh(const MeshData& mesh) {
     return static_cast<uint32_t>(meshNames_.size() - 1);
 }
 
+namespace {
+
+// Moves every record of `from` to the end of `spare` (moving keeps their strings' and buffers' room), the
+// first last, so the next frame's first record is this frame's first: a steady frame finds the room each
+// record needs where it left it.
+template <class T> void setAside(std::vector<T>& from, std::vector<T>& spare) {
+    for (auto it = from.rbegin(); it != from.rend(); ++it) {
+        spare.push_back(std::move(*it));
+    }
+    from.clear();
+}
+
+// A record to fill: a spare one when there is one.
+template <class T> T& reuse(std::vector<T>& into, std::vector<T>& spare) {
+    if (spare.empty()) {
+        return into.emplace_back();
+    }
+    into.push_back(std::move(spare.back()));
+    spare.pop_back();
+    return into.back();
+}
+
+} // namespace
+
 void NullRenderBackend::beginFrame(glm::ivec2 pixels) {
     pixels_ = pixels;
-    drawCount_ = 0;
-    passCount_ = 0;
+    setAside(draws_, spareDraws_);
+    setAside(passes_, sparePasses_);
     ++frames_;
 }
 
-void NullRenderBackend::endFrame() {
-    // Shrinking only when a frame drew less keeps the records' strings and buffers for the next one.
-    draws_.resize(drawCount_);
-    passes_.resize(passCount_);
-}
-
 void NullRenderBackend::beginPass(const CameraPass& pass) {
-    if (passCount_ < passes_.size()) {
-        passes_[passCount_] = pass;
-    } else {
-        passes_.push_back(pass);
-    }
-    ++passCount_;
+    reuse(passes_, sparePasses_) = pass;
 }
 
 NullRenderBackend::DrawRecord& NullRenderBackend::nextRecord() {
-    if (drawCount_ == draws_.size()) {
-        draws_.emplace_back();
-    }
-    DrawRecord& r = draws_[drawCount_++];
-    const CameraPass& pass = passes_[passCount_ - 1];
+    DrawRecord& r = reuse(draws_, spareDraws_);
+    const CameraPass& pass = passes_.back();
     r.camera = pass.cameraName;
     r.view = pass.view;
     r.projection = pass.projection;
@@ -67,7 +77,7 @@ void NullRenderBackend::draw(const DrawItem& item) {
 
 void NullRenderBackend::drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) {
     draw(item);
-    DrawRecord& r = draws_[drawCount_ - 1];
+    DrawRecord& r = draws_.back();
     r.kind = DrawKind::Instanced;
     r.instances = count;
     r.triangles = item.indexCount / 3 * count;

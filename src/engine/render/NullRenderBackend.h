@@ -9,8 +9,9 @@
 namespace engine {
 
 // The backend of headless runs: draws nothing and records everything, so tests see what would be drawn.
-// The records are of the last frame (replaced as a frame draws); the totals are of the whole run. Records
-// are reused from frame to frame, so a steady frame allocates nothing here either.
+// The records are of the frame being drawn or, between frames, of the last one; the totals are of the whole
+// run. Records of a frame are set aside and reused by the next (their strings and buffers keep their
+// room), so a steady frame allocates nothing here either.
 class NullRenderBackend : public RenderBackend {
 public:
     // What made a draw: a mesh renderer's submesh, an instanced mesh, or CPU-built geometry.
@@ -41,7 +42,7 @@ public:
     void draw(const DrawItem& item) override;
     void drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) override;
     void drawDynamic(const DynamicDraw& item) override;
-    void endFrame() override;
+    void endFrame() override {}
     bool capture(Image&) override { return false; }
     bool drawsPictures() const override { return false; }
 
@@ -57,8 +58,8 @@ private:
     DrawRecord& nextRecord();
 
     std::vector<std::string> meshNames_;
-    size_t drawCount_ = 0; // records of this frame so far; the rest are trimmed when it ends
-    size_t passCount_ = 0;
+    std::vector<DrawRecord> spareDraws_; // last frame's records, to be reused
+    std::vector<CameraPass> sparePasses_;
     std::vector<DrawRecord> draws_;
     std::vector<CameraPass> passes_;
     glm::ivec2 pixels_{0};

@@ -275,3 +275,25 @@ TEST_F(RenderFixture, AnInstancedDrawOfMoreThanTheLimitIsAContractFailure) {
 }
 
 } // namespace
+
+namespace {
+
+// While a frame draws, the records are that frame's only, also after a frame that drew more.
+TEST_F(RenderFixture, TheRecordsDuringAFrameAreItsOwn) {
+    camera();
+    engine::Material& m = material("M", {1, 1, 1, 1});
+    box("A", {0, 0, 0}, &m);
+    engine::MeshRenderer& b = box("B", {0, 0, 1}, &m);
+    rt.step();
+    b.setEnabled(false);
+    std::vector<std::string> seen;
+    auto connection = renderer.overlay.connect([&](engine::Renderer& r) {
+        for (const auto& d : r.nullBackend()->draws()) {
+            seen.push_back(d.object);
+        }
+    });
+    rt.step();
+    EXPECT_EQ(seen, std::vector<std::string>{"A"});
+}
+
+} // namespace
