@@ -12,7 +12,9 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/MeshData.h"
+#include "engine/render/GlDynamicDrawer.h"
 #include "engine/render/GlEnvironment.h"
+#include "engine/render/GlInstancedDrawer.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -230,6 +232,8 @@ struct GlRenderBackend::State {
     CameraPass pass;
     glm::mat4 viewProjection{1.0f};
     const Program* bound = nullptr;
+    GlInstancedDrawer instanced;
+    GlDynamicDrawer dynamic;
 
     // What every pass starts from: back faces culled (front faces flip in mirrored cube faces), depth
     // tested and written, no blending.
@@ -309,6 +313,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, con
     if (!state->environment.create(log)) {
         Log::error("Render: the shadow shader does not compile (" + log +
                    "); surfaces are drawn without shadows");
+    }
+    if (!state->instanced.create(shaders, error) || !state->dynamic.create(error)) {
+        return nullptr;
     }
     Log::info(std::string("Render: ") + version + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -469,6 +476,22 @@ void GlRenderBackend::draw(const DrawItem& item) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
     glBindVertexArray(0);
+}
+
+void GlRenderBackend::drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) {
+    State& s = *state_;
+    if (item.mesh >= s.meshes.size()) {
+        return;
+    }
+    s.instanced.draw(s.meshes[item.mesh].vao, item, models, count, s.viewProjection, s.pass,
+                     s.environment.shadowsWork());
+    s.bound = nullptr;
+}
+
+void GlRenderBackend::drawDynamic(const DynamicDraw& item) {
+    State& s = *state_;
+    s.dynamic.draw(item, s.viewProjection);
+    s.bound = nullptr;
 }
 
 void GlRenderBackend::endFrame() {
