@@ -9,6 +9,11 @@ uint32_t NullRenderBackend::prepareMesh(const MeshData& mesh) {
     return static_cast<uint32_t>(meshNames_.size() - 1);
 }
 
+uint32_t NullRenderBackend::prepareTexture(const Image&, const std::string& name) {
+    textureNames_.push_back(name);
+    return static_cast<uint32_t>(textureNames_.size());
+}
+
 void NullRenderBackend::beginFrame(glm::ivec2 pixels) {
     pixels_ = pixels;
     draws_.clear();
@@ -34,6 +39,12 @@ void NullRenderBackend::draw(const DrawItem& item) {
     r.view = pass.view;
     r.projection = pass.projection;
     r.triangles = item.indexCount / 3;
+    if (item.texture > 0 && item.texture <= textureNames_.size()) {
+        r.texture = textureNames_[item.texture - 1];
+    }
+    if (item.bones) {
+        r.bones.assign(item.bones, item.bones + item.boneCount);
+    }
     draws_.push_back(std::move(r));
     ++totalDraws_;
 }

@@ -24,10 +24,13 @@ public:
         glm::mat4 view{1.0f};
         glm::mat4 projection{1.0f};
         uint32_t triangles = 0;
+        std::string texture;          // the "_MainTex" drawn; empty for none
+        std::vector<glm::mat4> bones; // a skinned draw's bone matrices
     };
 
     const char* name() const override { return "null"; }
     uint32_t prepareMesh(const MeshData& mesh) override;
+    uint32_t prepareTexture(const Image& image, const std::string& name) override;
     void beginFrame(glm::ivec2 pixels) override;
     void beginPass(const CameraPass& pass) override;
     void draw(const DrawItem& item) override;
@@ -41,9 +44,11 @@ public:
     int64_t frames() const { return frames_; }
     int64_t totalDrawCalls() const { return totalDraws_; }
     size_t preparedMeshes() const { return meshNames_.size(); }
+    size_t preparedTextures() const { return textureNames_.size(); }
 
 private:
     std::vector<std::string> meshNames_;
+    std::vector<std::string> textureNames_; // id - 1
     std::vector<DrawRecord> draws_;
     std::vector<CameraPass> passes_;
     glm::ivec2 pixels_{0};

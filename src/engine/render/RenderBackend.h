@@ -42,6 +42,11 @@ struct DrawItem {
     RenderQueue queue = RenderQueue::Opaque;
     const Material* material = nullptr; // null when drawn for a missing material
     std::string objectName;             // for records and diagnostics
+    uint32_t texture = 0;               // what prepareTexture returned for "_MainTex"; 0: none (white)
+    // GPU skinning: the bone matrices (mesh space at bind to mesh space now) the mesh's joint indices
+    // name; null for an unskinned draw. The renderer keeps them alive until the frame ends.
+    const glm::mat4* bones = nullptr;
+    uint32_t boneCount = 0;
 };
 
 // Where the renderer's draw calls go: a GPU or a recorder. Frames are begin, passes with draws, end.
@@ -52,6 +57,15 @@ public:
     virtual const char* name() const = 0;
     // Makes a CPU mesh drawable; the id stays valid for the backend's life. Allocates.
     virtual uint32_t prepareMesh(const MeshData& mesh) = 0;
+    // Makes a picture drawable as a texture (named for records); the id (never 0) stays valid for the
+    // backend's life. Allocates. A backend without textures answers 0, drawn as white.
+    virtual uint32_t prepareTexture(const Image& image, const std::string& name) {
+        (void)image;
+        (void)name;
+        return 0;
+    }
+    // The most bones a skinned draw may have.
+    static constexpr uint32_t maxBones = 64;
     // A frame of `pixels` (drawable size).
     virtual void beginFrame(glm::ivec2 pixels) = 0;
     virtual void beginPass(const CameraPass& pass) = 0;
