@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
@@ -51,6 +52,7 @@ void registerGameTypes() {
     engine::Camera::staticType();
     engine::Light::staticType();
     engine::MeshRenderer::staticType();
+    engine::SkinnedMeshRenderer::staticType();
     engine::RenderStats::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();

@@ -103,7 +103,8 @@ struct SkinnedBar {
         for (int i = 0; i < 6; ++i) {
             normals.insert(normals.end(), {0, 0, 1});
         }
-        const std::vector<float> uvs{0, 0, 1, 0, 0, 0.5f, 1, 0.5f, 0, 1, 1, 1};
+        // glTF's v runs down the picture: the top of the bar shows the top of its texture.
+        const std::vector<float> uvs{0, 1, 1, 1, 0, 0.5f, 1, 0.5f, 0, 0, 1, 0};
         // Counter-clockwise seen from +Z, as glTF's front faces are.
         const std::vector<uint16_t> lower{0, 3, 1, 0, 2, 3};
         const std::vector<uint16_t> upper{2, 5, 3, 2, 4, 5};

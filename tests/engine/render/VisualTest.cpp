@@ -2,11 +2,15 @@
 #include <string>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/MeshLibrary.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Image.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "support/GlbFile.h"
 #include "support/ImageCompare.h"
 #include "support/RenderFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -150,6 +154,52 @@ TEST_F(VisualTest, AScreenshotIsThePictureDrawn) {
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->bytes(), drawn.bytes());
     EXPECT_TRUE(colourAt(*read, 64, 64, {1, 0, 0, 1}));
+}
+
+// A skinned, textured model: the bar of GlbFile.h (red below, its texture above: green at the top of the
+// picture, blue below), seen from its front. Turning its "Tip" bone a quarter about the view axis bends
+// the upper half over to one side: where it stood is sky afterwards, and beside the joint is drawn.
+TEST_F(VisualTest, ASkinnedModelBendsWithItsBone) {
+    testing_support::TempFolder content(testing_support::TempFolder::Role::AppData, "models");
+    content.write("models/Bar.glb", testing_support::SkinnedBar().file.glb());
+    engine::Image texture(2, 2);
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            uint8_t* p = texture.pixel(x, y);
+            p[0] = 20, p[1] = y == 0 ? 200 : 20, p[2] = y == 0 ? 20 : 200, p[3] = 255;
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(texture.writePng((content.path() / "models/Bar.png").string(), error)) << error;
+
+    engine::Camera& c = camera("Camera", {0, 1, 3.2f});
+    c.transform().setLocalEulerAngles({0, 180, 0});
+    c.clearColor = kSky;
+    light({20, 160, 0});
+    engine::SceneObject* o = rt.createObject("Bar");
+    auto* bar = o->addComponent<engine::SkinnedMeshRenderer>();
+    bar->mesh.name = "Bar.glb/Bar";
+    bar->createMissingBones();
+    ASSERT_TRUE(bar->bones()[1]);
+
+    const engine::Image straight = picture();
+    EXPECT_FALSE(colourAt(straight, 64, 36, kSky)) << "the upper half is not drawn";
+    EXPECT_FALSE(colourAt(straight, 64, 90, kSky)) << "the lower half is not drawn";
+    EXPECT_TRUE(colourAt(straight, 40, 64, kSky));
+    EXPECT_TRUE(colourAt(straight, 88, 64, kSky));
+    const uint8_t* top = straight.pixel(64, 36);
+    EXPECT_GT(top[1], top[2]) << "the texture's top row (green) is not at the top";
+    EXPECT_TRUE(matchesReference(straight, "skinned_straight"));
+
+    bar->bones()[1]->transform().setLocalEulerAngles({0, 0, 90});
+    const engine::Image bent = picture();
+    EXPECT_TRUE(colourAt(bent, 64, 36, kSky)) << "the upper half did not move";
+    EXPECT_FALSE(colourAt(bent, 64, 90, kSky)) << "the lower half moved";
+    const bool left = !colourAt(bent, 40, 64, kSky);
+    const bool right = !colourAt(bent, 88, 64, kSky);
+    EXPECT_NE(left, right) << "the upper half is not bent over to one side";
+    EXPECT_TRUE(matchesReference(bent, "skinned_bent"));
+    engine::MeshLibrary::forgetModels();
 }
 
 } // namespace

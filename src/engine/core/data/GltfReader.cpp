@@ -585,7 +585,8 @@ private:
 
         for (size_t v = 0; v < count; ++v) {
             mesh.positions.emplace_back(-positions.real(v, 0), positions.real(v, 1), positions.real(v, 2));
-            mesh.uvs.push_back(hadUvs ? glm::vec2(uvs.real(v, 0), uvs.real(v, 1)) : glm::vec2(0.0f));
+            // glTF's v runs down the picture; ours runs up it (v = 0 is the picture's bottom row).
+            mesh.uvs.push_back(hadUvs ? glm::vec2(uvs.real(v, 0), 1.0f - uvs.real(v, 1)) : glm::vec2(0.0f));
             if (hadJoints) {
                 mesh.joints.emplace_back(joints.whole(v, 0), joints.whole(v, 1), joints.whole(v, 2),
                                          joints.whole(v, 3));

@@ -11,7 +11,8 @@ namespace engine {
 
 // Reads glTF 2.0 model files (.glb, and .gltf with external or embedded buffers) into ModelData, in the
 // world's frame: glTF's right-handed +Y up, +Z front becomes our left-handed one by mirroring X, so a
-// model's front stays +Z and its right stays on the right; triangles are rewound to stay clockwise.
+// model's front stays +Z and its right stays on the right; triangles are rewound to stay clockwise, and
+// texture coordinates turn over to ours (v = 0 at the picture's bottom row).
 //
 // Nothing in the file is trusted: every accessor, buffer view and buffer is checked against the bytes
 // really there (count times stride inside the view, the view inside its buffer, component types and
