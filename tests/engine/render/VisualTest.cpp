@@ -202,4 +202,29 @@ TEST_F(VisualTest, ASkinnedModelBendsWithItsBone) {
     engine::MeshLibrary::forgetModels();
 }
 
+// The shipped models as a player sees them: the textured crate with its lid, and the skinned column with
+// its middle joint turned, lit from the front left.
+TEST_F(VisualTest, ShippedModels) {
+    engine::Camera& c = camera("Camera", {0, 1.6f, 5.5f});
+    c.transform().setLocalEulerAngles({8, 180, 0});
+    c.clearColor = kSky;
+    light({35, 150, 0});
+    engine::SceneObject* crate = rt.createObject("Crate");
+    crate->transform().setLocalPosition({-0.9f, 0, 0});
+    crate->transform().setLocalEulerAngles({0, 30, 0});
+    crate->addComponent<engine::MeshRenderer>()->mesh.name = "Crate.glb";
+    engine::SceneObject* column = rt.createObject("Column");
+    column->transform().setLocalPosition({0.9f, 0, 0});
+    auto* skinned = column->addComponent<engine::SkinnedMeshRenderer>();
+    skinned->mesh.name = "Column.glb/Column";
+    skinned->createMissingBones();
+    ASSERT_EQ(skinned->bones().size(), 3u);
+    skinned->bones()[1]->transform().setLocalEulerAngles({0, 0, 25});
+    const engine::Image image = picture();
+    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
+    const uint8_t* planks = image.pixel(80, 75);
+    EXPECT_GT(planks[0], planks[2]) << "the crate's planks are not brown";
+    EXPECT_TRUE(matchesReference(image, "shipped_models"));
+}
+
 } // namespace
