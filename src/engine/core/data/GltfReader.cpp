@@ -720,7 +720,8 @@ private:
                                 std::to_string(n.skin) + ", which has " + std::to_string(skin.jointCount()));
                 }
             }
-            if (!mesh.skin) {
+            // A mesh without joint indices has nothing to skin with.
+            if (!mesh.skin && !mesh.joints.empty()) {
                 mesh.skin = &skin;
             }
         }
