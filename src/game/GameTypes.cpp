@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "game/Controllers/GameController.h"
@@ -67,6 +68,7 @@ void registerGameTypes() {
     engine::Camera::staticType();
     engine::Light::staticType();
     engine::MeshRenderer::staticType();
+    engine::SkinnedMeshRenderer::staticType();
     engine::RenderStats::staticType();
     engine::Cubemap::staticType();
     engine::ParticleSystem::staticType();

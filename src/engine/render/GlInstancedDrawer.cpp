@@ -15,26 +15,31 @@ namespace {
 
 // The normal matrix is worked out per vertex: instances are scaled unevenly (grass), and the shader
 // has the matrix at hand. It feeds the lit fragment stage all it reads: the world position (for the
-// reflection) and the shadow map coordinates as well as the normal.
+// reflection), the shadow map coordinates and the texture coordinates as well as the normal.
 const char* kInstancedVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
+layout(location = 2) in vec2 aUv;
+layout(location = 5) in mat4 aModel;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vShadow;
+out vec2 vUv;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vWorld = world.xyz;
     vShadow = uShadowMatrix * world;
+    vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr GLuint kModelLocation = 2; // a matrix takes four locations: 2..5
+// A matrix takes four locations: 5..8, above the mesh's own attributes (position, normal, UV, joints
+// and weights: 0..4), which share the vertex array and must stay enabled.
+constexpr GLuint kModelLocation = 5;
 
 } // namespace
 
@@ -52,8 +57,9 @@ GlInstancedDrawer::~GlInstancedDrawer() {
 bool GlInstancedDrawer::create(const GlRenderBackend::ShaderSources& shaders, std::string& error) {
     auto build = [&](size_t kind, std::string& log) {
         Program p;
-        p.id = GlProgram::build(kInstancedVertex, shaders[kind].fragment,
-                                {{0, "aPosition"}, {1, "aNormal"}, {kModelLocation, "aModel"}}, log);
+        p.id =
+            GlProgram::build(kInstancedVertex, shaders[kind].fragment,
+                             {{0, "aPosition"}, {1, "aNormal"}, {2, "aUv"}, {kModelLocation, "aModel"}}, log);
         if (p.id) {
             p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
             p.color = glGetUniformLocation(p.id, "uColor");
@@ -68,6 +74,9 @@ bool GlInstancedDrawer::create(const GlRenderBackend::ShaderSources& shaders, st
             p.shadowBias = glGetUniformLocation(p.id, "uShadowBias");
             // Samplers read the units the backend binds each pass's textures to, set once.
             glUseProgram(p.id);
+            if (GLint texture = glGetUniformLocation(p.id, "uMainTex"); texture >= 0) {
+                glUniform1i(texture, 0);
+            }
             if (GLint reflection = glGetUniformLocation(p.id, "uReflection"); reflection >= 0) {
                 glUniform1i(reflection, GlEnvironment::kReflectionUnit);
             }

@@ -11,7 +11,7 @@
 namespace engine {
 
 // The GL backend's instanced mesh drawing (private to the backend): per shader kind a program of our
-// instanced vertex stage, which reads each instance's object-to-world matrix from attributes 2..5, and
+// instanced vertex stage, which reads each instance's object-to-world matrix from attributes 5..8, and
 // that kind's fragment stage; the matrices are streamed into one buffer of room for the most a draw
 // takes. Needs the backend's GL context to be current in every call.
 class GlInstancedDrawer {
@@ -28,9 +28,9 @@ public:
     ShaderKind effective(ShaderKind kind) const { return effective_[static_cast<size_t>(kind)]; }
 
     // Draws `count` copies of the item's index range from the mesh's vertex array `vao`, lit by the
-    // pass's light, shadow map and reflection (bound by the backend; `shadowsWork` false when the shadow
-    // map cannot be drawn). Sets its own program, blending and depth writes; the caller rebinds its
-    // program afterwards.
+    // pass's light, shadow map and reflection and the texture on unit 0 (bound by the backend; `shadowsWork`
+    // false when the shadow map cannot be drawn). Sets its own program, blending and depth writes; the caller
+    // rebinds its program afterwards.
     void draw(unsigned int vao, const DrawItem& item, const glm::mat4* models, uint32_t count,
               const glm::mat4& viewProjection, const CameraPass& pass, bool shadowsWork);
 

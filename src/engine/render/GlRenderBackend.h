@@ -30,6 +30,7 @@ public:
 
     const char* name() const override { return "gles3"; }
     uint32_t prepareMesh(const MeshData& mesh) override;
+    uint32_t prepareTexture(const Image& image, const std::string& name) override;
     void beginFrame(glm::ivec2 pixels) override;
     void beginPass(const CameraPass& pass) override;
     void draw(const DrawItem& item) override;

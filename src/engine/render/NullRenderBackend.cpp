@@ -39,6 +39,11 @@ std::string_view nameOf(const SceneObject* object) {
 
 } // namespace
 
+uint32_t NullRenderBackend::prepareTexture(const Image&, const std::string& name) {
+    textureNames_.push_back(name);
+    return static_cast<uint32_t>(textureNames_.size());
+}
+
 void NullRenderBackend::beginFrame(glm::ivec2 pixels) {
     pixels_ = pixels;
     setAside(draws_, spareDraws_);
@@ -69,6 +74,8 @@ NullRenderBackend::DrawRecord& NullRenderBackend::nextRecord() {
     r.instanceModels.clear();
     r.vertices.clear();
     r.reflectivity = 0.0f;
+    r.texture.clear();
+    r.bones.clear();
     ++totalDraws_;
     return r;
 }
@@ -101,6 +108,12 @@ void NullRenderBackend::draw(const DrawItem& item) {
     r.model = item.model;
     r.triangles = item.indexCount / 3;
     r.reflectivity = item.reflectivity;
+    if (item.texture > 0 && item.texture <= textureNames_.size()) {
+        r.texture = textureNames_[item.texture - 1];
+    }
+    if (item.bones) {
+        r.bones.assign(item.bones, item.bones + item.boneCount);
+    }
 }
 
 void NullRenderBackend::drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) {

@@ -34,6 +34,8 @@ public:
         std::vector<glm::mat4> instanceModels; // an instanced draw's matrices
         std::vector<ColoredVertex> vertices;   // the geometry of a Quads or Strip draw
         float reflectivity = 0.0f;
+        std::string texture;          // the "_MainTex" drawn; empty for none
+        std::vector<glm::mat4> bones; // a skinned draw's bone matrices
     };
     // A sky drawn in a pass of the last frame, and how many surfaces the frame had drawn before it.
     struct SkyRecord {
@@ -57,6 +59,7 @@ public:
 
     const char* name() const override { return "null"; }
     uint32_t prepareMesh(const MeshData& mesh) override;
+    uint32_t prepareTexture(const Image& image, const std::string& name) override;
     void beginFrame(glm::ivec2 pixels) override;
     void beginPass(const CameraPass& pass) override;
     void draw(const DrawItem& item) override;
@@ -83,6 +86,7 @@ public:
     const std::vector<ShadowRecord>& shadows() const { return shadows_; }
     const std::vector<BakeRecord>& bakes() const { return bakes_; }
     size_t preparedCubemaps() const { return cubemaps_.size(); }
+    size_t preparedTextures() const { return textureNames_.size(); }
 
 private:
     // The next record of this frame, reusing last frame's storage when there is some.
@@ -95,7 +99,8 @@ private:
     std::vector<CameraPass> sparePasses_;
     std::vector<SkyRecord> spareSkies_;
     std::vector<ShadowRecord> spareShadows_;
-    std::vector<std::string> spareNames_; // shadow casters' names, to be reused
+    std::vector<std::string> spareNames_;   // shadow casters' names, to be reused
+    std::vector<std::string> textureNames_; // id - 1
     std::vector<DrawRecord> draws_;
     std::vector<CameraPass> passes_;
     std::vector<SkyRecord> skies_;

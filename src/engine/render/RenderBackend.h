@@ -69,6 +69,11 @@ struct DrawItem {
     const SceneObject* object = nullptr; // whose surface it is, for records and diagnostics; valid during
                                          // the frame only
     float reflectivity = 0.0f;           // the material's "_Reflectivity", 0..1, when the pass reflects
+    uint32_t texture = 0;                // what prepareTexture returned for "_MainTex"; 0: none (white)
+    // GPU skinning: the bone matrices (mesh space at bind to mesh space now) the mesh's joint indices
+    // name; null for an unskinned draw. The renderer keeps them alive until the frame ends.
+    const glm::mat4* bones = nullptr;
+    uint32_t boneCount = 0;
 };
 
 // A vertex built on the CPU for one pass (particles, trails): world position and colour.
@@ -101,6 +106,15 @@ public:
     virtual const char* name() const = 0;
     // Makes a CPU mesh drawable; the id stays valid for the backend's life. Allocates.
     virtual uint32_t prepareMesh(const MeshData& mesh) = 0;
+    // Makes a picture drawable as a texture (named for records); the id (never 0) stays valid for the
+    // backend's life. Allocates. A backend without textures answers 0, drawn as white.
+    virtual uint32_t prepareTexture(const Image& image, const std::string& name) {
+        (void)image;
+        (void)name;
+        return 0;
+    }
+    // The most bones a skinned draw may have.
+    static constexpr uint32_t maxBones = 64;
     // A frame of `pixels` (drawable size).
     virtual void beginFrame(glm::ivec2 pixels) = 0;
     virtual void beginPass(const CameraPass& pass) = 0;

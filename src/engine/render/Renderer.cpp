@@ -14,6 +14,7 @@
 #include "engine/core/base/Contract.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/Files.h"
 #include "engine/core/data/MeshData.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Cubemap.h"
@@ -98,6 +99,7 @@ Renderer& Renderer::of(Runtime& runtime) {
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
     meshes_.clear();
+    textures_.clear();
 }
 
 NullRenderBackend* Renderer::nullBackend() {
@@ -194,6 +196,35 @@ uint32_t Renderer::meshId(const std::shared_ptr<const MeshData>& mesh) {
         it = meshes_.emplace(mesh.get(), std::make_pair(mesh, backend_->prepareMesh(*mesh))).first;
     }
     return it->second.second;
+}
+
+bool Renderer::textureId(const Material& material, uint32_t& id) {
+    id = 0;
+    const std::string& name = material.texture("_MainTex");
+    if (name.empty()) {
+        return true;
+    }
+    auto it = textures_.find(name);
+    if (it == textures_.end()) {
+        std::string error = "the name is not a plain relative file name";
+        std::optional<Image> image;
+        if (AssetName::wellFormed(name)) {
+            image = Image::readPng((Files::appDataPath() / name).string(), error);
+        }
+        std::optional<uint32_t> made;
+        if (image) {
+            made = backend_->prepareTexture(*image, name);
+        } else {
+            Log::error("Render: texture '" + name + "' of material '" + material.name() +
+                       "' cannot be read (" + error + "); its surfaces are drawn in the error colour");
+        }
+        it = textures_.emplace(name, made).first;
+    }
+    if (!it->second) {
+        return false;
+    }
+    id = *it->second;
+    return true;
 }
 
 ShaderKind Renderer::shaderFor(const Material* material, const MeshRenderer& renderer) {
@@ -340,6 +371,12 @@ void Renderer::queueEffects(LayerSet mask, const CameraPass& pass, size_t& order
         q.item.firstIndex = r.firstIndex;
         q.item.indexCount = r.indexCount;
         q.item.shader = r.material ? materialShader(*r.material) : ShaderKind::Fallback;
+        if (q.item.shader != ShaderKind::Fallback && !textureId(*r.material, q.item.texture)) {
+            q.item.shader = ShaderKind::Fallback;
+        }
+        if (q.item.shader == ShaderKind::Fallback) {
+            q.item.texture = 0;
+        }
         q.item.color = q.item.shader == ShaderKind::Fallback ? kErrorColor : r.material->color("_Color");
         q.item.queue = r.material ? r.material->renderQueue() : RenderQueue::Opaque;
         q.item.material = r.material;
@@ -559,35 +596,44 @@ void Renderer::queueSurfaces(LayerSet mask, const CameraPass& pass) {
         if (!mesh || mesh->indices.empty()) {
             continue;
         }
-        const Material* material = r->drawnMaterial();
+        const Material* own = r->drawnMaterial();
         Queued q;
         q.item.mesh = meshId(mesh);
         q.item.meshData = mesh.get();
         q.item.model = r->transform().localToWorld();
-        q.item.shader = shaderFor(material, *r);
-        q.item.color = q.item.shader == ShaderKind::Fallback ? kErrorColor : material->color("_Color");
-        q.item.queue = material ? material->renderQueue() : RenderQueue::Opaque;
-        q.item.material = material;
         q.item.object = &r->sceneObject();
-        if (pass.reflection && q.item.shader == ShaderKind::Lit) {
-            q.item.reflectivity =
-                std::clamp(material->floatValue("_Reflectivity", kDefaultReflectivity), 0.0f, 1.0f);
-        }
-        q.castsShadow = r->castShadows && q.item.queue == RenderQueue::Opaque;
+        q.item.bones = r->boneMatrices(q.item.boneCount);
         const glm::vec4 centre = pass.view * glm::vec4(glm::vec3(q.item.model[3]), 1.0f);
         q.depth = centre.z;
-        auto& list = q.item.queue == RenderQueue::Transparent ? transparent_ : opaque_;
-        if (mesh->submeshes.empty()) {
-            q.item.firstIndex = 0;
-            q.item.indexCount = static_cast<uint32_t>(mesh->indices.size());
+        // Each submesh with the renderer's material, else the model's own for it.
+        const auto queue = [&](uint32_t firstIndex, uint32_t indexCount, const Material* modelMaterial) {
+            const Material* material = own ? own : modelMaterial;
+            q.item.firstIndex = firstIndex;
+            q.item.indexCount = indexCount;
+            q.item.shader = r->drawsMissingModel() ? ShaderKind::Fallback : shaderFor(material, *r);
+            if (q.item.shader != ShaderKind::Fallback && !textureId(*material, q.item.texture)) {
+                q.item.shader = ShaderKind::Fallback;
+            }
+            if (q.item.shader == ShaderKind::Fallback) {
+                q.item.texture = 0;
+            }
+            q.item.color = q.item.shader == ShaderKind::Fallback ? kErrorColor : material->color("_Color");
+            q.item.queue = material ? material->renderQueue() : RenderQueue::Opaque;
+            q.item.material = material;
+            q.item.reflectivity = 0.0f;
+            if (pass.reflection && q.item.shader == ShaderKind::Lit) {
+                q.item.reflectivity =
+                    std::clamp(material->floatValue("_Reflectivity", kDefaultReflectivity), 0.0f, 1.0f);
+            }
+            q.castsShadow = r->castShadows && q.item.queue == RenderQueue::Opaque;
             q.order = ++order;
-            list.push_back(q);
+            (q.item.queue == RenderQueue::Transparent ? transparent_ : opaque_).push_back(q);
+        };
+        if (mesh->submeshes.empty()) {
+            queue(0, static_cast<uint32_t>(mesh->indices.size()), nullptr);
         } else {
             for (const MeshData::Submesh& s : mesh->submeshes) {
-                q.item.firstIndex = s.firstIndex;
-                q.item.indexCount = s.indexCount;
-                q.order = ++order;
-                list.push_back(q);
+                queue(s.firstIndex, s.indexCount, s.material);
             }
         }
     }

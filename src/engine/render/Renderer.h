@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -146,6 +147,9 @@ private:
     // The shader to draw a material with; an unknown name is logged once per material and falls back.
     ShaderKind shaderFor(const Material* material, const MeshRenderer& renderer);
     uint32_t meshId(const std::shared_ptr<const MeshData>& mesh);
+    // The backend's id of a material's "_MainTex" (0 for none); false when the picture cannot be read
+    // (logged once per name), and the surface is drawn in the error colour.
+    bool textureId(const Material& material, uint32_t& id);
 
     Runtime& runtime_;
     std::unique_ptr<RenderBackend> backend_;
@@ -157,6 +161,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::map<const MeshData*, std::pair<std::shared_ptr<const MeshData>, uint32_t>> meshes_;
     std::set<std::string> reportedShaders_; // "<material>/<shader>" already logged
+    std::map<std::string, std::optional<uint32_t>, std::less<>> textures_; // by name; none: unreadable
     std::set<const MeshRenderer*> reportedMissingMaterial_;
     std::set<const Material*> reportedSkies_;                         // skyboxes that are no sky
     std::map<const Cubemap*, std::pair<int32_t, uint32_t>> cubemaps_; // size and backend id
