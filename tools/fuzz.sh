@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses (fuzz preset: clang, address and undefined sanitizers) and runs each for
 # a bounded time, one after the other:
-#   ./tools/fuzz.sh [SECONDS [HARNESS...]]     SECONDS per harness (default 30); harnesses: models scenes saves
+#   ./tools/fuzz.sh [SECONDS [HARNESS...]]     SECONDS per harness (default 30); harnesses: models scenes
+#                                              saves gltf
 # The corpus grows in build/fuzz/corpus/<harness> and is kept between runs; seeds come from the shipped
-# assets and from fuzz_seeds (model files and saves written by the game's own writers). A crash, leak,
+# assets, from fuzz_seeds (model files and saves written by the game's own writers) and, for gltf, from
+# tools/models/make_models.py (the shipped models as .glb and as .gltf with embedded buffers). A crash, leak,
 # timeout or broken round trip stops the run with the input in build/fuzz/findings/<harness>/; replay it
 # with build/fuzz/fuzz/fuzz_<harness> FILE.
 set -euo pipefail
@@ -12,7 +14,7 @@ seconds="${1:-30}"
 shift || true
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-    harnesses=(models scenes saves)
+    harnesses=(models scenes saves gltf)
 fi
 
 ./setup.sh fuzz
@@ -21,11 +23,12 @@ cmake --build --preset fuzz
 out=build/fuzz
 rm -rf "$out/seeds"
 "$out/fuzz/fuzz_seeds" "$out/seeds"
+python3 tools/models/make_models.py --seeds "$out/seeds/gltf" >/dev/null
 
 # The JSON harnesses get the format's tokens and keys as a dictionary.
 options_of() {
     case "$1" in
-        models | scenes) echo "-dict=fuzz/json.dict" ;;
+        models | scenes | gltf) echo "-dict=fuzz/json.dict" ;;
     esac
 }
 
@@ -34,7 +37,8 @@ seeds_of() {
         models) echo "$out/seeds/models assets/data" ;;
         scenes) echo "assets/scenes assets/templates" ;;
         saves) echo "$out/seeds/saves" ;;
-        *) echo "fuzz: unknown harness '$1' (models, scenes, saves)" >&2; exit 2 ;;
+        gltf) echo "$out/seeds/gltf assets/models" ;;
+        *) echo "fuzz: unknown harness '$1' (models, scenes, saves, gltf)" >&2; exit 2 ;;
     esac
 }
 

@@ -9,7 +9,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
@@ -17,6 +20,7 @@
 #include "game/Effects/CopyTransform.h"
 #include "game/Effects/FaceCamera.h"
 #include "game/Effects/FollowCameraPosition.h"
+#include "game/Effects/GrassRenderer.h"
 #include "game/Effects/LocalMoveFx.h"
 #include "game/Effects/MaterialBlink.h"
 #include "game/Effects/MaterialColor.h"
@@ -64,8 +68,11 @@ void registerGameTypes() {
     engine::Camera::staticType();
     engine::Light::staticType();
     engine::MeshRenderer::staticType();
+    engine::SkinnedMeshRenderer::staticType();
     engine::RenderStats::staticType();
     engine::Cubemap::staticType();
+    engine::ParticleSystem::staticType();
+    engine::TrailRenderer::staticType();
     // sky, material effects and transform helpers
     Effects::SkySetter::staticType();
     Effects::MaterialBlink::staticType();
@@ -105,6 +112,8 @@ void registerGameTypes() {
     Gameplay::MovingSphere::staticType();
     Gameplay::DragSteering::staticType();
     Gameplay::MovingPlatform::staticType();
+    // effects
+    Effects::GrassRenderer::staticType();
 }
 
 } // namespace game

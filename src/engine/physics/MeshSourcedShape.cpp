@@ -12,7 +12,7 @@ void MeshSourcedShape::describe(TypeBuilder<MeshSourcedShape>& t) {
 
 void MeshSourcedShape::setMeshName(const AssetRef<AssetKind::Mesh>& name) {
     meshName_ = name;
-    mesh_ = name.empty() ? nullptr : MeshLibrary::builtIn(name.name);
+    mesh_ = name.empty() ? nullptr : MeshLibrary::find(name.name);
     if (!name.empty() && !mesh_) {
         Log::warning("Physics: no mesh named '" + name.name + "' for the " + typeInfo().name() + " of '" +
                      sceneObject().name() + "'");

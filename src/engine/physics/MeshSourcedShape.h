@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// A collider whose form comes from a mesh: named (`mesh`, resolved through MeshLibrary::builtIn) or
+// A collider whose form comes from a mesh: named (`mesh`, resolved through MeshLibrary::find) or
 // given in code (setMesh). Without a mesh the collider takes no part, logged once. MeshShape and
 // HullShape differ only in what the layer builds from the mesh.
 // Field table (scene data): mesh.

@@ -262,6 +262,12 @@ void GlEnvironment::drawShadowCaster(GLuint vao, const glm::mat4& model, uint32_
     glBindVertexArray(0);
 }
 
+void GlEnvironment::resumeShadows() const {
+    if (shadowProgram_) {
+        glUseProgram(shadowProgram_);
+    }
+}
+
 void GlEnvironment::endShadows() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -38,6 +38,8 @@ public:
     // Draws casters into the shadow map (made or resized to the pass's resolution).
     void beginShadows(const ShadowPass& pass);
     void drawShadowCaster(GLuint vao, const glm::mat4& model, uint32_t firstIndex, uint32_t indexCount);
+    // Makes the caster program current again, after a caster drawn with another (a skinned one).
+    void resumeShadows() const;
     void endShadows();
     // World to the shadow map's 0..1 texture and depth coordinates.
     static glm::mat4 shadowTextureMatrix(const ShadowPass& pass);

@@ -12,7 +12,10 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/MeshData.h"
+#include "engine/render/GlDynamicDrawer.h"
 #include "engine/render/GlEnvironment.h"
+#include "engine/render/GlInstancedDrawer.h"
+#include "engine/render/GlSkinning.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -22,6 +25,7 @@ namespace {
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
@@ -29,11 +33,13 @@ uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vShadow;
+out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vNormal = uNormalMatrix * aNormal;
     vWorld = world.xyz;
     vShadow = uShadowMatrix * world;
+    vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -47,7 +53,9 @@ precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vShadow;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform sampler2D uMainTex;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -78,32 +86,45 @@ float lightReaching() {
 void main() {
     vec3 n = normalize(vNormal);
     float facing = max(dot(n, -uLightDirection), 0.0);
-    vec3 colour = uColor.rgb * (uAmbient + uLightColor * facing * lightReaching());
+    vec4 base = uColor * texture(uMainTex, vUv);
+    vec3 colour = base.rgb * (uAmbient + uLightColor * facing * lightReaching());
     if (uReflectivity > 0.0) {
         vec3 view = normalize(vWorld - uCameraPosition);
         float grazing = pow(1.0 - max(dot(-view, n), 0.0), 5.0);
         float amount = clamp(uReflectivity + (1.0 - uReflectivity) * uReflectivity * grazing, 0.0, 1.0);
         colour = mix(colour, texture(uReflection, reflect(view, n)).rgb, amount);
     }
-    oColor = vec4(colour, uColor.a);
+    oColor = vec4(colour, base.a);
+}
+)";
+
+// Depth only: skinned shadow casters pair it with the skinning vertex stage.
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {
 }
 )";
 
 const char* kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+out vec2 vUv;
 void main() {
+    vUv = aUv;
     gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kFlatFragment = R"(#version 300 es
 precision mediump float;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform sampler2D uMainTex;
 out vec4 oColor;
 void main() {
-    oColor = uColor;
+    oColor = uColor * texture(uMainTex, vUv);
 }
 )";
 
@@ -124,6 +145,8 @@ struct Program {
     GLint shadowStrength = -1;
     GLint shadowTexel = -1;
     GLint shadowBias = -1;
+    GLint mainTex = -1;
+    GLint bones = -1; // skinned variants only
 };
 
 struct Mesh {
@@ -169,6 +192,9 @@ Program buildProgram(const GlRenderBackend::ShaderSource& source, std::string& l
     glAttachShader(id, fs);
     glBindAttribLocation(id, 0, "aPosition");
     glBindAttribLocation(id, 1, "aNormal");
+    glBindAttribLocation(id, 2, "aUv");
+    glBindAttribLocation(id, 3, "aJoints");
+    glBindAttribLocation(id, 4, "aWeights");
     glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -199,8 +225,14 @@ Program buildProgram(const GlRenderBackend::ShaderSource& source, std::string& l
     p.shadowStrength = glGetUniformLocation(id, "uShadowStrength");
     p.shadowTexel = glGetUniformLocation(id, "uShadowTexel");
     p.shadowBias = glGetUniformLocation(id, "uShadowBias");
-    // Samplers read fixed units, set once.
+    p.mainTex = glGetUniformLocation(id, "uMainTex");
+    p.bones = glGetUniformLocation(id, "uBones");
+    // Samplers read fixed units, set once: the surface's texture 0, the reflection and the shadow map
+    // the environment's.
     glUseProgram(id);
+    if (p.mainTex >= 0) {
+        glUniform1i(p.mainTex, 0);
+    }
     if (GLint reflection = glGetUniformLocation(id, "uReflection"); reflection >= 0) {
         glUniform1i(reflection, GlEnvironment::kReflectionUnit);
     }
@@ -219,6 +251,14 @@ struct GlRenderBackend::State {
                                                       ShaderKind::Fallback};
     GlEnvironment environment;
     std::vector<Mesh> meshes;
+    // Each kind's skinned variant (the skinning vertex stage with the kind's fragment stage); a kind
+    // whose variant does not build draws its skinned meshes unskinned.
+    std::array<Program, shaderKindCount> skinned{};
+    Program skinnedCaster; // skinned shadow casters; without it they cast in their bind pose
+    glm::mat4 shadowViewProjection{1.0f};
+    std::vector<GLuint> textures; // texture id - 1
+    GLuint white = 0;             // drawn when a surface has no texture
+    GlSkinning::BoneRows boneRows{};
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depth = 0;
@@ -230,6 +270,8 @@ struct GlRenderBackend::State {
     CameraPass pass;
     glm::mat4 viewProjection{1.0f};
     const Program* bound = nullptr;
+    GlInstancedDrawer instanced;
+    GlDynamicDrawer dynamic;
 
     // What every pass starts from: back faces culled (front faces flip in mirrored cube faces), depth
     // tested and written, no blending.
@@ -306,9 +348,37 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, con
             state->effective[i] = ShaderKind::Fallback;
         }
     }
+    for (size_t i = 0; i < shaderKindCount; ++i) {
+        const auto kind = static_cast<ShaderKind>(i);
+        if (kind == ShaderKind::Sky) {
+            continue; // the sky is no surface: nothing skinned is drawn with it
+        }
+        const size_t fragmentOf = static_cast<size_t>(state->effective[i]);
+        state->skinned[i] = buildProgram({GlSkinning::vertexShader(), shaders[fragmentOf].fragment}, log);
+        if (!state->skinned[i].id) {
+            Log::error(std::string("Render: the skinned variant of shader '") + shaderName(kind) +
+                       "' does not compile (" + log + "); skinned meshes are drawn unskinned");
+        }
+    }
+    state->skinnedCaster = buildProgram({GlSkinning::vertexShader(), kDepthFragment}, log);
+    if (!state->skinnedCaster.id) {
+        Log::error("Render: the skinned shadow caster program does not compile (" + log +
+                   "); skinned meshes cast their shadows unbent");
+    }
+    // One white texel, so untextured surfaces sample their colour unchanged.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &state->white);
+    glBindTexture(GL_TEXTURE_2D, state->white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     if (!state->environment.create(log)) {
         Log::error("Render: the shadow shader does not compile (" + log +
                    "); surfaces are drawn without shadows");
+    }
+    if (!state->instanced.create(shaders, error) || !state->dynamic.create(error)) {
+        return nullptr;
     }
     Log::info(std::string("Render: ") + version + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -330,6 +400,18 @@ GlRenderBackend::~GlRenderBackend() {
             glDeleteProgram(state_->programs[i].id);
         }
     }
+    for (const Program& p : state_->skinned) {
+        if (p.id) {
+            glDeleteProgram(p.id);
+        }
+    }
+    if (state_->skinnedCaster.id) {
+        glDeleteProgram(state_->skinnedCaster.id);
+    }
+    if (!state_->textures.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(state_->textures.size()), state_->textures.data());
+    }
+    glDeleteTextures(1, &state_->white);
     if (state_->framebuffer) {
         glDeleteFramebuffers(1, &state_->framebuffer);
         glDeleteRenderbuffers(1, &state_->colour);
@@ -342,13 +424,25 @@ ShaderKind GlRenderBackend::effectiveShader(ShaderKind kind) const {
 }
 
 uint32_t GlRenderBackend::prepareMesh(const MeshData& data) {
-    // Interleaved position and normal; a mesh without normals gets "up" (it is meant to be unlit).
+    // Interleaved position, normal and UV, then joints and weights for a skinned mesh. A mesh without
+    // normals gets "up" (it is meant to be unlit); one without UVs samples its texture's corner.
+    const bool skinned =
+        data.joints.size() == data.positions.size() && data.weights.size() == data.positions.size();
+    const size_t floats = skinned ? 16 : 8;
     std::vector<float> vertices;
-    vertices.reserve(data.positions.size() * 6);
+    vertices.reserve(data.positions.size() * floats);
     for (size_t i = 0; i < data.positions.size(); ++i) {
         const glm::vec3& p = data.positions[i];
         const glm::vec3 n = i < data.normals.size() ? data.normals[i] : glm::vec3(0, 1, 0);
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        const glm::vec2 uv = i < data.uvs.size() ? data.uvs[i] : glm::vec2(0.0f);
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        if (skinned) {
+            const glm::u16vec4& j = data.joints[i];
+            const glm::vec4& w = data.weights[i];
+            vertices.insert(vertices.end(),
+                            {static_cast<float>(j.x), static_cast<float>(j.y), static_cast<float>(j.z),
+                             static_cast<float>(j.w), w.x, w.y, w.z, w.w});
+        }
     }
     Mesh m;
     glGenVertexArrays(1, &m.vao);
@@ -361,14 +455,50 @@ uint32_t GlRenderBackend::prepareMesh(const MeshData& data) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    const auto stride = static_cast<GLsizei>(floats * sizeof(float));
+    const auto attribute = [stride](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+    };
+    attribute(0, 3, 0);
+    attribute(1, 3, 3);
+    attribute(2, 2, 6);
+    if (skinned) {
+        attribute(3, 4, 8);
+        attribute(4, 4, 12);
+    } else {
+        // A skinned program drawing an unskinned mesh sees every vertex on bone 0 with full weight.
+        glVertexAttrib4f(3, 0, 0, 0, 0);
+        glVertexAttrib4f(4, 1, 0, 0, 0);
+    }
     glBindVertexArray(0);
     state_->meshes.push_back(m);
     return static_cast<uint32_t>(state_->meshes.size() - 1);
+}
+
+uint32_t GlRenderBackend::prepareTexture(const Image& image, const std::string&) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    // A picture's top row is at v = 1, as the meshes' UVs expect: GL takes the first row given as v = 0.
+    const size_t stride = static_cast<size_t>(image.width()) * 4;
+    std::vector<uint8_t> rows(image.bytes().size());
+    for (int y = 0; y < image.height(); ++y) {
+        std::copy_n(image.bytes().data() + static_cast<size_t>(image.height() - 1 - y) * stride, stride,
+                    rows.data() + static_cast<size_t>(y) * stride);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rows.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    state_->textures.push_back(id);
+    return static_cast<uint32_t>(state_->textures.size());
 }
 
 void GlRenderBackend::beginFrame(glm::ivec2 pixels) {
@@ -423,7 +553,9 @@ void GlRenderBackend::draw(const DrawItem& item) {
     if (item.mesh >= s.meshes.size()) {
         return;
     }
-    const Program& p = s.programs[static_cast<size_t>(item.shader)];
+    const Program& skinnedProgram = s.skinned[static_cast<size_t>(item.shader)];
+    const bool skin = item.bones && item.boneCount > 0 && skinnedProgram.id;
+    const Program& p = skin ? skinnedProgram : s.programs[static_cast<size_t>(item.shader)];
     if (&p != s.bound) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
@@ -443,6 +575,14 @@ void GlRenderBackend::draw(const DrawItem& item) {
             glUniform3f(p.cameraPosition, s.pass.position.x, s.pass.position.y, s.pass.position.z);
         }
         s.bound = &p;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    const bool textured = item.texture > 0 && item.texture <= s.textures.size();
+    glBindTexture(GL_TEXTURE_2D, textured ? s.textures[item.texture - 1] : s.white);
+    if (skin) {
+        const uint32_t bones = GlSkinning::pack(item.bones, item.boneCount, s.boneRows);
+        glUniform4fv(p.bones, static_cast<GLsizei>(bones * GlSkinning::rowsPerBone),
+                     glm::value_ptr(s.boneRows[0]));
     }
     const bool blend = item.queue == RenderQueue::Transparent;
     if (blend) {
@@ -469,6 +609,25 @@ void GlRenderBackend::draw(const DrawItem& item) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
     glBindVertexArray(0);
+}
+
+void GlRenderBackend::drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) {
+    State& s = *state_;
+    if (item.mesh >= s.meshes.size()) {
+        return;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    const bool textured = item.texture > 0 && item.texture <= s.textures.size();
+    glBindTexture(GL_TEXTURE_2D, textured ? s.textures[item.texture - 1] : s.white);
+    s.instanced.draw(s.meshes[item.mesh].vao, item, models, count, s.viewProjection, s.pass,
+                     s.environment.shadowsWork());
+    s.bound = nullptr;
+}
+
+void GlRenderBackend::drawDynamic(const DynamicDraw& item) {
+    State& s = *state_;
+    s.dynamic.draw(item, s.viewProjection);
+    s.bound = nullptr;
 }
 
 void GlRenderBackend::endFrame() {
@@ -580,15 +739,33 @@ void GlRenderBackend::endCubemap(uint32_t) {
 void GlRenderBackend::beginShadows(const ShadowPass& pass) {
     State& s = *state_;
     s.passState(false);
+    s.shadowViewProjection = pass.viewProjection;
     s.environment.beginShadows(pass);
     s.bound = nullptr;
 }
 
 void GlRenderBackend::drawShadowCaster(const DrawItem& item) {
     State& s = *state_;
-    if (item.mesh < s.meshes.size()) {
-        s.environment.drawShadowCaster(s.meshes[item.mesh].vao, item.model, item.firstIndex, item.indexCount);
+    if (item.mesh >= s.meshes.size()) {
+        return;
     }
+    const Program& p = s.skinnedCaster;
+    if (item.bones && item.boneCount > 0 && p.id && s.environment.shadowsWork()) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(s.shadowViewProjection));
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        const uint32_t bones = GlSkinning::pack(item.bones, item.boneCount, s.boneRows);
+        glUniform4fv(p.bones, static_cast<GLsizei>(bones * GlSkinning::rowsPerBone),
+                     glm::value_ptr(s.boneRows[0]));
+        glBindVertexArray(s.meshes[item.mesh].vao);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+        glBindVertexArray(0);
+        s.environment.resumeShadows();
+        return;
+    }
+    s.environment.drawShadowCaster(s.meshes[item.mesh].vao, item.model, item.firstIndex, item.indexCount);
 }
 
 void GlRenderBackend::endShadows() {

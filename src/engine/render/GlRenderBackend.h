@@ -30,9 +30,12 @@ public:
 
     const char* name() const override { return "gles3"; }
     uint32_t prepareMesh(const MeshData& mesh) override;
+    uint32_t prepareTexture(const Image& image, const std::string& name) override;
     void beginFrame(glm::ivec2 pixels) override;
     void beginPass(const CameraPass& pass) override;
     void draw(const DrawItem& item) override;
+    void drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) override;
+    void drawDynamic(const DynamicDraw& item) override;
     void endFrame() override;
     void drawSky(const SkyItem& sky) override;
     uint32_t prepareCubemap(const Cubemap& cubemap, int32_t size) override;

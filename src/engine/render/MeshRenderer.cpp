@@ -40,8 +40,12 @@ void MeshRenderer::resolve() const {
     }
     resolvedOnce_ = true;
     resolvedName_ = mesh.name;
-    resolved_ = mesh.name.empty() ? nullptr : MeshLibrary::builtIn(mesh.name);
-    if (!resolved_) {
+    resolved_ = mesh.name.empty() ? nullptr : MeshLibrary::find(mesh.name);
+    missingModel_ = !resolved_ && MeshLibrary::isModelName(mesh.name);
+    if (missingModel_) {
+        // MeshLibrary has said why, naming the file.
+        resolved_ = MeshLibrary::missing();
+    } else if (!resolved_) {
         Log::error("Render: the mesh renderer of '" + sceneObject().name() + "' names no mesh" +
                    (mesh.name.empty() ? "" : " called '" + mesh.name + "'") + "; it draws nothing");
     }
@@ -50,6 +54,11 @@ void MeshRenderer::resolve() const {
 const MeshData* MeshRenderer::meshData() const {
     resolve();
     return resolved_.get();
+}
+
+bool MeshRenderer::drawsMissingModel() const {
+    resolve();
+    return missingModel_;
 }
 
 const std::shared_ptr<const MeshData>& MeshRenderer::meshShared() const {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/mat4x4.hpp>
+
 #include "engine/core/data/MeshData.h"
 #include "engine/core/objects/AssetName.h"
 #include "engine/core/objects/Component.h"
@@ -10,9 +12,10 @@
 
 namespace engine {
 
-// Draws a mesh at its object's transform with a material. The mesh is named (a built-in of MeshLibrary);
-// the material is a shared data asset. Changing the shared material changes every renderer that uses it;
-// materialInstance() gives this renderer a copy of its own to change instead.
+// Draws a mesh at its object's transform with a material. The mesh is named (a built-in of MeshLibrary or
+// a model file's mesh); the material is a shared data asset. Changing the shared material changes every
+// renderer that uses it; materialInstance() gives this renderer a copy of its own to change instead.
+// Without a material, a model file's mesh is drawn with the model's own material for each submesh.
 class MeshRenderer : public Component {
     ENGINE_TYPE(MeshRenderer, Component)
 
@@ -29,8 +32,19 @@ public:
     Material* materialInstance();
     bool hasMaterialInstance() const { return instance_ != nullptr; }
 
-    // The mesh `mesh` names; null (logged once per name) when it names none.
+    // The mesh `mesh` names; null (logged once per name) when it names none. A model file that cannot be
+    // read gives the small "Missing" cube instead (see drawsMissingModel).
     const MeshData* meshData() const;
+    // True when `mesh` names a model file's mesh that cannot be had: the renderer draws MeshLibrary's
+    // "Missing" cube in the error colour, so the fault is seen.
+    bool drawsMissingModel() const;
+    // The bone matrices of this frame for GPU skinning, each taking a point of the mesh's space at its
+    // bind pose to the mesh's space now; null (and `count` 0) for an unskinned renderer. Valid until the
+    // renderer changes or the next frame.
+    virtual const glm::mat4* boneMatrices(uint32_t& count) const {
+        count = 0;
+        return nullptr;
+    }
     // Keeps the resolved mesh alive while the renderer draws it.
     const std::shared_ptr<const MeshData>& meshShared() const;
 
@@ -46,6 +60,7 @@ private:
     mutable std::shared_ptr<const MeshData> resolved_;
     mutable std::string resolvedName_;
     mutable bool resolvedOnce_ = false;
+    mutable bool missingModel_ = false;
 };
 
 } // namespace engine

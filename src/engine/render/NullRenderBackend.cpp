@@ -2,6 +2,7 @@
 
 #include "engine/core/data/MeshData.h"
 #include "engine/core/objects/Cubemap.h"
+#include "engine/core/objects/SceneObject.h"
 
 namespace engine {
 
@@ -10,12 +11,48 @@ uint32_t NullRenderBackend::prepareMesh(const MeshData& mesh) {
     return static_cast<uint32_t>(meshNames_.size() - 1);
 }
 
+namespace {
+
+// Moves every record of `from` to the end of `spare` (moving keeps their strings' and buffers' room), the
+// first last, so the next frame's first record is this frame's first: a steady frame finds the room each
+// record needs where it left it.
+template <class T> void setAside(std::vector<T>& from, std::vector<T>& spare) {
+    for (auto it = from.rbegin(); it != from.rend(); ++it) {
+        spare.push_back(std::move(*it));
+    }
+    from.clear();
+}
+
+// A record to fill: a spare one when there is one.
+template <class T> T& reuse(std::vector<T>& into, std::vector<T>& spare) {
+    if (spare.empty()) {
+        return into.emplace_back();
+    }
+    into.push_back(std::move(spare.back()));
+    spare.pop_back();
+    return into.back();
+}
+
+std::string_view nameOf(const SceneObject* object) {
+    return object ? std::string_view(object->name()) : std::string_view();
+}
+
+} // namespace
+
+uint32_t NullRenderBackend::prepareTexture(const Image&, const std::string& name) {
+    textureNames_.push_back(name);
+    return static_cast<uint32_t>(textureNames_.size());
+}
+
 void NullRenderBackend::beginFrame(glm::ivec2 pixels) {
     pixels_ = pixels;
-    draws_.clear();
-    passes_.clear();
-    skies_.clear();
-    shadows_.clear();
+    setAside(draws_, spareDraws_);
+    setAside(passes_, sparePasses_);
+    setAside(skies_, spareSkies_);
+    for (ShadowRecord& shadow : shadows_) {
+        setAside(shadow.casters, spareNames_);
+    }
+    setAside(shadows_, spareShadows_);
     ++frames_;
 }
 
@@ -24,30 +61,89 @@ void NullRenderBackend::beginPass(const CameraPass& pass) {
         bakes_.back().faces.push_back(pass);
         return;
     }
-    passes_.push_back(pass);
+    reuse(passes_, sparePasses_) = pass;
+}
+
+NullRenderBackend::DrawRecord& NullRenderBackend::nextRecord() {
+    DrawRecord& r = reuse(draws_, spareDraws_);
+    const CameraPass& pass = passes_.back();
+    r.camera = pass.cameraName;
+    r.view = pass.view;
+    r.projection = pass.projection;
+    r.instances = 1;
+    r.instanceModels.clear();
+    r.vertices.clear();
+    r.reflectivity = 0.0f;
+    r.texture.clear();
+    r.bones.clear();
+    ++totalDraws_;
+    return r;
+}
+
+bool NullRenderBackend::bakeDraw(const SceneObject* object) {
+    if (baking_ < 0) {
+        return false;
+    }
+    ++totalDraws_;
+    bakes_.back().objects.emplace_back(nameOf(object));
+    return true;
 }
 
 void NullRenderBackend::draw(const DrawItem& item) {
-    ++totalDraws_;
-    if (baking_ >= 0) {
-        bakes_.back().objects.push_back(item.objectName);
+    if (bakeDraw(item.object)) {
         return;
     }
-    const CameraPass& pass = passes_.back();
-    DrawRecord r;
-    r.camera = pass.cameraName;
-    r.object = item.objectName;
-    r.mesh = item.mesh < meshNames_.size() ? meshNames_[item.mesh] : std::string();
-    r.material = item.material ? item.material->name() : std::string();
+    DrawRecord& r = nextRecord();
+    r.kind = DrawKind::Mesh;
+    r.object = nameOf(item.object);
+    if (item.mesh < meshNames_.size()) {
+        r.mesh = meshNames_[item.mesh];
+    } else {
+        r.mesh.clear();
+    }
+    r.material = item.material ? std::string_view(item.material->name()) : std::string_view();
     r.shader = item.shader;
     r.queue = item.queue;
     r.color = item.color;
     r.model = item.model;
-    r.view = pass.view;
-    r.projection = pass.projection;
     r.triangles = item.indexCount / 3;
     r.reflectivity = item.reflectivity;
-    draws_.push_back(std::move(r));
+    if (item.texture > 0 && item.texture <= textureNames_.size()) {
+        r.texture = textureNames_[item.texture - 1];
+    }
+    if (item.bones) {
+        r.bones.assign(item.bones, item.bones + item.boneCount);
+    }
+}
+
+void NullRenderBackend::drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) {
+    if (bakeDraw(item.object)) {
+        return;
+    }
+    draw(item);
+    DrawRecord& r = draws_.back();
+    r.kind = DrawKind::Instanced;
+    r.instances = count;
+    r.triangles = item.indexCount / 3 * count;
+    r.instanceModels.assign(models, models + count);
+}
+
+void NullRenderBackend::drawDynamic(const DynamicDraw& item) {
+    if (bakeDraw(item.object)) {
+        return;
+    }
+    DrawRecord& r = nextRecord();
+    r.kind = item.shape == DynamicShape::Quads ? DrawKind::Quads : DrawKind::Strip;
+    r.object = nameOf(item.object);
+    r.mesh.clear();
+    r.material = item.material ? std::string_view(item.material->name()) : std::string_view();
+    r.shader = ShaderKind::Unlit;
+    r.queue = item.queue;
+    r.color = item.tint;
+    r.model = glm::mat4(1.0f);
+    r.triangles = item.shape == DynamicShape::Quads ? item.vertexCount / 4 * 2
+                                                    : (item.vertexCount >= 3 ? item.vertexCount - 2 : 0);
+    r.vertices.assign(item.vertices, item.vertices + item.vertexCount);
 }
 
 void NullRenderBackend::drawSky(const SkyItem& sky) {
@@ -56,7 +152,14 @@ void NullRenderBackend::drawSky(const SkyItem& sky) {
         bakes_.back().skies.push_back(sky);
         return;
     }
-    skies_.push_back({passes_.empty() ? std::string() : passes_.back().cameraName, sky, draws_.size()});
+    SkyRecord& r = reuse(skies_, spareSkies_);
+    if (passes_.empty()) {
+        r.camera.clear();
+    } else {
+        r.camera = passes_.back().cameraName;
+    }
+    r.sky = sky;
+    r.drawsBefore = draws_.size();
 }
 
 uint32_t NullRenderBackend::prepareCubemap(const Cubemap& cubemap, int32_t size) {
@@ -81,13 +184,13 @@ void NullRenderBackend::endCubemap(uint32_t) {
 }
 
 void NullRenderBackend::beginShadows(const ShadowPass& pass) {
-    shadows_.push_back({pass, {}});
+    reuse(shadows_, spareShadows_).pass = pass;
 }
 
 void NullRenderBackend::drawShadowCaster(const DrawItem& item) {
     ++totalDraws_;
     if (!shadows_.empty()) {
-        shadows_.back().casters.push_back(item.objectName);
+        reuse(shadows_.back().casters, spareNames_) = nameOf(item.object);
     }
 }
 

@@ -9,10 +9,16 @@
 namespace engine {
 
 // The backend of headless runs: draws nothing and records everything, so tests see what would be drawn.
-// The records are of the last frame (cleared when a frame begins); the totals are of the whole run.
+// The records are of the frame being drawn or, between frames, of the last one; the totals are of the whole
+// run. Records of a frame are set aside and reused by the next (their strings and buffers keep their
+// room), so a steady frame allocates nothing here either.
 class NullRenderBackend : public RenderBackend {
 public:
+    // What made a draw: a mesh renderer's submesh, an instanced mesh, or CPU-built geometry.
+    enum class DrawKind : uint8_t { Mesh, Instanced, Quads, Strip };
+
     struct DrawRecord {
+        DrawKind kind = DrawKind::Mesh;
         std::string camera; // the camera's object
         std::string object;
         std::string mesh;
@@ -23,8 +29,13 @@ public:
         glm::mat4 model{1.0f};
         glm::mat4 view{1.0f};
         glm::mat4 projection{1.0f};
-        uint32_t triangles = 0;
+        uint32_t triangles = 0;                // of the whole draw (every instance)
+        uint32_t instances = 1;                // transforms of an instanced draw
+        std::vector<glm::mat4> instanceModels; // an instanced draw's matrices
+        std::vector<ColoredVertex> vertices;   // the geometry of a Quads or Strip draw
         float reflectivity = 0.0f;
+        std::string texture;          // the "_MainTex" drawn; empty for none
+        std::vector<glm::mat4> bones; // a skinned draw's bone matrices
     };
     // A sky drawn in a pass of the last frame, and how many surfaces the frame had drawn before it.
     struct SkyRecord {
@@ -48,9 +59,12 @@ public:
 
     const char* name() const override { return "null"; }
     uint32_t prepareMesh(const MeshData& mesh) override;
+    uint32_t prepareTexture(const Image& image, const std::string& name) override;
     void beginFrame(glm::ivec2 pixels) override;
     void beginPass(const CameraPass& pass) override;
     void draw(const DrawItem& item) override;
+    void drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) override;
+    void drawDynamic(const DynamicDraw& item) override;
     void endFrame() override {}
     void drawSky(const SkyItem& sky) override;
     uint32_t prepareCubemap(const Cubemap& cubemap, int32_t size) override;
@@ -72,9 +86,21 @@ public:
     const std::vector<ShadowRecord>& shadows() const { return shadows_; }
     const std::vector<BakeRecord>& bakes() const { return bakes_; }
     size_t preparedCubemaps() const { return cubemaps_.size(); }
+    size_t preparedTextures() const { return textureNames_.size(); }
 
 private:
+    // The next record of this frame, reusing last frame's storage when there is some.
+    DrawRecord& nextRecord();
+    // Records a draw into the cube map being drawn, if one is; false outside a bake.
+    bool bakeDraw(const SceneObject* object);
+
     std::vector<std::string> meshNames_;
+    std::vector<DrawRecord> spareDraws_; // last frame's records, to be reused
+    std::vector<CameraPass> sparePasses_;
+    std::vector<SkyRecord> spareSkies_;
+    std::vector<ShadowRecord> spareShadows_;
+    std::vector<std::string> spareNames_;   // shadow casters' names, to be reused
+    std::vector<std::string> textureNames_; // id - 1
     std::vector<DrawRecord> draws_;
     std::vector<CameraPass> passes_;
     std::vector<SkyRecord> skies_;

@@ -15,6 +15,7 @@ namespace engine {
 
 class Cubemap;
 class Image;
+class SceneObject;
 struct MeshData;
 
 // The directional light's shadow map for one camera: an orthographic picture of depths seen from the
@@ -64,9 +65,37 @@ struct DrawItem {
     ShaderKind shader = ShaderKind::Lit;
     Color color; // the material's "_Color" (magenta for Fallback)
     RenderQueue queue = RenderQueue::Opaque;
-    const Material* material = nullptr; // null when drawn for a missing material
-    std::string objectName;             // for records and diagnostics
-    float reflectivity = 0.0f;          // the material's "_Reflectivity", 0..1, when the pass reflects
+    const Material* material = nullptr;  // null when drawn for a missing material
+    const SceneObject* object = nullptr; // whose surface it is, for records and diagnostics; valid during
+                                         // the frame only
+    float reflectivity = 0.0f;           // the material's "_Reflectivity", 0..1, when the pass reflects
+    uint32_t texture = 0;                // what prepareTexture returned for "_MainTex"; 0: none (white)
+    // GPU skinning: the bone matrices (mesh space at bind to mesh space now) the mesh's joint indices
+    // name; null for an unskinned draw. The renderer keeps them alive until the frame ends.
+    const glm::mat4* bones = nullptr;
+    uint32_t boneCount = 0;
+};
+
+// A vertex built on the CPU for one pass (particles, trails): world position and colour.
+struct ColoredVertex {
+    glm::vec3 position{0.0f};
+    Color color;
+};
+
+// How the vertices of a DynamicDraw make triangles: quads of four vertices each (corners in the order
+// left-bottom, right-bottom, right-top, left-top as the camera sees them), or one triangle strip.
+enum class DynamicShape : uint8_t { Quads, Strip };
+
+// Geometry the renderer built for this pass, in world space: drawn unlit (vertex colour times `tint`),
+// both faces, blended when transparent. The vertices stay valid until the draw returns.
+struct DynamicDraw {
+    const ColoredVertex* vertices = nullptr;
+    uint32_t vertexCount = 0;
+    DynamicShape shape = DynamicShape::Quads;
+    Color tint;                                   // the material's "_Color" (white without a material)
+    RenderQueue queue = RenderQueue::Transparent; // the material's; transparent without one
+    const Material* material = nullptr;
+    const SceneObject* object = nullptr; // for records and diagnostics; valid during the frame only
 };
 
 // Where the renderer's draw calls go: a GPU or a recorder. Frames are begin, passes with draws, end.
@@ -77,10 +106,26 @@ public:
     virtual const char* name() const = 0;
     // Makes a CPU mesh drawable; the id stays valid for the backend's life. Allocates.
     virtual uint32_t prepareMesh(const MeshData& mesh) = 0;
+    // Makes a picture drawable as a texture (named for records); the id (never 0) stays valid for the
+    // backend's life. Allocates. A backend without textures answers 0, drawn as white.
+    virtual uint32_t prepareTexture(const Image& image, const std::string& name) {
+        (void)image;
+        (void)name;
+        return 0;
+    }
+    // The most bones a skinned draw may have.
+    static constexpr uint32_t maxBones = 64;
     // A frame of `pixels` (drawable size).
     virtual void beginFrame(glm::ivec2 pixels) = 0;
     virtual void beginPass(const CameraPass& pass) = 0;
     virtual void draw(const DrawItem& item) = 0;
+    // The most transforms one instanced draw takes.
+    static constexpr uint32_t maxInstances = 1023;
+    // One draw of `item`'s range for each of `count` (1..maxInstances) object-to-world matrices; the
+    // item's own model matrix is not used. The matrices are read before it returns. Never allocates.
+    virtual void drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) = 0;
+    // One draw of geometry built on the CPU; the vertices are read before it returns.
+    virtual void drawDynamic(const DynamicDraw& item) = 0;
     virtual void endFrame() = 0;
     // The sky of the current pass, after its opaque surfaces and before its transparent ones.
     virtual void drawSky(const SkyItem& sky) = 0;

@@ -11,8 +11,10 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/base/Contract.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/Files.h"
 #include "engine/core/data/MeshData.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Cubemap.h"
@@ -26,7 +28,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace engine {
 
@@ -82,6 +86,8 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime), backend_(std::make_uni
     stats_ = runtime_.assets().add<RenderStats>("RenderStats");
     opaque_.reserve(256);
     transparent_.reserve(64);
+    instanced_.reserve(16);
+    vertices_.reserve(4096);
 }
 
 Renderer::~Renderer() = default;
@@ -93,6 +99,7 @@ Renderer& Renderer::of(Runtime& runtime) {
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
     meshes_.clear();
+    textures_.clear();
 }
 
 NullRenderBackend* Renderer::nullBackend() {
@@ -131,6 +138,51 @@ void Renderer::removeMeshRenderer(MeshRenderer& renderer) {
     removeFrom(renderers_, renderer);
     reportedMissingMaterial_.erase(&renderer);
 }
+void Renderer::addParticleSystem(ParticleSystem& system) {
+    addOnce(particleSystems_, system);
+}
+void Renderer::removeParticleSystem(ParticleSystem& system) {
+    removeFrom(particleSystems_, system);
+}
+void Renderer::addTrail(TrailRenderer& trail) {
+    addOnce(trails_, trail);
+}
+void Renderer::removeTrail(TrailRenderer& trail) {
+    removeFrom(trails_, trail);
+}
+
+bool Renderer::drawMeshInstanced(const std::shared_ptr<const MeshData>& mesh, uint32_t submesh,
+                                 const Material* material, std::span<const glm::mat4> models, int layer,
+                                 const SceneObject* owner) {
+    if (!ENGINE_CHECK(models.size() <= RenderBackend::maxInstances,
+                      "an instanced draw takes at most 1023 transforms")) {
+        return false;
+    }
+    if (!mesh || mesh->indices.empty() || models.empty()) {
+        return false;
+    }
+    InstancedRequest r;
+    if (mesh->submeshes.empty()) {
+        if (submesh != 0) {
+            return false;
+        }
+        r.indexCount = static_cast<uint32_t>(mesh->indices.size());
+    } else {
+        if (submesh >= mesh->submeshes.size()) {
+            return false;
+        }
+        r.firstIndex = mesh->submeshes[submesh].firstIndex;
+        r.indexCount = mesh->submeshes[submesh].indexCount;
+    }
+    r.mesh = mesh;
+    r.material = material;
+    r.models = models.data();
+    r.count = static_cast<uint32_t>(models.size());
+    r.layer = layer;
+    r.owner = owner;
+    instanced_.push_back(std::move(r));
+    return true;
+}
 
 void Renderer::onPhase(FramePhase phase) {
     if (phase == FramePhase::Render) {
@@ -146,6 +198,35 @@ uint32_t Renderer::meshId(const std::shared_ptr<const MeshData>& mesh) {
     return it->second.second;
 }
 
+bool Renderer::textureId(const Material& material, uint32_t& id) {
+    id = 0;
+    const std::string& name = material.texture("_MainTex");
+    if (name.empty()) {
+        return true;
+    }
+    auto it = textures_.find(name);
+    if (it == textures_.end()) {
+        std::string error = "the name is not a plain relative file name";
+        std::optional<Image> image;
+        if (AssetName::wellFormed(name)) {
+            image = Image::readPng((Files::appDataPath() / name).string(), error);
+        }
+        std::optional<uint32_t> made;
+        if (image) {
+            made = backend_->prepareTexture(*image, name);
+        } else {
+            Log::error("Render: texture '" + name + "' of material '" + material.name() +
+                       "' cannot be read (" + error + "); its surfaces are drawn in the error colour");
+        }
+        it = textures_.emplace(name, made).first;
+    }
+    if (!it->second) {
+        return false;
+    }
+    id = *it->second;
+    return true;
+}
+
 ShaderKind Renderer::shaderFor(const Material* material, const MeshRenderer& renderer) {
     if (!material) {
         if (reportedMissingMaterial_.insert(&renderer).second) {
@@ -154,6 +235,11 @@ ShaderKind Renderer::shaderFor(const Material* material, const MeshRenderer& ren
         }
         return ShaderKind::Fallback;
     }
+    return materialShader(*material);
+}
+
+ShaderKind Renderer::materialShader(const Material& m) {
+    const Material* material = &m;
     if (auto kind = shaderByName(material->shader()); kind && *kind != ShaderKind::Sky) {
         return *kind;
     }
@@ -185,8 +271,12 @@ void Renderer::drawFrame() {
             cameras.push_back(c);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // An insertion sort: stable, as few cameras as there are, and no buffer to allocate (stable_sort's).
+    for (size_t i = 1; i < cameras.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) {
+            std::swap(cameras[j], cameras[j - 1]);
+        }
+    }
     const Light* light = nullptr;
     for (Light* l : lights_) {
         if (l->isActiveAndEnabled()) {
@@ -205,10 +295,11 @@ void Renderer::drawFrame() {
         for (const auto* list : {&opaque_, &transparent_}) {
             for (const Queued& q : *list) {
                 ++drawCalls;
-                triangles += q.item.indexCount / 3;
+                triangles += trianglesOf(q);
             }
         }
     }
+    instanced_.clear();
     overlay.raise(*this);
     backend_->endFrame();
 
@@ -218,6 +309,124 @@ void Renderer::drawFrame() {
     stats_->framesDrawn += 1;
     stats_->frameMilliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+int64_t Renderer::trianglesOf(const Queued& q) {
+    switch (q.source) {
+    case Source::Mesh:
+        return q.item.indexCount / 3;
+    case Source::Instanced:
+        return static_cast<int64_t>(q.item.indexCount / 3) * q.instanceCount;
+    case Source::Dynamic:
+        if (q.shape == DynamicShape::Quads) {
+            return q.vertexCount / 4 * 2;
+        }
+        return q.vertexCount >= 3 ? q.vertexCount - 2 : 0;
+    }
+    return 0;
+}
+
+void Renderer::submit(const Queued& q) {
+    switch (q.source) {
+    case Source::Mesh:
+        backend_->draw(q.item);
+        break;
+    case Source::Instanced:
+        backend_->drawInstanced(q.item, q.instances, q.instanceCount);
+        break;
+    case Source::Dynamic: {
+        DynamicDraw d;
+        d.vertices = vertices_.data() + q.firstVertex;
+        d.vertexCount = q.vertexCount;
+        d.shape = q.shape;
+        d.tint = q.item.color;
+        d.queue = q.item.queue;
+        d.material = q.item.material;
+        d.object = q.item.object;
+        backend_->drawDynamic(d);
+        break;
+    }
+    }
+}
+
+void Renderer::queueEffects(LayerSet mask, const CameraPass& pass, size_t& order) {
+    const glm::mat4& view = pass.view;
+    // Billboards face the pass's view: its right and up axes are the view's first two rows.
+    const glm::vec3 right = glm::normalize(glm::vec3(view[0][0], view[1][0], view[2][0]));
+    const glm::vec3 up = glm::normalize(glm::vec3(view[0][1], view[1][1], view[2][1]));
+    auto depthOf = [&](const glm::vec3& world) { return (view * glm::vec4(world, 1.0f)).z; };
+    auto queue = [&](Queued& q) {
+        q.order = ++order;
+        (q.item.queue == RenderQueue::Transparent ? transparent_ : opaque_).push_back(q);
+    };
+
+    for (const InstancedRequest& r : instanced_) {
+        if (!contains(mask, r.layer)) {
+            continue;
+        }
+        Queued q;
+        q.source = Source::Instanced;
+        q.item.mesh = meshId(r.mesh);
+        q.item.meshData = r.mesh.get();
+        q.item.firstIndex = r.firstIndex;
+        q.item.indexCount = r.indexCount;
+        q.item.shader = r.material ? materialShader(*r.material) : ShaderKind::Fallback;
+        if (q.item.shader != ShaderKind::Fallback && !textureId(*r.material, q.item.texture)) {
+            q.item.shader = ShaderKind::Fallback;
+        }
+        if (q.item.shader == ShaderKind::Fallback) {
+            q.item.texture = 0;
+        }
+        q.item.color = q.item.shader == ShaderKind::Fallback ? kErrorColor : r.material->color("_Color");
+        q.item.queue = r.material ? r.material->renderQueue() : RenderQueue::Opaque;
+        q.item.material = r.material;
+        q.item.object = r.owner;
+        if (pass.reflection && q.item.shader == ShaderKind::Lit) {
+            q.item.reflectivity =
+                std::clamp(r.material->floatValue("_Reflectivity", kDefaultReflectivity), 0.0f, 1.0f);
+        }
+        q.instances = r.models;
+        q.instanceCount = r.count;
+        q.depth = r.owner ? depthOf(r.owner->transform().position()) : 0.0f;
+        queue(q);
+    }
+
+    // Particles and trails: built for this camera into one buffer, drawn unlit with the material's tint.
+    vertices_.clear();
+    auto queueGeometry = [&](const Component& c, const Material* material, size_t first, DynamicShape shape) {
+        const auto count = static_cast<uint32_t>(vertices_.size() - first);
+        if (count == 0) {
+            return;
+        }
+        Queued q;
+        q.source = Source::Dynamic;
+        q.firstVertex = static_cast<uint32_t>(first);
+        q.vertexCount = count;
+        q.shape = shape;
+        q.item.shader = ShaderKind::Unlit;
+        q.item.color = material ? material->color("_Color") : Color{1.0f, 1.0f, 1.0f, 1.0f};
+        q.item.queue = material ? material->renderQueue() : RenderQueue::Transparent;
+        q.item.material = material;
+        q.item.object = &c.sceneObject();
+        q.depth = depthOf(c.transform().position());
+        queue(q);
+    };
+    for (ParticleSystem* p : particleSystems_) {
+        if (!p->isActiveAndEnabled() || !contains(mask, p->sceneObject().layer())) {
+            continue;
+        }
+        const size_t first = vertices_.size();
+        p->buildQuads(right, up, vertices_);
+        queueGeometry(*p, p->material, first, DynamicShape::Quads);
+    }
+    for (TrailRenderer* t : trails_) {
+        if (!t->isActiveAndEnabled() || !contains(mask, t->sceneObject().layer())) {
+            continue;
+        }
+        const size_t first = vertices_.size();
+        t->buildStrip(pass.position, vertices_);
+        queueGeometry(*t, t->material, first, DynamicShape::Strip);
+    }
 }
 
 const RenderSettings& Renderer::activeSettings() const {
@@ -237,11 +446,15 @@ uint32_t Renderer::cubemapId(const Cubemap& cubemap) {
     return it->second.second;
 }
 
-CameraPass Renderer::passBase(const Camera& camera, const Light* light, const RenderSettings& settings) {
-    CameraPass pass;
+void Renderer::passBase(CameraPass& pass, const Camera& camera, const Light* light,
+                        const RenderSettings& settings) {
+    // The name's room moves out and back, so only a longer name than any before allocates.
+    std::string name = std::move(pass.cameraName);
+    pass = CameraPass{};
+    name.assign(camera.sceneObject().name());
+    pass.cameraName = std::move(name);
     pass.position = camera.transform().position();
     pass.clearColor = camera.clearColor;
-    pass.cameraName = camera.sceneObject().name();
     if (light) {
         pass.lightDirection = light->transform().forward();
         const float i = light->intensity;
@@ -256,12 +469,12 @@ CameraPass Renderer::passBase(const Camera& camera, const Light* light, const Re
         pass.reflection = settings.reflection;
         pass.reflectionId = cubemapId(*settings.reflection);
     }
-    return pass;
 }
 
 void Renderer::drawCamera(const Camera& camera, bool first, const Light* light) {
     const RenderSettings& settings = activeSettings();
-    CameraPass pass = passBase(camera, light, settings);
+    CameraPass& pass = pass_;
+    passBase(pass, camera, light, settings);
     const float aspect = target_.y > 0 ? static_cast<float>(target_.x) / static_cast<float>(target_.y) : 1.0f;
     pass.view = camera.viewMatrix();
     pass.projection = camera.projectionMatrix(aspect);
@@ -303,7 +516,8 @@ bool Renderer::renderToCubemap(const Camera& camera, Cubemap& target) {
     const float farZ = camera.farPlane > nearZ * 1.001f ? camera.farPlane : nearZ * 1.001f + 1e-3f;
     for (int face = 0; face < 6; ++face) {
         backend_->beginCubemapFace(id, face);
-        CameraPass pass = passBase(camera, light, settings);
+        CameraPass& pass = pass_;
+        passBase(pass, camera, light, settings);
         pass.view = cubeFaceView(face, eye);
         pass.projection = glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, nearZ, farZ);
         pass.clearColour = true;
@@ -375,7 +589,6 @@ void Renderer::queueSurfaces(LayerSet mask, const CameraPass& pass) {
     transparent_.clear();
     size_t order = 0;
     for (MeshRenderer* r : renderers_) {
-        ++order;
         if (!r->isActiveAndEnabled() || !contains(mask, r->sceneObject().layer())) {
             continue;
         }
@@ -383,48 +596,60 @@ void Renderer::queueSurfaces(LayerSet mask, const CameraPass& pass) {
         if (!mesh || mesh->indices.empty()) {
             continue;
         }
-        const Material* material = r->drawnMaterial();
+        const Material* own = r->drawnMaterial();
         Queued q;
-        q.order = order;
         q.item.mesh = meshId(mesh);
         q.item.meshData = mesh.get();
         q.item.model = r->transform().localToWorld();
-        q.item.shader = shaderFor(material, *r);
-        q.item.color = q.item.shader == ShaderKind::Fallback ? kErrorColor : material->color("_Color");
-        q.item.queue = material ? material->renderQueue() : RenderQueue::Opaque;
-        q.item.material = material;
-        q.item.objectName = r->sceneObject().name();
-        if (pass.reflection && q.item.shader == ShaderKind::Lit) {
-            q.item.reflectivity =
-                std::clamp(material->floatValue("_Reflectivity", kDefaultReflectivity), 0.0f, 1.0f);
-        }
-        q.castsShadow = r->castShadows && q.item.queue == RenderQueue::Opaque;
+        q.item.object = &r->sceneObject();
+        q.item.bones = r->boneMatrices(q.item.boneCount);
         const glm::vec4 centre = pass.view * glm::vec4(glm::vec3(q.item.model[3]), 1.0f);
         q.depth = centre.z;
-        auto& list = q.item.queue == RenderQueue::Transparent ? transparent_ : opaque_;
+        // Each submesh with the renderer's material, else the model's own for it.
+        const auto queue = [&](uint32_t firstIndex, uint32_t indexCount, const Material* modelMaterial) {
+            const Material* material = own ? own : modelMaterial;
+            q.item.firstIndex = firstIndex;
+            q.item.indexCount = indexCount;
+            q.item.shader = r->drawsMissingModel() ? ShaderKind::Fallback : shaderFor(material, *r);
+            if (q.item.shader != ShaderKind::Fallback && !textureId(*material, q.item.texture)) {
+                q.item.shader = ShaderKind::Fallback;
+            }
+            if (q.item.shader == ShaderKind::Fallback) {
+                q.item.texture = 0;
+            }
+            q.item.color = q.item.shader == ShaderKind::Fallback ? kErrorColor : material->color("_Color");
+            q.item.queue = material ? material->renderQueue() : RenderQueue::Opaque;
+            q.item.material = material;
+            q.item.reflectivity = 0.0f;
+            if (pass.reflection && q.item.shader == ShaderKind::Lit) {
+                q.item.reflectivity =
+                    std::clamp(material->floatValue("_Reflectivity", kDefaultReflectivity), 0.0f, 1.0f);
+            }
+            q.castsShadow = r->castShadows && q.item.queue == RenderQueue::Opaque;
+            q.order = ++order;
+            (q.item.queue == RenderQueue::Transparent ? transparent_ : opaque_).push_back(q);
+        };
         if (mesh->submeshes.empty()) {
-            q.item.firstIndex = 0;
-            q.item.indexCount = static_cast<uint32_t>(mesh->indices.size());
-            list.push_back(q);
+            queue(0, static_cast<uint32_t>(mesh->indices.size()), nullptr);
         } else {
             for (const MeshData::Submesh& s : mesh->submeshes) {
-                q.item.firstIndex = s.firstIndex;
-                q.item.indexCount = s.indexCount;
-                list.push_back(q);
+                queue(s.firstIndex, s.indexCount, s.material);
             }
         }
     }
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Queued& a, const Queued& b) {
+    queueEffects(mask, pass, order);
+    // Every item has an order of its own, so a plain sort is as stable as stable_sort, without its buffer.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Queued& a, const Queued& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) {
+    std::sort(transparent_.begin(), transparent_.end(), [](const Queued& a, const Queued& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
     });
 }
 
 void Renderer::submitQueued(const Camera& camera, const CameraPass& pass, const RenderSettings& settings) {
     for (const Queued& q : opaque_) {
-        backend_->draw(q.item);
+        submit(q);
     }
     // Only a pass that clears the picture has a background to fill; later cameras draw over it.
     if (pass.clearColour && camera.clear == CameraClear::Sky && settings.skybox) {
@@ -433,7 +658,7 @@ void Renderer::submitQueued(const Camera& camera, const CameraPass& pass, const 
         extraTriangles_ += 1;
     }
     for (const Queued& q : transparent_) {
-        backend_->draw(q.item);
+        submit(q);
     }
 }
 

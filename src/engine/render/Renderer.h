@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,10 @@ class Image;
 class Light;
 class Material;
 class MeshRenderer;
+class ParticleSystem;
 class RenderStats;
+class SceneObject;
+class TrailRenderer;
 class Runtime;
 struct MeshData;
 struct RenderSettings;
@@ -74,6 +79,21 @@ public:
     void removeLight(Light& light);
     void addMeshRenderer(MeshRenderer& renderer);
     void removeMeshRenderer(MeshRenderer& renderer);
+    void addParticleSystem(ParticleSystem& system);
+    void removeParticleSystem(ParticleSystem& system);
+    void addTrail(TrailRenderer& trail);
+    void removeTrail(TrailRenderer& trail);
+
+    // Draws submesh `submesh` of `mesh` with `material` once for each object-to-world matrix of `models`
+    // (at most RenderBackend::maxInstances) in one draw call, in this frame's drawing only, for every
+    // camera that sees `layer`; sorted with the others by the view depth of `owner`'s origin. Call it
+    // every frame the mesh is to be seen (before the render phase); the mesh, the material, the
+    // matrices and `owner` must stay alive until the frame is drawn. A null material draws in the error
+    // colour. False (nothing queued) for an empty mesh, a submesh it does not have, no matrices, or
+    // more than the limit (a contract). Does not allocate once the frame's queue has grown to fit.
+    bool drawMeshInstanced(const std::shared_ptr<const MeshData>& mesh, uint32_t submesh,
+                           const Material* material, std::span<const glm::mat4> models, int layer,
+                           const SceneObject* owner);
 
     // Draws what `camera` sees from its world position into the six faces of `target` (90-degree
     // square views along the cube's axes), with the sky behind and without shadows or reflections, now.
@@ -83,16 +103,41 @@ public:
     const RenderSettings& activeSettings() const;
 
 private:
+    enum class Source : uint8_t { Mesh, Instanced, Dynamic };
     struct Queued {
         DrawItem item;
         float depth = 0.0f; // view-space distance along the camera's forward
-        size_t order = 0;   // registration order, for stable ties
+        size_t order = 0;   // queueing order, for stable ties
         bool castsShadow = false;
+        Source source = Source::Mesh;
+        const glm::mat4* instances = nullptr; // Instanced
+        uint32_t instanceCount = 0;
+        uint32_t firstVertex = 0; // Dynamic: a range of vertices_
+        uint32_t vertexCount = 0;
+        DynamicShape shape = DynamicShape::Quads;
     };
+    struct InstancedRequest {
+        std::shared_ptr<const MeshData> mesh;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        const Material* material = nullptr;
+        const glm::mat4* models = nullptr;
+        uint32_t count = 0;
+        int layer = 0;
+        const SceneObject* owner = nullptr;
+    };
+    // Queues this frame's instanced draws and the particles and trails built to face `pass`'s view.
+    void queueEffects(LayerSet mask, const CameraPass& pass, size_t& order);
+    void submit(const Queued& q);
+    static int64_t trianglesOf(const Queued& q);
+    ShaderKind materialShader(const Material& material);
     void drawCamera(const Camera& camera, bool first, const Light* light);
-    // A pass's camera, light, ambient and reflection settings; the caller sets matrices and clearing.
-    CameraPass passBase(const Camera& camera, const Light* light, const RenderSettings& settings);
-    // Fills opaque_ and transparent_ with the live renderers on `mask`'s layers, sorted for `pass`.
+    // Sets `pass` to the camera, light, ambient and reflection settings and the rest to defaults; the
+    // caller sets matrices and clearing. Keeps the room of `pass`'s camera name, so reusing one pass
+    // from frame to frame does not allocate.
+    void passBase(CameraPass& pass, const Camera& camera, const Light* light, const RenderSettings& settings);
+    // Fills opaque_ and transparent_ with the live renderers, instanced draws, particles and trails on
+    // `mask`'s layers, sorted for `pass`.
     void queueSurfaces(LayerSet mask, const CameraPass& pass);
     // Draws the queued surfaces with the sky between them; counts what it draws beyond the queues.
     void submitQueued(const Camera& camera, const CameraPass& pass, const RenderSettings& settings);
@@ -102,6 +147,9 @@ private:
     // The shader to draw a material with; an unknown name is logged once per material and falls back.
     ShaderKind shaderFor(const Material* material, const MeshRenderer& renderer);
     uint32_t meshId(const std::shared_ptr<const MeshData>& mesh);
+    // The backend's id of a material's "_MainTex" (0 for none); false when the picture cannot be read
+    // (logged once per name), and the surface is drawn in the error colour.
+    bool textureId(const Material& material, uint32_t& id);
 
     Runtime& runtime_;
     std::unique_ptr<RenderBackend> backend_;
@@ -113,6 +161,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::map<const MeshData*, std::pair<std::shared_ptr<const MeshData>, uint32_t>> meshes_;
     std::set<std::string> reportedShaders_; // "<material>/<shader>" already logged
+    std::map<std::string, std::optional<uint32_t>, std::less<>> textures_; // by name; none: unreadable
     std::set<const MeshRenderer*> reportedMissingMaterial_;
     std::set<const Material*> reportedSkies_;                         // skyboxes that are no sky
     std::map<const Cubemap*, std::pair<int32_t, uint32_t>> cubemaps_; // size and backend id
@@ -120,6 +169,11 @@ private:
     int64_t extraTriangles_ = 0;
     std::vector<Queued> opaque_;
     std::vector<Queued> transparent_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<InstancedRequest> instanced_; // this frame's, cleared once it is drawn
+    std::vector<ColoredVertex> vertices_;     // a pass's particle and trail geometry
+    CameraPass pass_;                         // reused, so a camera's name is not copied anew each frame
 };
 
 } // namespace engine

@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/MeshLibrary.h"
 #include "engine/render/RenderStats.h"
+#include "support/ContractDeath.h"
 #include "support/RenderFixture.h"
 
 namespace {
@@ -226,6 +228,72 @@ TEST_F(RenderFixture, TheOverlayRunsAfterTheSceneEachFrame) {
         [&](engine::Renderer& r) { drawsSeen.push_back(r.nullBackend()->draws().size()); });
     rt.runFrames(2);
     EXPECT_EQ(drawsSeen, (std::vector<size_t>{1, 1}));
+}
+
+} // namespace
+
+namespace {
+
+// An instanced draw is one draw call of all its transforms, for every camera that sees its layer, in
+// the frame it was asked for only; the limit is 1023 transforms.
+TEST_F(RenderFixture, AnInstancedDrawIsOneCallOfAllItsTransformsForOneFrame) {
+    camera("Sees all");
+    camera("Sees layer 3").cullingMask = engine::layerBit(3);
+    engine::Material& m = material("Tuft", {0, 1, 0, 1});
+    engine::SceneObject* owner = rt.createObject("Grass");
+    const auto mesh = engine::MeshLibrary::builtIn("Cube");
+    std::vector<glm::mat4> models(1023, glm::mat4(1.0f));
+    models[5][3] = glm::vec4(1, 2, 3, 1);
+
+    ASSERT_TRUE(renderer.drawMeshInstanced(mesh, 0, &m, models, 0, owner));
+    rt.step();
+    const auto& draws = recorded().draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].kind, NullRenderBackend::DrawKind::Instanced);
+    EXPECT_EQ(draws[0].camera, "Sees all");
+    EXPECT_EQ(draws[0].object, "Grass");
+    EXPECT_EQ(draws[0].instances, 1023u);
+    EXPECT_EQ(draws[0].instanceModels, models);
+    EXPECT_EQ(draws[0].triangles, 12u * 1023u);
+    EXPECT_EQ(renderer.stats().drawCalls, 1);
+    EXPECT_EQ(renderer.stats().triangles, 12 * 1023);
+
+    rt.step(); // not asked again
+    EXPECT_TRUE(recorded().draws().empty());
+
+    // Nothing to draw is refused.
+    EXPECT_FALSE(renderer.drawMeshInstanced(mesh, 0, &m, {}, 0, owner));
+    EXPECT_FALSE(renderer.drawMeshInstanced(mesh, 1, &m, models, 0, owner)); // no second submesh
+    EXPECT_FALSE(renderer.drawMeshInstanced(nullptr, 0, &m, models, 0, owner));
+}
+
+TEST_F(RenderFixture, AnInstancedDrawOfMoreThanTheLimitIsAContractFailure) {
+    std::vector<glm::mat4> models(1024, glm::mat4(1.0f));
+    EXPECT_CONTRACT_DEATH(
+        renderer.drawMeshInstanced(engine::MeshLibrary::builtIn("Cube"), 0, nullptr, models, 0, nullptr),
+        "at most 1023 transforms");
+}
+
+} // namespace
+
+namespace {
+
+// While a frame draws, the records are that frame's only, also after a frame that drew more.
+TEST_F(RenderFixture, TheRecordsDuringAFrameAreItsOwn) {
+    camera();
+    engine::Material& m = material("M", {1, 1, 1, 1});
+    box("A", {0, 0, 0}, &m);
+    engine::MeshRenderer& b = box("B", {0, 0, 1}, &m);
+    rt.step();
+    b.setEnabled(false);
+    std::vector<std::string> seen;
+    auto connection = renderer.overlay.connect([&](engine::Renderer& r) {
+        for (const auto& d : r.nullBackend()->draws()) {
+            seen.push_back(d.object);
+        }
+    });
+    rt.step();
+    EXPECT_EQ(seen, std::vector<std::string>{"A"});
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/MeshLibrary.h"
 #include "engine/core/objects/Cubemap.h"
 #include "engine/core/objects/RenderSettings.h"
 #include "engine/core/objects/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderStats.h"
 #include "support/RenderFixture.h"
 #include "support/TempFolder.h"
@@ -172,6 +174,33 @@ TEST_F(SkyShadowTest, ABakeSeesTheObjectsOfItsMask) {
     baker.renderToCubemap(*cube);
     // The renderer queues by layer, not by frustum: each face gets the box once.
     EXPECT_EQ(recorded().bakes()[0].objects.size(), 6u);
+}
+
+// A bake draws the frame's instanced draws and particles into its faces as well, and leaves the
+// frame's own records alone.
+TEST_F(SkyShadowTest, ABakeSeesInstancedDrawsAndParticles) {
+    auto* cube = rt.assets().add<engine::Cubemap>("Cube");
+    engine::SceneObject* sparks = rt.createObject("Sparks");
+    sparks->setActive(false);
+    auto* p = sparks->addComponent<engine::ParticleSystem>();
+    p->rateOverTime = 0;
+    p->bursts = {{0.0f, 5}};
+    sparks->setActive(true);
+    camera("Main");
+    rt.step();
+    ASSERT_EQ(p->particleCount(), 5);
+    const size_t frameDraws = recorded().draws().size();
+
+    engine::SceneObject* grass = rt.createObject("Grass");
+    const std::vector<glm::mat4> models(3, glm::mat4(1.0f));
+    ASSERT_TRUE(renderer.drawMeshInstanced(engine::MeshLibrary::builtIn("Cube"), 0,
+                                           &material("Tuft", {0, 1, 0, 1}), models, 0, grass));
+    engine::Camera& baker = camera("Baker", {0, 0, 0});
+    baker.renderToCubemap(*cube);
+    std::vector<std::string> objects = recorded().bakes()[0].objects;
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Grass"), 6);
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), "Sparks"), 6);
+    EXPECT_EQ(recorded().draws().size(), frameDraws) << "the last frame's records are untouched";
 }
 
 // Shadow casters: the opaque renderers that cast, before the camera's pass; a light without shadows

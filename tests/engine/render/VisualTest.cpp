@@ -2,13 +2,17 @@
 #include <string>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/MeshLibrary.h"
 #include "engine/core/objects/Cubemap.h"
 #include "engine/core/objects/Scene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Image.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "support/GlbFile.h"
 #include "support/ImageCompare.h"
 #include "support/RenderFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -234,6 +238,127 @@ TEST_F(VisualTest, AScreenshotIsThePictureDrawn) {
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->bytes(), drawn.bytes());
     EXPECT_TRUE(colourAt(*read, 64, 64, {1, 0, 0, 1}));
+}
+
+// A skinned, textured model: the bar of GlbFile.h (red below, its texture above: green at the top of the
+// picture, blue below), seen from its front. Turning its "Tip" bone a quarter about the view axis bends
+// the upper half over to one side: where it stood is sky afterwards, and beside the joint is drawn.
+TEST_F(VisualTest, ASkinnedModelBendsWithItsBone) {
+    testing_support::TempFolder content(testing_support::TempFolder::Role::AppData, "models");
+    content.write("models/Bar.glb", testing_support::SkinnedBar().file.glb());
+    engine::Image texture(2, 2);
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            uint8_t* p = texture.pixel(x, y);
+            p[0] = 20, p[1] = y == 0 ? 200 : 20, p[2] = y == 0 ? 20 : 200, p[3] = 255;
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(texture.writePng((content.path() / "models/Bar.png").string(), error)) << error;
+
+    engine::Camera& c = camera("Camera", {0, 1, 3.2f});
+    c.transform().setLocalEulerAngles({0, 180, 0});
+    c.clearColor = kSky;
+    light({20, 160, 0});
+    engine::SceneObject* o = rt.createObject("Bar");
+    auto* bar = o->addComponent<engine::SkinnedMeshRenderer>();
+    bar->mesh.name = "Bar.glb/Bar";
+    bar->createMissingBones();
+    ASSERT_TRUE(bar->bones()[1]);
+
+    const engine::Image straight = picture();
+    EXPECT_FALSE(colourAt(straight, 64, 36, kSky)) << "the upper half is not drawn";
+    EXPECT_FALSE(colourAt(straight, 64, 90, kSky)) << "the lower half is not drawn";
+    EXPECT_TRUE(colourAt(straight, 40, 64, kSky));
+    EXPECT_TRUE(colourAt(straight, 88, 64, kSky));
+    const uint8_t* top = straight.pixel(64, 36);
+    EXPECT_GT(top[1], top[2]) << "the texture's top row (green) is not at the top";
+    EXPECT_TRUE(matchesReference(straight, "skinned_straight"));
+
+    bar->bones()[1]->transform().setLocalEulerAngles({0, 0, 90});
+    const engine::Image bent = picture();
+    EXPECT_TRUE(colourAt(bent, 64, 36, kSky)) << "the upper half did not move";
+    EXPECT_FALSE(colourAt(bent, 64, 90, kSky)) << "the lower half moved";
+    const bool left = !colourAt(bent, 40, 64, kSky);
+    const bool right = !colourAt(bent, 88, 64, kSky);
+    EXPECT_NE(left, right) << "the upper half is not bent over to one side";
+    EXPECT_TRUE(matchesReference(bent, "skinned_bent"));
+    engine::MeshLibrary::forgetModels();
+}
+
+// A skinned mesh casts the shadow of its bent shape: turning the upper bone moves the shadow on the
+// ground, not only the mesh.
+TEST_F(VisualTest, ASkinnedMeshCastsItsBentShadow) {
+    testing_support::TempFolder content(testing_support::TempFolder::Role::AppData, "models");
+    content.write("models/Bar.glb", testing_support::SkinnedBar().file.glb());
+    engine::Camera& c = camera("Camera", {0, 7, -1.5f});
+    c.transform().setLocalEulerAngles({90, 0, 0}); // straight down
+    c.clearColor = kSky;
+    engine::Light& sun = light({45, 180, 0}); // from in front of the bar, shadows falling behind it
+    sun.shadows = true;
+    sun.shadowStrength = 1.0f;
+    sun.shadowDistance = 15.0f;
+    box("ground", {0, -0.05f, 0}, &material("Ground", {0.8f, 0.8f, 0.8f, 1}))
+        .transform()
+        .setLocalScale({10, 0.1f, 10});
+    engine::SceneObject* o = rt.createObject("Bar");
+    auto* bar = o->addComponent<engine::SkinnedMeshRenderer>();
+    bar->mesh.name = "Bar.glb/Bar";
+    bar->material = &material("Bar", {0.9f, 0.5f, 0.2f, 1});
+    bar->createMissingBones();
+    ASSERT_TRUE(bar->bones()[1]);
+
+    // Each pose with and without shadows.
+    auto pictures = [&] {
+        sun.shadows = true;
+        engine::Image shadowed = picture();
+        sun.shadows = false;
+        engine::Image open = picture();
+        return std::make_pair(shadowed, open);
+    };
+    const auto straight = pictures();
+    bar->bones()[1]->transform().setLocalEulerAngles({0, 0, 90});
+    const auto bent = pictures();
+    int moved = 0; // ground pixels (the same in both open pictures) shadowed in one pose only
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const uint8_t* a = straight.second.pixel(x, y);
+            const uint8_t* b = bent.second.pixel(x, y);
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+                continue; // the bar itself
+            }
+            const bool darkStraight = straight.first.pixel(x, y)[0] + 30 < a[0];
+            const bool darkBent = bent.first.pixel(x, y)[0] + 30 < b[0];
+            moved += darkStraight != darkBent ? 1 : 0;
+        }
+    }
+    EXPECT_GT(moved, 100) << "the shadow did not follow the bone";
+    engine::MeshLibrary::forgetModels();
+}
+
+// The shipped models as a player sees them: the textured crate with its lid, and the skinned column with
+// its middle joint turned, lit from the front left.
+TEST_F(VisualTest, ShippedModels) {
+    engine::Camera& c = camera("Camera", {0, 1.6f, 5.5f});
+    c.transform().setLocalEulerAngles({8, 180, 0});
+    c.clearColor = kSky;
+    light({35, 150, 0});
+    engine::SceneObject* crate = rt.createObject("Crate");
+    crate->transform().setLocalPosition({-0.9f, 0, 0});
+    crate->transform().setLocalEulerAngles({0, 30, 0});
+    crate->addComponent<engine::MeshRenderer>()->mesh.name = "Crate.glb";
+    engine::SceneObject* column = rt.createObject("Column");
+    column->transform().setLocalPosition({0.9f, 0, 0});
+    auto* skinned = column->addComponent<engine::SkinnedMeshRenderer>();
+    skinned->mesh.name = "Column.glb/Column";
+    skinned->createMissingBones();
+    ASSERT_EQ(skinned->bones().size(), 3u);
+    skinned->bones()[1]->transform().setLocalEulerAngles({0, 0, 25});
+    const engine::Image image = picture();
+    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
+    const uint8_t* planks = image.pixel(80, 75);
+    EXPECT_GT(planks[0], planks[2]) << "the crate's planks are not brown";
+    EXPECT_TRUE(matchesReference(image, "shipped_models"));
 }
 
 } // namespace

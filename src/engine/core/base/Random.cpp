@@ -1,38 +1,20 @@
 #include "engine/core/base/Random.h"
 
-#include <algorithm>
+#include "engine/core/base/RandomStream.h"
 
 namespace engine {
 
 namespace {
 
-struct Pcg32 {
-    uint64_t state = 0x853c49e6748fea9bULL;
-    uint64_t inc = 0xda3e39cb94b95bdbULL;
-
-    uint32_t next() {
-        uint64_t old = state;
-        state = old * 6364136223846793005ULL + inc;
-        auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-        auto rot = static_cast<uint32_t>(old >> 59u);
-        return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
-    }
-};
-
-Pcg32& generator() {
-    static Pcg32 pcg;
-    return pcg;
+RandomStream& generator() {
+    static RandomStream stream;
+    return stream;
 }
 
 } // namespace
 
 void Random::seed(uint64_t seed) {
-    Pcg32& g = generator();
-    g.state = 0;
-    g.inc = (seed << 1u) | 1u;
-    g.next();
-    g.state += seed;
-    g.next();
+    generator().reseed(seed);
 }
 
 uint32_t Random::next() {
@@ -40,40 +22,19 @@ uint32_t Random::next() {
 }
 
 int32_t Random::range(int32_t min, int32_t max) {
-    if (max <= min) {
-        return min;
-    }
-    auto span = static_cast<uint32_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
-    // Rejection sampling keeps the draw unbiased for spans that do not divide 2^32.
-    uint32_t limit = UINT32_MAX - (UINT32_MAX % span);
-    uint32_t r = next();
-    while (r >= limit) {
-        r = next();
-    }
-    return static_cast<int32_t>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
+    return generator().range(min, max);
 }
 
 float Random::value() {
-    // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
-    return static_cast<float>(next() >> 8u) / 16777215.0f;
+    return generator().value();
 }
 
 float Random::range(float min, float max) {
-    // The top draw is max itself: min + (max - min) can round past it. Rounding never leaves the ends.
-    const float t = value();
-    if (t >= 1.0f) {
-        return max;
-    }
-    return std::clamp(min + (max - min) * t, std::min(min, max), std::max(min, max));
+    return generator().range(min, max);
 }
 
 glm::vec3 Random::insideUnitSphere() {
-    for (;;) {
-        glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
-        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) {
-            return p;
-        }
-    }
+    return generator().insideUnitSphere();
 }
 
 } // namespace engine

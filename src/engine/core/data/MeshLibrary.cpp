@@ -4,7 +4,15 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <set>
+#include <string>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/data/GltfReader.h"
 
 namespace engine {
 
@@ -242,13 +250,120 @@ std::shared_ptr<const MeshData> MeshLibrary::builtIn(std::string_view name) {
     return nullptr;
 }
 
-bool MeshLibrary::exists(std::string_view name) {
+namespace {
+
+// Models by their file's full path (the content folder can change between tests), refused ones as null.
+struct ModelCache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const ModelData>, std::less<>> models;
+    std::set<std::string, std::less<>> reported; // names already logged as naming no mesh
+};
+
+ModelCache& cache() {
+    static ModelCache c;
+    return c;
+}
+
+bool isBuiltInName(std::string_view name) {
     for (std::string_view builtInName : {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"}) {
         if (name == builtInName) {
             return true;
         }
     }
     return false;
+}
+
+std::shared_ptr<const ModelData> loadModel(ModelCache& c, std::string_view file) {
+    const std::filesystem::path path = Files::appDataPath() / "models" / std::string(file);
+    const std::string key = path.string();
+    if (auto it = c.models.find(key); it != c.models.end()) {
+        return it->second;
+    }
+    std::shared_ptr<const ModelData> model;
+    std::string error;
+    if (!AssetName::wellFormed(std::string(file))) {
+        error = "the name is not a plain relative file name";
+    } else if (std::optional<std::string> bytes = Files::readText(path)) {
+        GltfReader::Options options;
+        options.name = std::string(file);
+        options.folder = path.parent_path();
+        const std::string folder = std::filesystem::path(std::string(file)).parent_path().generic_string();
+        options.texturePrefix = "models/" + (folder.empty() ? std::string() : folder + "/");
+        model = GltfReader::read(*bytes, options, error);
+    } else {
+        error = Files::isMissing(path) ? "there is no such file" : "the file cannot be read";
+    }
+    if (!model) {
+        Log::error("Model: '" + std::string(file) + "' is not loaded: " + error);
+    }
+    c.models.emplace(key, model);
+    return model;
+}
+
+} // namespace
+
+bool MeshLibrary::isModelName(std::string_view name) {
+    std::string_view file, mesh;
+    return GltfReader::splitName(name, file, mesh);
+}
+
+std::shared_ptr<const ModelData> MeshLibrary::model(std::string_view file) {
+    ModelCache& c = cache();
+    std::lock_guard lock(c.mutex);
+    return loadModel(c, file);
+}
+
+std::shared_ptr<const MeshData> MeshLibrary::find(std::string_view name) {
+    if (auto mesh = builtIn(name)) {
+        return mesh;
+    }
+    std::string_view file, meshName;
+    if (!GltfReader::splitName(name, file, meshName)) {
+        return nullptr;
+    }
+    ModelCache& c = cache();
+    std::lock_guard lock(c.mutex);
+    std::shared_ptr<const ModelData> model = loadModel(c, file);
+    if (!model) {
+        return nullptr;
+    }
+    const MeshData* mesh =
+        meshName.empty() ? (model->meshes.empty() ? nullptr : &model->meshes.front()) : model->mesh(meshName);
+    if (!mesh) {
+        if (c.reported.emplace(std::string(name)).second) {
+            Log::error("Model: '" + std::string(file) + "' has no mesh" +
+                       (meshName.empty() ? std::string() : " called '" + std::string(meshName) + "'"));
+        }
+        return nullptr;
+    }
+    // Shares the model's ownership, so its materials and skin outlive every user of the mesh.
+    return std::shared_ptr<const MeshData>(model, mesh);
+}
+
+std::shared_ptr<const MeshData> MeshLibrary::missing() {
+    static const std::shared_ptr<const MeshData> small = [] {
+        auto mesh = std::make_shared<MeshData>(*builtIn("Cube"));
+        mesh->name = "Missing";
+        for (glm::vec3& p : mesh->positions) {
+            p *= 0.25f;
+        }
+        return std::shared_ptr<const MeshData>(std::move(mesh));
+    }();
+    return small;
+}
+
+bool MeshLibrary::exists(std::string_view name) {
+    if (isBuiltInName(name)) {
+        return true;
+    }
+    return isModelName(name) && find(name) != nullptr;
+}
+
+void MeshLibrary::forgetModels() {
+    ModelCache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.models.clear();
+    c.reported.clear();
 }
 
 } // namespace engine

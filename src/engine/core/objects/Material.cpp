@@ -38,9 +38,29 @@ void Material::setFloat(std::string_view property, float value) {
     }
 }
 
+bool Material::hasTexture(std::string_view property) const {
+    return textures_.find(property) != textures_.end();
+}
+
+const std::string& Material::texture(std::string_view property) const {
+    static const std::string none;
+    auto it = textures_.find(property);
+    return it == textures_.end() ? none : it->second.name;
+}
+
+void Material::setTexture(std::string_view property, std::string name) {
+    auto it = textures_.find(property);
+    if (it == textures_.end()) {
+        textures_.emplace(std::string(property), AssetRef<AssetKind::Texture>{std::move(name)});
+    } else {
+        it->second.name = std::move(name);
+    }
+}
+
 void Material::copySettingsFrom(const Material& other) {
     colors_ = other.colors_;
     floats_ = other.floats_;
+    textures_ = other.textures_;
     shader_ = other.shader_;
     queue_ = other.queue_;
 }
@@ -48,6 +68,7 @@ void Material::copySettingsFrom(const Material& other) {
 void Material::describe(TypeBuilder<Material>& t) {
     t.field("colors", &Material::colors_);
     t.field("floats", &Material::floats_);
+    t.field("textures", &Material::textures_);
     t.field("shader", &Material::shader_);
     t.field("renderQueue", &Material::queue_);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/objects/AssetName.h"
 #include "engine/core/objects/Color.h"
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/reflection/EnumInfo.h"
@@ -17,7 +18,8 @@ enum class RenderQueue : int32_t { Opaque = 0, Transparent = 1 };
 ENGINE_ENUM(RenderQueue, {"Opaque", 0}, {"Transparent", 1})
 
 // Surface settings the renderer reads: the shader by name ("Lit", the default, or "Unlit"), colour
-// properties by name ("_Color", "_Color2", ...), number properties by name, and the queue it is drawn in.
+// properties by name ("_Color", "_Color2", ...), number and texture properties by name, and the queue it
+// is drawn in.
 class Material : public DataAsset {
     ENGINE_TYPE(Material, DataAsset)
 
@@ -36,6 +38,15 @@ public:
     void setFloat(std::string_view property, float value);
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 
+    // Texture properties by name ("_MainTex" is the one drawn): a picture's name relative to the game's
+    // content folder, e.g. "textures/Items/Coin.png". Empty when the property is not set.
+    bool hasTexture(std::string_view property) const;
+    const std::string& texture(std::string_view property = "_MainTex") const;
+    void setTexture(std::string_view property, std::string name);
+    const std::map<std::string, AssetRef<AssetKind::Texture>, std::less<>>& textures() const {
+        return textures_;
+    }
+
     const std::string& shader() const { return shader_; }
     void setShader(std::string name) { shader_ = std::move(name); }
     RenderQueue renderQueue() const { return queue_; }
@@ -49,6 +60,7 @@ public:
 private:
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, AssetRef<AssetKind::Texture>, std::less<>> textures_;
     std::string shader_ = "Lit";
     RenderQueue queue_ = RenderQueue::Opaque;
 };

@@ -1,0 +1,127 @@
+#include "engine/render/GlDynamicDrawer.h"
+
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlProgram.h"
+
+namespace engine {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+uniform vec4 uTint;
+out vec4 oColor;
+void main() {
+    oColor = vColor * uTint;
+}
+)";
+
+} // namespace
+
+GlDynamicDrawer::~GlDynamicDrawer() {
+    if (program_) {
+        glDeleteProgram(program_);
+    }
+    if (vao_) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vertices_);
+        glDeleteBuffers(1, &quadIndices_);
+    }
+}
+
+bool GlDynamicDrawer::create(std::string& error) {
+    std::string log;
+    program_ = GlProgram::build(kVertex, kFragment, {{0, "aPosition"}, {1, "aColor"}}, log);
+    if (!program_) {
+        error = "the particle shader does not compile: " + log;
+        return false;
+    }
+    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+    tint_ = glGetUniformLocation(program_, "uTint");
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                          reinterpret_cast<const void*>(offsetof(ColoredVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                          reinterpret_cast<const void*>(offsetof(ColoredVertex, color)));
+    glGenBuffers(1, &quadIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    growQuadIndices(1024);
+    return true;
+}
+
+void GlDynamicDrawer::growQuadIndices(uint32_t quads) {
+    if (quads <= quadCapacity_) {
+        return;
+    }
+    quadCapacity_ = quads;
+    std::vector<uint32_t> indices;
+    indices.reserve(static_cast<size_t>(quads) * 6);
+    for (uint32_t q = 0; q < quads; ++q) {
+        const uint32_t v = q * 4;
+        indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    }
+    glBindVertexArray(vao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+void GlDynamicDrawer::draw(const DynamicDraw& item, const glm::mat4& viewProjection) {
+    const uint32_t quads = item.vertexCount / 4;
+    if (item.vertexCount == 0 || (item.shape == DynamicShape::Quads && quads == 0)) {
+        return;
+    }
+    if (item.shape == DynamicShape::Quads) {
+        growQuadIndices(quads);
+    }
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform4f(tint_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+    if (item.queue == RenderQueue::Transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    // Quads face the camera and strips turn towards it, but either may be seen from behind.
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(item.vertexCount * sizeof(ColoredVertex)),
+                 item.vertices, GL_STREAM_DRAW);
+    if (item.shape == DynamicShape::Quads) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    } else {
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(item.vertexCount));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+}
+
+} // namespace engine

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Writes the game's small made-in-code models as glTF 2.0 files (Debian's python3 only, no other tool).
+
+    tools/models/make_models.py [ASSETS]         writes ASSETS/models/ (default: assets/models/)
+    tools/models/make_models.py --seeds DIR      writes the glTF fuzz harness's seed inputs into DIR
+
+Models (in glTF's own frame: right-handed, +Y up, the front facing +Z; the game mirrors them on load):
+  Column.glb   a skinned column 0.5 m square and 3 m tall in three segments, joints "Base", "Middle" and
+               "Top" one metre apart; clips "Sway" (rotations, linear) and "Hop" (the base's position, step)
+  Crate.glb    a prop: a 1 m crate body (textured with Crate.png) and a darker lid, two submeshes
+  Crate.png    the crate's 16x16 planks
+Run it again after changing it and commit what it writes; the output is the same on every run.
+"""
+
+import base64
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+FLOAT, UBYTE, USHORT = 5126, 5121, 5123
+
+
+class Builder:
+    """One buffer, its views and accessors, and the JSON around them."""
+
+    def __init__(self):
+        self.bin = bytearray()
+        self.gltf = {"asset": {"version": "2.0", "generator": "tools/models/make_models.py"},
+                     "bufferViews": [], "accessors": []}
+
+    def add(self, fmt, values, component, kind, count, minmax=False):
+        while len(self.bin) % 4:
+            self.bin.append(0)
+        offset = len(self.bin)
+        self.bin += struct.pack("<" + fmt * len(values), *values)
+        self.gltf["bufferViews"].append({"buffer": 0, "byteOffset": offset,
+                                         "byteLength": len(self.bin) - offset})
+        accessor = {"bufferView": len(self.gltf["bufferViews"]) - 1, "componentType": component,
+                    "count": count, "type": kind}
+        if minmax:  # positions must say their bounds
+            width = len(values) // count
+            accessor["min"] = [min(values[i::width]) for i in range(width)]
+            accessor["max"] = [max(values[i::width]) for i in range(width)]
+        self.gltf["accessors"].append(accessor)
+        return len(self.gltf["accessors"]) - 1
+
+    def floats(self, rows, kind, minmax=False):
+        flat = [float(v) for row in rows for v in row]
+        return self.add("f", flat, FLOAT, kind, len(rows), minmax)
+
+    def glb(self):
+        while len(self.bin) % 4:
+            self.bin.append(0)
+        gltf = dict(self.gltf)
+        gltf["buffers"] = [{"byteLength": len(self.bin)}]
+        text = json.dumps(gltf, separators=(",", ":"), sort_keys=True).encode()
+        text += b" " * (-len(text) % 4)
+        body = struct.pack("<II", len(text), 0x4E4F534A) + text + struct.pack("<II", len(self.bin), 0x004E4942)
+        body += bytes(self.bin)
+        return struct.pack("<4sII", b"glTF", 2, 12 + len(body)) + body
+
+    def gltf_text(self):
+        gltf = dict(self.gltf)
+        gltf["buffers"] = [{"byteLength": len(self.bin),
+                            "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(self.bin)).decode()}]
+        return json.dumps(gltf, separators=(",", ":"), sort_keys=True).encode()
+
+
+def box(center, size, first_uv_row=0.0):
+    """Positions, normals, UVs and counter-clockwise indices of an axis-aligned box (four corners a face)."""
+    cx, cy, cz = center
+    sx, sy, sz = (s / 2 for s in size)
+    faces = [((1, 0, 0), (0, 0, -1), (0, 1, 0)), ((-1, 0, 0), (0, 0, 1), (0, 1, 0)),
+             ((0, 1, 0), (1, 0, 0), (0, 0, -1)), ((0, -1, 0), (1, 0, 0), (0, 0, 1)),
+             ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0))]
+    positions, normals, uvs, indices = [], [], [], []
+    for n, u, v in faces:
+        base = len(positions)
+        for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            positions.append(tuple(c + n[i] * s + a * u[i] * s + b * v[i] * s
+                                   for i, (c, s) in enumerate(zip((cx, cy, cz), (sx, sy, sz)))))
+            normals.append(n)
+            uvs.append(((a + 1) / 2, first_uv_row + (1 - b) / 2))
+        # u x v = n in a right-handed frame, so corners in this order run counter-clockwise from outside.
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return positions, normals, uvs, indices
+
+
+def column():
+    b = Builder()
+    rows = 7  # vertices every half metre from 0 to 3 m
+    positions, normals, joints, weights, indices = [], [], [], [], []
+    sides = [((0.25, -0.25), (1, 0, 0)), ((-0.25, 0.25), (-1, 0, 0)), ((-0.25, 0.25), (0, 0, 1)),
+             ((0.25, -0.25), (0, 0, -1))]
+    for (a, c), n in sides:
+        base = len(positions)
+        for r in range(rows):
+            y = r * 0.5
+            # Two corners of this side at height y, left then right seen from outside.
+            if n[0] != 0:
+                corners = [(n[0] * 0.25, y, a), (n[0] * 0.25, y, c)]
+            else:
+                corners = [(a, y, n[2] * 0.25), (c, y, n[2] * 0.25)]
+            for p in corners:
+                positions.append(p)
+                normals.append(n)
+                # Each vertex between two joints: weighted by where it is between them.
+                j = min(int(y), 1)
+                t = min(max(y - j, 0.0), 1.0)
+                joints.append((j, j + 1, 0, 0))
+                weights.append((1 - t, t, 0, 0))
+        for r in range(rows - 1):
+            i = base + 2 * r
+            # Corner 0 is on the left seen from outside: (i, i + 1, i + 3) runs counter-clockwise.
+            indices += [i, i + 1, i + 3, i, i + 3, i + 2]
+    # Make sure each side faces out: flip any triangle whose winding disagrees with its normal.
+    for k in range(0, len(indices), 3):
+        p0, p1, p2 = (positions[indices[k + m]] for m in range(3))
+        e1 = [p1[i] - p0[i] for i in range(3)]
+        e2 = [p2[i] - p0[i] for i in range(3)]
+        cross = (e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0])
+        if sum(cross[i] * normals[indices[k]][i] for i in range(3)) < 0:
+            indices[k + 1], indices[k + 2] = indices[k + 2], indices[k + 1]
+    pos = b.floats(positions, "VEC3", minmax=True)
+    nor = b.floats(normals, "VEC3")
+    jo = b.add("B", [v for row in joints for v in row], UBYTE, "VEC4", len(joints))
+    we = b.floats(weights, "VEC4")
+    ind = b.add("H", indices, USHORT, "SCALAR", len(indices))
+    inverse_bind = []
+    for k in range(3):
+        inverse_bind += [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -float(k), 0, 1]
+    ib = b.add("f", inverse_bind, FLOAT, "MAT4", 3)
+    g = b.gltf
+    g["materials"] = [{"name": "Stone", "pbrMetallicRoughness": {"baseColorFactor": [0.85, 0.8, 0.7, 1]}}]
+    g["meshes"] = [{"name": "Column", "primitives": [{"attributes": {"POSITION": pos, "NORMAL": nor,
+                                                                      "JOINTS_0": jo, "WEIGHTS_0": we},
+                                                       "indices": ind, "material": 0}]}]
+    g["nodes"] = [{"name": "Column", "mesh": 0, "skin": 0},
+                  {"name": "Base", "children": [2]},
+                  {"name": "Middle", "translation": [0, 1, 0], "children": [3]},
+                  {"name": "Top", "translation": [0, 1, 0]}]
+    g["skins"] = [{"name": "Spine", "joints": [1, 2, 3], "inverseBindMatrices": ib}]
+    g["scenes"] = [{"nodes": [0, 1]}]
+    g["scene"] = 0
+    times = b.floats([(0,), (0.5,), (1,)], "SCALAR", minmax=True)
+    s = math.sin(math.radians(10))
+    c = math.cos(math.radians(10))
+    sway = b.floats([(0, 0, 0, 1), (0, 0, s, c), (0, 0, 0, 1)], "VEC4")
+    hop = b.floats([(0, 0, 0), (0, 0.3, 0), (0, 0, 0)], "VEC3")
+    g["animations"] = [
+        {"name": "Sway", "samplers": [{"input": times, "output": sway}],
+         "channels": [{"sampler": 0, "target": {"node": 2, "path": "rotation"}},
+                      {"sampler": 0, "target": {"node": 3, "path": "rotation"}}]},
+        {"name": "Hop", "samplers": [{"input": times, "output": hop, "interpolation": "STEP"}],
+         "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}}]},
+    ]
+    return b
+
+
+def crate():
+    b = Builder()
+    g = b.gltf
+    prims = []
+    for center, size, material in (((0, 0.45, 0), (1, 0.9, 1), 0), ((0, 0.95, 0), (1.04, 0.1, 1.04), 1)):
+        positions, normals, uvs, indices = box(center, size)
+        prims.append({"attributes": {"POSITION": b.floats(positions, "VEC3", minmax=True),
+                                     "NORMAL": b.floats(normals, "VEC3"), "TEXCOORD_0": b.floats(uvs, "VEC2")},
+                      "indices": b.add("H", indices, USHORT, "SCALAR", len(indices)), "material": material})
+    g["materials"] = [{"name": "Planks", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}},
+                      {"name": "Lid", "pbrMetallicRoughness": {"baseColorFactor": [0.35, 0.22, 0.12, 1]}}]
+    g["textures"] = [{"source": 0}]
+    g["images"] = [{"uri": "Crate.png"}]
+    g["meshes"] = [{"name": "Crate", "primitives": prims}]
+    g["nodes"] = [{"name": "Crate", "mesh": 0}]
+    g["scenes"] = [{"nodes": [0]}]
+    g["scene"] = 0
+    return b
+
+
+def png(width, height, pixel):
+    """An RGBA PNG of pixel(x, y) -> (r, g, b, a), rows from the top."""
+    raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def planks(x, y):
+    edge = y % 4 == 0 or (x + 5 * (y // 4)) % 8 == 0
+    shade = 0.6 if edge else 1.0 - 0.05 * ((x * 7 + y * 3) % 4)
+    return (int(170 * shade), int(120 * shade), int(70 * shade), 255)
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path + ".tmp", "wb") as f:
+        f.write(data)
+    os.replace(path + ".tmp", path)
+    print("wrote", path)
+
+
+def main(argv):
+    if len(argv) == 2 and argv[0] == "--seeds":
+        out = argv[1]
+        col, box_model = column(), crate()
+        write(os.path.join(out, "column.glb"), col.glb())
+        write(os.path.join(out, "crate.glb"), box_model.glb())
+        write(os.path.join(out, "column.gltf"), col.gltf_text())
+        write(os.path.join(out, "crate.gltf"), box_model.gltf_text())
+        return 0
+    if len(argv) > 1 or (argv and argv[0].startswith("-")):
+        print(__doc__, file=sys.stderr)
+        return 2
+    assets = argv[0] if argv else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    models = os.path.join(os.path.normpath(assets), "models")
+    write(os.path.join(models, "Column.glb"), column().glb())
+    write(os.path.join(models, "Crate.glb"), crate().glb())
+    write(os.path.join(models, "Crate.png"), png(16, 16, planks))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
