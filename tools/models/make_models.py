@@ -9,6 +9,7 @@ Models (in glTF's own frame: right-handed, +Y up, the front facing +Z; the game 
                "Top" one metre apart; clips "Sway" (rotations, linear) and "Hop" (the base's position, step)
   Crate.glb    a prop: a 1 m crate body (textured with Crate.png) and a darker lid, two submeshes
   Crate.png    the crate's 16x16 planks
+  Grass.glb    a grass tuft of three crossed blades 0.35 m tall, drawn from both sides, normals up
 Run it again after changing it and commit what it writes; the output is the same on every run.
 """
 
@@ -180,6 +181,31 @@ def crate():
     return b
 
 
+def grass():
+    """A tuft of three crossed blades, each drawn from both sides; normals point up so a tuft is lit evenly."""
+    b = Builder()
+    positions, normals, indices = [], [], []
+    for k in range(3):
+        angle = math.radians(60 * k + 15)
+        dx, dz = math.cos(angle), math.sin(angle)
+        lean = 0.06 * (1 if k % 2 else -1)
+        base = len(positions)
+        for x, y in ((-0.05, 0.0), (0.05, 0.0), (0.015, 0.35), (-0.015, 0.35)):
+            positions.append((x * dx - lean * y * dz, y, x * dz + lean * y * dx))
+            normals.append((0, 1, 0))
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]  # one side
+        indices += [base, base + 2, base + 1, base, base + 3, base + 2]  # and the other
+    g = b.gltf
+    g["materials"] = [{"name": "Blades", "pbrMetallicRoughness": {"baseColorFactor": [0.3, 0.62, 0.22, 1]}}]
+    g["meshes"] = [{"name": "Grass", "primitives": [{"attributes": {
+        "POSITION": b.floats(positions, "VEC3", minmax=True), "NORMAL": b.floats(normals, "VEC3")},
+        "indices": b.add("H", indices, USHORT, "SCALAR", len(indices)), "material": 0}]}]
+    g["nodes"] = [{"name": "Grass", "mesh": 0}]
+    g["scenes"] = [{"nodes": [0]}]
+    g["scene"] = 0
+    return b
+
+
 def png(width, height, pixel):
     """An RGBA PNG of pixel(x, y) -> (r, g, b, a), rows from the top."""
     raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
@@ -222,6 +248,7 @@ def main(argv):
     write(os.path.join(models, "Column.glb"), column().glb())
     write(os.path.join(models, "Crate.glb"), crate().glb())
     write(os.path.join(models, "Crate.png"), png(16, 16, planks))
+    write(os.path.join(models, "Grass.glb"), grass().glb())
     return 0
 
 

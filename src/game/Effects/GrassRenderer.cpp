@@ -85,7 +85,7 @@ void GrassRenderer::OnUpdate() {
     if (!meshResolved_ || meshName_ != Mesh.name) {
         meshResolved_ = true;
         meshName_ = Mesh.name;
-        mesh_ = Mesh.name.empty() ? nullptr : engine::MeshLibrary::builtIn(Mesh.name);
+        mesh_ = Mesh.name.empty() ? nullptr : engine::MeshLibrary::find(Mesh.name);
         if (!mesh_) {
             engine::Log::error("Effects: the grass of '" + sceneObject().name() + "' names no mesh" +
                                (Mesh.name.empty() ? "" : " called '" + Mesh.name + "'") +
