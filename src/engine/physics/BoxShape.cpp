@@ -26,11 +26,11 @@ void BoxShape::setSize(const glm::vec3& local) {
     assignSize(local);
 }
 
-ShapeSpec BoxShape::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Box;
-    spec.size = size_;
-    return spec;
+ShapeForm BoxShape::shapeForm() const {
+    ShapeForm form;
+    form.kind = ShapeForm::Kind::Box;
+    form.size = size_;
+    return form;
 }
 
 } // namespace engine

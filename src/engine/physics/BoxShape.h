@@ -15,7 +15,7 @@ public:
     glm::vec3 size() const { return size_; }
     void setSize(const glm::vec3& local);
 
-    ShapeSpec shapeSpec() const override;
+    ShapeForm shapeForm() const override;
 
 private:
     static void describe(TypeBuilder<BoxShape>& t);

@@ -365,7 +365,7 @@ void BulletWorld::reassign(int32_t slot, int32_t bodySlot) {
         return;
     }
     BodyRecord& b = bodies_[static_cast<size_t>(bodySlot)];
-    if (c.component->shapeSpec().kind == ShapeSpec::Kind::Mesh) {
+    if (c.component->shapeForm().kind == ShapeForm::Kind::Mesh) {
         leaveOut(c, "a MeshShape cannot move; use a HullShape under a body");
         return;
     }
@@ -396,7 +396,7 @@ bool BulletWorld::ensureShape(int32_t slot) {
     c.scale = scale;
     c.shapeDirty = false;
     std::string why;
-    c.shape = shapes_.make(c.component->shapeSpec(), scale, why);
+    c.shape = shapes_.make(c.component->shapeForm(), scale, why);
     if (!c.shape) {
         leaveOut(c, why);
         return false;
@@ -633,7 +633,7 @@ void BulletWorld::rebuildBody(int32_t slot) {
         c.child = -1;
         c.poseDirty = false;
         c.syncedVersion = c.component->transform().changeVersion();
-        if (c.component->shapeSpec().kind == ShapeSpec::Kind::Mesh) {
+        if (c.component->shapeForm().kind == ShapeForm::Kind::Mesh) {
             leaveOut(c, "a MeshShape cannot move; use a HullShape under a body");
             continue;
         }
@@ -725,7 +725,7 @@ void BulletWorld::rebuildStandalone(int32_t slot) {
     c.poseDirty = false;
     c.filterDirty = false;
     c.syncedVersion = c.component->transform().changeVersion();
-    if (c.body >= 0 && c.component->shapeSpec().kind == ShapeSpec::Kind::Mesh && !c.trigger) {
+    if (c.body >= 0 && c.component->shapeForm().kind == ShapeForm::Kind::Mesh && !c.trigger) {
         leaveOut(c, "a MeshShape cannot move; use a HullShape under a body");
         c.object.reset();
         return;
@@ -1094,7 +1094,7 @@ void BulletWorld::rebuildJoint(int32_t slot) {
     btRigidBody& bodyA = *a.body;
     btRigidBody& bodyB =
         other >= 0 ? *bodies_[static_cast<size_t>(other)].body : btTypedConstraint::getFixedBody();
-    const JointSpec spec = joint.jointSpec();
+    const JointForm form = joint.jointForm();
     // The frames are found once, from the poses when the joint is first made (or its settings change):
     // a joint rebuilt because one of its bodies was rebuilt holds them where they were, not where the
     // bodies have swung to since.
@@ -1102,7 +1102,7 @@ void BulletWorld::rebuildJoint(int32_t slot) {
         const Transform& t = joint.transform();
         // The joint's frame in the world: at the anchor, its X along the axis.
         const glm::vec3 anchor = t.transformPoint(joint.anchor_);
-        glm::vec3 axis = t.transformDirection(spec.axis);
+        glm::vec3 axis = t.transformDirection(form.axis);
         axis = glm::length(axis) > 0.0f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
         const glm::quat axisFrame = glm::rotation(glm::vec3(1, 0, 0), axis);
         const btTransform world = toBullet(anchor, axisFrame);
@@ -1112,11 +1112,11 @@ void BulletWorld::rebuildJoint(int32_t slot) {
     }
     const btTransform& frameA = j.frameA;
     const btTransform& frameB = j.frameB;
-    switch (spec.kind) {
-    case JointSpec::Kind::Fixed:
+    switch (form.kind) {
+    case JointForm::Kind::Fixed:
         j.constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
         break;
-    case JointSpec::Kind::Hinge: {
+    case JointForm::Kind::Hinge: {
         // Bullet's hinge turns about the frames' Z axis.
         const btQuaternion toZ(btVector3(0, 1, 0), SIMD_HALF_PI);
         btTransform hingeA = frameA;
@@ -1124,15 +1124,15 @@ void BulletWorld::rebuildJoint(int32_t slot) {
         hingeA.setRotation(frameA.getRotation() * toZ);
         hingeB.setRotation(frameB.getRotation() * toZ);
         auto hinge = std::make_unique<btHingeConstraint>(bodyA, bodyB, hingeA, hingeB);
-        if (spec.useLimits) {
-            hinge->setLimit(glm::radians(spec.minAngle), glm::radians(spec.maxAngle));
+        if (form.useLimits) {
+            hinge->setLimit(glm::radians(form.minAngle), glm::radians(form.maxAngle));
         }
         j.constraint = std::move(hinge);
         break;
     }
-    case JointSpec::Kind::ConeTwist: {
+    case JointForm::Kind::ConeTwist: {
         auto cone = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, frameA, frameB);
-        cone->setLimit(glm::radians(spec.swing1), glm::radians(spec.swing2), glm::radians(spec.twist));
+        cone->setLimit(glm::radians(form.swing1), glm::radians(form.swing2), glm::radians(form.twist));
         j.constraint = std::move(cone);
         break;
     }

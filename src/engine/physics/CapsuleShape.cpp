@@ -48,13 +48,13 @@ void CapsuleShape::setDirection(CapsuleDirection direction) {
     }
 }
 
-ShapeSpec CapsuleShape::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Capsule;
-    spec.radius = radius_;
-    spec.height = height_;
-    spec.axis = static_cast<int>(direction_);
-    return spec;
+ShapeForm CapsuleShape::shapeForm() const {
+    ShapeForm form;
+    form.kind = ShapeForm::Kind::Capsule;
+    form.radius = radius_;
+    form.height = height_;
+    form.axis = static_cast<int>(direction_);
+    return form;
 }
 
 } // namespace engine

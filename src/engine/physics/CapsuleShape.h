@@ -28,7 +28,7 @@ public:
     CapsuleDirection direction() const { return direction_; }
     void setDirection(CapsuleDirection direction);
 
-    ShapeSpec shapeSpec() const override;
+    ShapeForm shapeForm() const override;
 
 private:
     static void describe(TypeBuilder<CapsuleShape>& t);

@@ -7,7 +7,7 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/IColliderBounds.h"
-#include "engine/physics/ShapeSpec.h"
+#include "engine/physics/ShapeForm.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ public:
     RigidBody* attachedBody() const;
 
     // The local, unscaled description of the shape.
-    virtual ShapeSpec shapeSpec() const = 0;
+    virtual ShapeForm shapeForm() const = 0;
 
     // World space: the box around the simulated shape; around the object's position while the collider
     // takes no part. Does not allocate.

@@ -65,14 +65,14 @@ void ConeTwistJoint::setLimits(float swing1Degrees, float swing2Degrees, float t
     changed();
 }
 
-JointSpec ConeTwistJoint::jointSpec() const {
-    JointSpec spec;
-    spec.kind = JointSpec::Kind::ConeTwist;
-    spec.axis = axis_;
-    spec.swing1 = swing1_;
-    spec.swing2 = swing2_;
-    spec.twist = twist_;
-    return spec;
+JointForm ConeTwistJoint::jointForm() const {
+    JointForm form;
+    form.kind = JointForm::Kind::ConeTwist;
+    form.axis = axis_;
+    form.swing1 = swing1_;
+    form.swing2 = swing2_;
+    form.twist = twist_;
+    return form;
 }
 
 } // namespace engine

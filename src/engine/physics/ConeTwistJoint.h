@@ -22,7 +22,7 @@ public:
     float twistLimit() const { return twist_; }
     void setLimits(float swing1Degrees, float swing2Degrees, float twistDegrees);
 
-    JointSpec jointSpec() const override;
+    JointForm jointForm() const override;
 
 private:
     static void describe(TypeBuilder<ConeTwistJoint>& t);

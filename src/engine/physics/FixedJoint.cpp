@@ -2,10 +2,10 @@
 
 namespace engine {
 
-JointSpec FixedJoint::jointSpec() const {
-    JointSpec spec;
-    spec.kind = JointSpec::Kind::Fixed;
-    return spec;
+JointForm FixedJoint::jointForm() const {
+    JointForm form;
+    form.kind = JointForm::Kind::Fixed;
+    return form;
 }
 
 } // namespace engine

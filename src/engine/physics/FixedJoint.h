@@ -9,7 +9,7 @@ class FixedJoint : public Joint {
     ENGINE_TYPE(FixedJoint, Joint)
 
 public:
-    JointSpec jointSpec() const override;
+    JointForm jointForm() const override;
 };
 
 } // namespace engine

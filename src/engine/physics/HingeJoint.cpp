@@ -82,14 +82,14 @@ void HingeJoint::setLimits(float minDegrees, float maxDegrees) {
     changed();
 }
 
-JointSpec HingeJoint::jointSpec() const {
-    JointSpec spec;
-    spec.kind = JointSpec::Kind::Hinge;
-    spec.axis = axis_;
-    spec.useLimits = useLimits_;
-    spec.minAngle = std::min(minAngle_, maxAngle_);
-    spec.maxAngle = std::max(minAngle_, maxAngle_);
-    return spec;
+JointForm HingeJoint::jointForm() const {
+    JointForm form;
+    form.kind = JointForm::Kind::Hinge;
+    form.axis = axis_;
+    form.useLimits = useLimits_;
+    form.minAngle = std::min(minAngle_, maxAngle_);
+    form.maxAngle = std::max(minAngle_, maxAngle_);
+    return form;
 }
 
 } // namespace engine

@@ -22,7 +22,7 @@ public:
     // Refused (logged) when not finite, outside −180..180 or min > max.
     void setLimits(float minDegrees, float maxDegrees);
 
-    JointSpec jointSpec() const override;
+    JointForm jointForm() const override;
 
 private:
     static void describe(TypeBuilder<HingeJoint>& t);

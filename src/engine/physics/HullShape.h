@@ -9,7 +9,7 @@ class HullShape : public MeshSourcedShape {
     ENGINE_TYPE(HullShape, MeshSourcedShape)
 
 public:
-    HullShape() : MeshSourcedShape(ShapeSpec::Kind::Hull) {}
+    HullShape() : MeshSourcedShape(ShapeForm::Kind::Hull) {}
 };
 
 } // namespace engine

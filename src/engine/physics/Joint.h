@@ -14,7 +14,7 @@ class PhysicsWorld;
 
 // What a joint holds, in its object's local space: the plain description the layer builds the
 // constraint from.
-struct JointSpec {
+struct JointForm {
     enum class Kind : uint8_t { Fixed, Hinge, ConeTwist };
     Kind kind = Kind::Fixed;
     glm::vec3 axis{1.0f, 0.0f, 0.0f}; // hinge: the turning axis; cone-twist: the twist axis
@@ -47,7 +47,7 @@ public:
     // True while the simulation holds the joint.
     bool holding() const;
 
-    virtual JointSpec jointSpec() const = 0;
+    virtual JointForm jointForm() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,7 +10,7 @@ class MeshShape : public MeshSourcedShape {
     ENGINE_TYPE(MeshShape, MeshSourcedShape)
 
 public:
-    MeshShape() : MeshSourcedShape(ShapeSpec::Kind::Mesh) {}
+    MeshShape() : MeshSourcedShape(ShapeForm::Kind::Mesh) {}
 };
 
 } // namespace engine

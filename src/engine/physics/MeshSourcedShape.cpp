@@ -26,11 +26,11 @@ void MeshSourcedShape::setMesh(std::shared_ptr<const MeshData> mesh) {
     shapeChanged();
 }
 
-ShapeSpec MeshSourcedShape::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = kind_;
-    spec.mesh = mesh_;
-    return spec;
+ShapeForm MeshSourcedShape::shapeForm() const {
+    ShapeForm form;
+    form.kind = kind_;
+    form.mesh = mesh_;
+    return form;
 }
 
 } // namespace engine

@@ -22,15 +22,15 @@ public:
     void setMesh(std::shared_ptr<const MeshData> mesh);
     const std::shared_ptr<const MeshData>& meshData() const { return mesh_; }
 
-    ShapeSpec shapeSpec() const override;
+    ShapeForm shapeForm() const override;
 
 protected:
-    explicit MeshSourcedShape(ShapeSpec::Kind kind) : kind_(kind) {}
+    explicit MeshSourcedShape(ShapeForm::Kind kind) : kind_(kind) {}
 
 private:
     static void describe(TypeBuilder<MeshSourcedShape>& t);
 
-    ShapeSpec::Kind kind_;
+    ShapeForm::Kind kind_;
     AssetRef<AssetKind::Mesh> meshName_;
     std::shared_ptr<const MeshData> mesh_;
 };

@@ -50,26 +50,26 @@ std::shared_ptr<ShapeFactory::MeshTree> ShapeFactory::treeFor(const std::shared_
     return tree;
 }
 
-BuiltShape ShapeFactory::make(const ShapeSpec& spec, const glm::vec3& scale, std::string& why) {
+BuiltShape ShapeFactory::make(const ShapeForm& form, const glm::vec3& scale, std::string& why) {
     const glm::vec3 s = glm::abs(scale);
     BuiltShape built;
-    switch (spec.kind) {
-    case ShapeSpec::Kind::Box: {
-        const btVector3 half = toBullet(spec.size * s * 0.5f);
+    switch (form.kind) {
+    case ShapeForm::Kind::Box: {
+        const btVector3 half = toBullet(form.size * s * 0.5f);
         auto box = std::make_unique<btBoxShape>(half);
         box->setMargin(boxMargin(half));
         built.shape = std::move(box);
         break;
     }
-    case ShapeSpec::Kind::Sphere:
-        built.shape = std::make_unique<btSphereShape>(spec.radius * std::max({s.x, s.y, s.z}));
+    case ShapeForm::Kind::Sphere:
+        built.shape = std::make_unique<btSphereShape>(form.radius * std::max({s.x, s.y, s.z}));
         break;
-    case ShapeSpec::Kind::Capsule: {
-        const int axis = std::clamp(spec.axis, 0, 2);
+    case ShapeForm::Kind::Capsule: {
+        const int axis = std::clamp(form.axis, 0, 2);
         const float along = s[axis];
         const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-        const float radius = spec.radius * across;
-        const float cylinder = std::max(0.0f, spec.height * along - 2.0f * radius);
+        const float radius = form.radius * across;
+        const float cylinder = std::max(0.0f, form.height * along - 2.0f * radius);
         if (axis == 0) {
             built.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
         } else if (axis == 1) {
@@ -79,25 +79,25 @@ BuiltShape ShapeFactory::make(const ShapeSpec& spec, const glm::vec3& scale, std
         }
         break;
     }
-    case ShapeSpec::Kind::Mesh: {
-        if (!spec.mesh || spec.mesh->triangleCount() == 0 || spec.mesh->positions.empty()) {
-            why = spec.mesh ? "its mesh has no triangles" : "it has no mesh";
+    case ShapeForm::Kind::Mesh: {
+        if (!form.mesh || form.mesh->triangleCount() == 0 || form.mesh->positions.empty()) {
+            why = form.mesh ? "its mesh has no triangles" : "it has no mesh";
             return built;
         }
-        auto tree = treeFor(spec.mesh);
+        auto tree = treeFor(form.mesh);
         built.shape = std::make_unique<btScaledBvhTriangleMeshShape>(tree->shape.get(), toBullet(s));
         built.keepAlive = std::move(tree);
         break;
     }
-    case ShapeSpec::Kind::Hull: {
-        if (!spec.mesh || spec.mesh->positions.empty()) {
-            why = spec.mesh ? "its mesh has no points" : "it has no mesh";
+    case ShapeForm::Kind::Hull: {
+        if (!form.mesh || form.mesh->positions.empty()) {
+            why = form.mesh ? "its mesh has no points" : "it has no mesh";
             return built;
         }
-        auto hull = std::make_unique<btConvexHullShape>(&spec.mesh->positions[0].x,
-                                                        static_cast<int>(spec.mesh->positions.size()),
+        auto hull = std::make_unique<btConvexHullShape>(&form.mesh->positions[0].x,
+                                                        static_cast<int>(form.mesh->positions.size()),
                                                         static_cast<int>(sizeof(glm::vec3)));
-        if (spec.mesh->positions.size() > 32) {
+        if (form.mesh->positions.size() > 32) {
             hull->optimizeConvexHull();
         }
         hull->setLocalScaling(toBullet(s));

@@ -9,7 +9,7 @@
 #include <btBulletCollisionCommon.h>
 #include <glm/vec3.hpp>
 
-#include "engine/physics/ShapeSpec.h"
+#include "engine/physics/ShapeForm.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ public:
 
     // `scale` is the object's lossy scale (signs are ignored). Empty, with `why` set, when the
     // description cannot make a shape (no mesh, a mesh without triangles or points).
-    BuiltShape make(const ShapeSpec& spec, const glm::vec3& scale, std::string& why);
+    BuiltShape make(const ShapeForm& form, const glm::vec3& scale, std::string& why);
 
 private:
     struct MeshTree;

@@ -24,11 +24,11 @@ void SphereShape::setRadius(float local) {
     assignRadius(local);
 }
 
-ShapeSpec SphereShape::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Sphere;
-    spec.radius = radius_;
-    return spec;
+ShapeForm SphereShape::shapeForm() const {
+    ShapeForm form;
+    form.kind = ShapeForm::Kind::Sphere;
+    form.radius = radius_;
+    return form;
 }
 
 } // namespace engine

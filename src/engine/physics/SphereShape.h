@@ -15,7 +15,7 @@ public:
     float radius() const { return radius_; }
     void setRadius(float local);
 
-    ShapeSpec shapeSpec() const override;
+    ShapeForm shapeForm() const override;
 
 private:
     static void describe(TypeBuilder<SphereShape>& t);

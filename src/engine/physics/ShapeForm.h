@@ -11,7 +11,7 @@ namespace engine {
 
 // What a collider's shape is, in its object's local space before scaling: the plain description the
 // layer builds the simulated shape from. Shapes hand it out; nothing else needs it.
-struct ShapeSpec {
+struct ShapeForm {
     enum class Kind : uint8_t { Box, Sphere, Capsule, Mesh, Hull };
     Kind kind = Kind::Box;
     glm::vec3 size{1.0f};                 // box: full size, metres
