@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderBackend.h"
 
+#include "engine/render/GlProgram.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -155,58 +157,13 @@ struct Mesh {
     GLuint indices = 0;
 };
 
-GLuint compileStage(GLenum stage, const std::string& source, std::string& log) {
-    GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string words(static_cast<size_t>(length > 0 ? length : 1), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, words.data());
-        log =
-            (stage == GL_VERTEX_SHADER ? "vertex stage: " : "fragment stage: ") + std::string(words.c_str());
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 // Zero id and `log` set when either stage or the link fails.
 Program buildProgram(const GlRenderBackend::ShaderSource& source, std::string& log) {
     Program p;
-    GLuint vs = compileStage(GL_VERTEX_SHADER, source.vertex, log);
-    if (!vs) {
-        return p;
-    }
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, source.fragment, log);
-    if (!fs) {
-        glDeleteShader(vs);
-        return p;
-    }
-    GLuint id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glBindAttribLocation(id, 0, "aPosition");
-    glBindAttribLocation(id, 1, "aNormal");
-    glBindAttribLocation(id, 2, "aUv");
-    glBindAttribLocation(id, 3, "aJoints");
-    glBindAttribLocation(id, 4, "aWeights");
-    glLinkProgram(id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
-        std::string words(static_cast<size_t>(length > 0 ? length : 1), '\0');
-        glGetProgramInfoLog(id, length, nullptr, words.data());
-        log = "link: " + std::string(words.c_str());
-        glDeleteProgram(id);
+    const GLuint id = GlProgram::build(
+        source.vertex, source.fragment,
+        {{0, "aPosition"}, {1, "aNormal"}, {2, "aUv"}, {3, "aJoints"}, {4, "aWeights"}}, log);
+    if (!id) {
         return p;
     }
     p.id = id;
