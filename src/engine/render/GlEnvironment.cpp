@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/render/GlProgram.h"
 
 namespace engine {
 
@@ -48,22 +49,6 @@ precision mediump float;
 void main() {
 }
 )";
-
-GLuint compile(GLenum stage, const char* source, std::string& log) {
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char words[512] = {};
-        glGetShaderInfoLog(shader, sizeof(words) - 1, nullptr, words);
-        log = words;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 void setDepthSampling(GLenum target) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -123,27 +108,8 @@ bool GlEnvironment::create(std::string& log) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
 
-    GLuint vs = compile(GL_VERTEX_SHADER, kShadowVertex, log);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kShadowFragment, log) : 0;
-    if (!vs || !fs) {
-        if (vs) {
-            glDeleteShader(vs);
-        }
-        return false;
-    }
-    shadowProgram_ = glCreateProgram();
-    glAttachShader(shadowProgram_, vs);
-    glAttachShader(shadowProgram_, fs);
-    glBindAttribLocation(shadowProgram_, 0, "aPosition");
-    glLinkProgram(shadowProgram_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(shadowProgram_, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        log = "the shadow program does not link";
-        glDeleteProgram(shadowProgram_);
-        shadowProgram_ = 0;
+    shadowProgram_ = GlProgram::build(kShadowVertex, kShadowFragment, {{0, "aPosition"}}, log);
+    if (!shadowProgram_) {
         return false;
     }
     shadowModel_ = glGetUniformLocation(shadowProgram_, "uModel");
