@@ -14,6 +14,12 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/services/AdNetworkSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
@@ -73,6 +79,13 @@ void registerGameTypes() {
     engine::Cubemap::staticType();
     engine::ParticleSystem::staticType();
     engine::TrailRenderer::staticType();
+    // user interface
+    engine::Canvas::staticType();
+    engine::UiRect::staticType();
+    engine::UiImage::staticType();
+    engine::UiText::staticType();
+    engine::UiButton::staticType();
+    engine::UiGroup::staticType();
     // sky, material effects and transform helpers
     Effects::SkySetter::staticType();
     Effects::MaterialBlink::staticType();

@@ -64,6 +64,10 @@ void Input::onPhase(FramePhase phase) {
     if (phase != FramePhase::Input) {
         return;
     }
+    // A claim lasts through the frame of its release.
+    if (!held_) {
+        claimed_ = false;
+    }
     pressed_ = false;
     released_ = false;
     keysPressed_.clear();

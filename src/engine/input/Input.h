@@ -35,6 +35,12 @@ public:
     bool pointerReleased() const { return released_; }
     glm::vec2 pointerPosition() const { return position_; }
 
+    // A press that landed on the UI: claimed by the UI system until the pointer's release, so gameplay
+    // that reads the pointer ignores that press, its drag and its release (the claim ends with the frame
+    // of the release).
+    void claimPointer() { claimed_ = true; }
+    bool pointerClaimed() const { return claimed_; }
+
     bool keyHeld(std::string_view key) const;
     bool keyPressed(std::string_view key) const;
 
@@ -77,6 +83,7 @@ private:
     bool held_ = false;
     bool pressed_ = false;
     bool released_ = false;
+    bool claimed_ = false;
     glm::vec2 position_{0.0f};
     ScreenSpace space_;
     glm::vec4 safeInsets_{0.0f};

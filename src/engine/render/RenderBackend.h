@@ -98,6 +98,25 @@ struct DynamicDraw {
     const SceneObject* object = nullptr; // for records and diagnostics; valid during the frame only
 };
 
+// A vertex of the UI: drawable pixels (origin bottom-left), texture coordinates (0..1, v down from the
+// picture's top row) and colour (straight alpha).
+struct ScreenVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    Color color;
+};
+
+// One batch of UI quads (four vertices each: left-bottom, right-bottom, right-top, left-top), drawn in
+// order over the picture with alpha blending, no depth, the texture's colour times the vertex colour,
+// cut to `clip` (x, y, width, height in drawable pixels; a zero width means no clipping). The vertices
+// are read before the call returns.
+struct ScreenDraw {
+    const ScreenVertex* vertices = nullptr;
+    uint32_t vertexCount = 0;
+    uint32_t texture = 0; // what prepareTexture returned; 0: white
+    glm::ivec4 clip{0};
+};
+
 // Where the renderer's draw calls go: a GPU or a recorder. Frames are begin, passes with draws, end.
 class RenderBackend {
 public:
@@ -127,6 +146,14 @@ public:
     // One draw of geometry built on the CPU; the vertices are read before it returns.
     virtual void drawDynamic(const DynamicDraw& item) = 0;
     virtual void endFrame() = 0;
+    // Replaces a prepared texture's picture (same or new size); the UI's atlas pages grow this way.
+    virtual void updateTexture(uint32_t texture, const Image& image) {
+        (void)texture;
+        (void)image;
+    }
+    // The UI over the frame: after the last pass, before endFrame.
+    virtual void drawScreen(const ScreenDraw& item) { (void)item; }
+
     // The sky of the current pass, after its opaque surfaces and before its transparent ones.
     virtual void drawSky(const SkyItem& sky) = 0;
 

@@ -1,0 +1,30 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/loop/Runtime.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.requireComponent<UiRect>();
+    t.field("space", &Canvas::space);
+    t.field("scale", &Canvas::scale);
+    t.field("referenceResolution", &Canvas::referenceResolution);
+    t.field("match", &Canvas::match);
+    t.field("sortOrder", &Canvas::sortOrder);
+}
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->addCanvas(*this);
+    }
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = runtime().findSystem<UiSystem>()) {
+        ui->removeCanvas(*this);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/ui/UiButton.h"
+
+#include "engine/core/objects/SceneObject.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace engine {
+
+void UiButton::describe(TypeBuilder<UiButton>& t) {
+    t.field("targetGraphic", &UiButton::targetGraphic);
+    t.field("normalColor", &UiButton::normalColor);
+    t.field("pressedColor", &UiButton::pressedColor);
+    t.field("disabledColor", &UiButton::disabledColor);
+    t.field("interactable", &UiButton::interactable);
+    t.operation("click", &UiButton::click);
+}
+
+void UiButton::OnCreate() {
+    if (!targetGraphic) {
+        targetGraphic = Handle<UiGraphic>(getComponent<UiGraphic>());
+    }
+}
+
+Color UiButton::tint() const {
+    if (!interactable) {
+        return disabledColor;
+    }
+    return pressed_ ? pressedColor : normalColor;
+}
+
+void UiButton::click() {
+    if (!interactable || !isActiveAndEnabled()) {
+        return;
+    }
+    clicked.raise();
+    onClick.raise();
+}
+
+uint32_t UiButton::pointerEvents() const {
+    return PointerEvents::Down | PointerEvents::Up | PointerEvents::Click;
+}
+
+void UiButton::OnPointerDown(const PointerEvent&) {
+    pressed_ = interactable;
+}
+void UiButton::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
+void UiButton::OnPointerClick(const PointerEvent&) {
+    click();
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/ui/UiGraphic.h"
+
+#include "engine/core/objects/SceneObject.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+void UiGraphic::describe(TypeBuilder<UiGraphic>& t) {
+    t.requireComponent<UiRect>();
+    t.field("color", &UiGraphic::color);
+    t.field("raycastTarget", &UiGraphic::raycastTarget);
+}
+
+UiRect* UiGraphic::rectTransform() const {
+    return getComponent<UiRect>();
+}
+
+} // namespace engine

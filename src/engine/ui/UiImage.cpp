@@ -1,0 +1,22 @@
+#include "engine/ui/UiImage.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void UiImage::describe(TypeBuilder<UiImage>& t) {
+    t.field("sprite", &UiImage::sprite);
+    t.field("type", &UiImage::type);
+    t.field("preserveAspect", &UiImage::preserveAspect);
+    t.field("border", &UiImage::border);
+    t.field("fillMethod", &UiImage::fillMethod);
+    t.field("fillOrigin", &UiImage::fillOrigin);
+    t.field("fillClockwise", &UiImage::fillClockwise);
+    t.property("fillAmount", &UiImage::fillAmount, &UiImage::setFillAmount);
+}
+
+void UiImage::setFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/ui/UiRect.h"
+
+#include <glm/mat3x3.hpp>
+
+#include "engine/core/objects/Transform.h"
+
+namespace engine {
+
+void UiRect::describe(TypeBuilder<UiRect>& t) {
+    t.field("anchorMin", &UiRect::anchorMin);
+    t.field("anchorMax", &UiRect::anchorMax);
+    t.field("pivot", &UiRect::pivot);
+    t.field("sizeDelta", &UiRect::sizeDelta);
+}
+
+glm::vec2 UiRect::anchoredPosition() const {
+    const glm::vec3 p = transform().localPosition();
+    return {p.x, p.y};
+}
+
+void UiRect::setAnchoredPosition(glm::vec2 position) {
+    const glm::vec3 p = transform().localPosition();
+    transform().setLocalPosition({position.x, position.y, p.z});
+}
+
+bool UiRect::containsScreenPoint(glm::vec2 pixels) const {
+    const glm::mat3 toLocal = glm::inverse(toScreen_ * toCanvas_);
+    const glm::vec3 local = toLocal * glm::vec3(pixels, 1.0f);
+    return local.x >= rect_.x && local.x <= rect_.x + rect_.z && local.y >= rect_.y &&
+           local.y <= rect_.y + rect_.w;
+}
+
+} // namespace engine
