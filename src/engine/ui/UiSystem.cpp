@@ -11,20 +11,23 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
 
-// Drawing is added beside the layout.
-class UiBatcher {};
-
 namespace {
 const glm::vec2 kHeadlessScreen{1080.0f, 1920.0f};
 }
 
-UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), layout_(std::make_unique<UiLayout>()) {
+UiSystem::UiSystem(Runtime& runtime)
+    : runtime_(runtime), layout_(std::make_unique<UiLayout>()), batcher_(std::make_unique<UiBatcher>()) {
     canvases_.reserve(16);
+    // Registered after the renderer, so it is there to draw over.
+    if (Renderer* renderer = runtime_.findSystem<Renderer>()) {
+        overlay_ = renderer->overlay.connect([this](Renderer& r) { draw(r); });
+    }
 }
 UiSystem::~UiSystem() = default;
 
@@ -78,12 +81,16 @@ Camera* UiSystem::mainCamera() const {
     return first;
 }
 
+glm::mat4 UiSystem::mainViewProjection(glm::vec2 screen) const {
+    if (const Camera* camera = mainCamera()) {
+        return camera->projectionMatrix(screen.x / screen.y) * camera->viewMatrix();
+    }
+    return glm::mat4(1.0f);
+}
+
 void UiSystem::layout() {
     const glm::vec2 screen = screenPixels();
-    glm::mat4 viewProjection(1.0f);
-    if (const Camera* camera = mainCamera()) {
-        viewProjection = camera->projectionMatrix(screen.x / screen.y) * camera->viewMatrix();
-    }
+    const glm::mat4 viewProjection = mainViewProjection(screen);
     for (Canvas* canvas : canvases_) {
         if (canvas->isActiveAndEnabled() && !UiLayout::nested(*canvas)) {
             layout_->layoutCanvas(*canvas, screen, viewProjection);
@@ -111,6 +118,15 @@ void UiSystem::onPhase(FramePhase phase) {
     }
 }
 
-void UiSystem::draw(Renderer&) {}
+void UiSystem::draw(Renderer& renderer) {
+    layout();
+    const glm::vec2 screen = screenPixels();
+    lastDrawCalls_ = batcher_->draw(canvases_, renderer.backend(), screen, mainViewProjection(screen));
+    renderer.countOverlayDraws(lastDrawCalls_);
+}
+
+UiBatcher& UiSystem::batcher() {
+    return *batcher_;
+}
 
 } // namespace engine
