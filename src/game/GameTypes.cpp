@@ -19,6 +19,8 @@
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiScrollSnap.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
@@ -104,6 +106,8 @@ void registerGameTypes() {
     engine::UiText::staticType();
     engine::UiButton::staticType();
     engine::UiGroup::staticType();
+    engine::UiSlider::staticType();
+    engine::UiScrollSnap::staticType();
     // sky, material effects and transform helpers
     Effects::SkySetter::staticType();
     Effects::MaterialBlink::staticType();
