@@ -1,5 +1,7 @@
 #include "engine/ui/UiBatcher.h"
 
+#include "engine/ui/UiScrollSnap.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +40,8 @@ UiBatcher::UiBatcher() {
     order_.reserve(16);
     tints_.reserve(16);
     quads_.reserve(64);
+    // A snapping page list shows only what lies inside its viewport.
+    addClippingType(UiScrollSnap::staticType());
 }
 
 void UiBatcher::addClippingType(const TypeInfo& type) {
@@ -60,13 +64,6 @@ bool UiBatcher::clips(const SceneObject& object) const {
 int32_t UiBatcher::draw(const std::vector<Canvas*>& canvases, RenderBackend& backend, glm::vec2 screen,
                         const glm::mat4& viewProjection) {
     ++frame_;
-    // The scroll list's type is there once its code is linked and registered.
-    if (!snapTypeFound_) {
-        if (const TypeInfo* snap = TypeRegistry::find("UiScrollSnap")) {
-            addClippingType(*snap);
-            snapTypeFound_ = true;
-        }
-    }
     vertices_.clear();
     runs_.clear();
 

@@ -107,7 +107,6 @@ private:
     std::vector<std::pair<const UiGraphic*, Color>> tints_; // the buttons' tints of the canvas drawn
     std::vector<UiQuad> quads_;
     std::vector<const TypeInfo*> clippingTypes_;
-    bool snapTypeFound_ = false;
     std::unordered_map<int32_t, TextCache> texts_; // by the label's instance id
     uint64_t frame_ = 0;
     int64_t textLayouts_ = 0;

@@ -8,13 +8,14 @@
 #include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"
+#include "engine/ui/UiScrollSnap.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using engine::NullRenderBackend;
 
-// Stands in for a scroll list's viewport: an element that clips what lies below it.
+// Another type that clips what lies below it, so each canvas's image is a run of its own.
 class TestViewport : public engine::Component {
     ENGINE_TYPE(TestViewport, engine::Component)
 
@@ -65,13 +66,13 @@ TEST_F(UiBatchTest, AScreenFromOnePageIsOneDrawCall) {
     EXPECT_EQ(drawn()[0].vertices[2].position, glm::vec2(525, 1025));
 }
 
-// A viewport clips its subtree: a clip change splits the run, and the clip is the viewport's pixels.
+// A page list's viewport clips its subtree: a clip change splits the run, and the clip is the viewport's
+// pixels.
 TEST_F(UiBatchTest, AClipChangeSplitsTheRun) {
-    ui.batcher().addClippingType(TestViewport::staticType());
     engine::Canvas& c = canvas();
     image(c, "Before", {10, 10});
     engine::UiImage& viewport = image(c, "Viewport", {200, 100}, {-100, 0});
-    viewport.sceneObject().addComponent<TestViewport>();
+    viewport.sceneObject().addComponent<engine::UiScrollSnap>();
     image(viewport, "Inside", {10, 10});
     image(viewport, "Also inside", {10, 10});
     image(c, "After", {10, 10});
