@@ -19,6 +19,7 @@
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiScrollSnap.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/Controllers/GameController.h"
@@ -107,6 +108,7 @@ void registerGameTypes() {
     engine::UiButton::staticType();
     engine::UiGroup::staticType();
     engine::UiSlider::staticType();
+    engine::UiScrollSnap::staticType();
     Utils::BumpOnClick::staticType();
     // prototype UI kit
     OstrelProtoUI::Core::ScreenBase::staticType();
