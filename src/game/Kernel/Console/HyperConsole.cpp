@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/Kernel/Console/ConsoleSelector.h"
@@ -101,8 +102,9 @@ void HyperConsole::turnButton() {
     tweens.rotateLocalTo(button, glm::vec3(0.0f, 0.0f, -180.0f), turnDuration).setEase(engine::Ease::OutBounce);
 }
 
+// Captions a script mapped before the first opening are kept; a widget's own caption replaces the
+// mapping of its command.
 void HyperConsole::buildWidgets() {
-    labels.clear();
     engine::SceneObject* container = Container.get();
     if (!container) {
         engine::Log::warning("Console: no Container set on '" + sceneObject().name() + "'; no widgets built");
@@ -130,6 +132,12 @@ engine::SceneObject* HyperConsole::cloneUnder(const engine::AssetRef<engine::Ass
     if (!clone) {
         engine::Log::warning("Console: no widget for '" + command.Name + "': template '" + widget.name +
                              "' cannot be built");
+        return nullptr;
+    }
+    // One column from the container's top, in command order.
+    if (engine::UiRect* rect = clone->getComponent<engine::UiRect>()) {
+        rect->setAnchoredPosition({0.0f, -columnHeight});
+        columnHeight += rect->sizeDelta.y + widgetGap;
     }
     return clone;
 }
