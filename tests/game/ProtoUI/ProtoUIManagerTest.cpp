@@ -99,9 +99,10 @@ TEST_F(ProtoUIManagerTest, CreationHidesTheScreensAndShowsCounterAndProgressAsSw
         runtime.reset();
         runtime = testing_support::makeGameRuntime();
         ProtoUIManager& manager = makeManager(c.useCoins, c.useProgress);
-        for (const engine::Component* screen : {static_cast<engine::Component*>(success), static_cast<engine::Component*>(fail),
-                                                static_cast<engine::Component*>(slide), static_cast<engine::Component*>(swerve),
-                                                static_cast<engine::Component*>(swipe)}) {
+        for (const engine::Component* screen :
+             {static_cast<engine::Component*>(success), static_cast<engine::Component*>(fail),
+              static_cast<engine::Component*>(slide), static_cast<engine::Component*>(swerve),
+              static_cast<engine::Component*>(swipe)}) {
             EXPECT_FALSE(shown(screen)) << screen->sceneObject().name();
         }
         EXPECT_EQ(shown(coins), c.useCoins);

@@ -5,9 +5,9 @@
 #include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
-#include "engine/core/reflection/ValueCodec.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldTraits.h"
+#include "engine/core/reflection/ValueCodec.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiButton.h"
@@ -99,7 +99,8 @@ void HyperConsole::turnButton() {
     engine::Tweens& tweens = engine::Tweens::of(runtime());
     tweens.killAll(button);
     button.setLocalEulerAngles(glm::vec3(0.0f));
-    tweens.rotateLocalTo(button, glm::vec3(0.0f, 0.0f, -180.0f), turnDuration).setEase(engine::Ease::OutBounce);
+    tweens.rotateLocalTo(button, glm::vec3(0.0f, 0.0f, -180.0f), turnDuration)
+        .setEase(engine::Ease::OutBounce);
 }
 
 // Captions a script mapped before the first opening are kept; a widget's own caption replaces the
@@ -126,7 +127,8 @@ void HyperConsole::buildWidgets() {
 }
 
 engine::SceneObject* HyperConsole::cloneUnder(const engine::AssetRef<engine::AssetKind::Template>& widget,
-                                              engine::SceneObject& container, const CommandInfoCache& command) {
+                                              engine::SceneObject& container,
+                                              const CommandInfoCache& command) {
     engine::SceneObject* clone =
         widget.empty() ? nullptr : runtime().instantiate(widget.name, &container.transform());
     if (!clone) {
