@@ -27,6 +27,7 @@
 #include "game/EaseTween/Tween.h"
 #include "game/Effects/CopyTransform.h"
 #include "game/Effects/FaceCamera.h"
+#include "game/Effects/FadeInFx.h"
 #include "game/Effects/FollowCameraPosition.h"
 #include "game/Effects/GrassRenderer.h"
 #include "game/Effects/LocalMoveFx.h"
@@ -48,6 +49,8 @@
 #include "game/Kernel/Analysis/AnalyticsProviderBase.h"
 #include "game/Kernel/Analysis/GaAnalyticsProvider.h"
 #include "game/Kernel/Analysis/HyperAnalytics.h"
+#include "game/Kernel/Console/ConsoleSelector.h"
+#include "game/Kernel/Console/ConsoleSlider.h"
 #include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/HyperCore.h"
 #include "game/Kernel/HyperLoader.h"
@@ -57,6 +60,22 @@
 #include "game/Models/GlobalsModel.h"
 #include "game/Models/InventoryModel.h"
 #include "game/Models/ItemModel.h"
+#include "game/ProtoUI/Bumpable.h"
+#include "game/ProtoUI/CoinCounter.h"
+#include "game/ProtoUI/DemoHelper.h"
+#include "game/ProtoUI/LevelProgress.h"
+#include "game/ProtoUI/MultiImageProgressbar.h"
+#include "game/ProtoUI/ProgressbarBase.h"
+#include "game/ProtoUI/ProtoUIManager.h"
+#include "game/ProtoUI/SafeArea.h"
+#include "game/ProtoUI/ScreenBase.h"
+#include "game/ProtoUI/ScreenFail.h"
+#include "game/ProtoUI/ScreenSuccess.h"
+#include "game/ProtoUI/ScreenTutorialSlide.h"
+#include "game/ProtoUI/ScreenTutorialSwerve.h"
+#include "game/ProtoUI/ScreenTutorialSwipe.h"
+#include "game/ProtoUI/SimpleMessage.h"
+#include "game/Utils/BumpOnClick.h"
 #include "game/Views/CoinCounterView.h"
 #include "game/Views/GameEnd/LoseView.h"
 #include "game/Views/GameEnd/LoseViewRvHandler.h"
@@ -108,12 +127,30 @@ void registerGameTypes() {
     engine::UiGroup::staticType();
     engine::UiSlider::staticType();
     engine::UiScrollSnap::staticType();
+    Utils::BumpOnClick::staticType();
+    // prototype UI kit
+    OstrelProtoUI::Core::ScreenBase::staticType();
+    OstrelProtoUI::Core::ScreenSuccess::staticType();
+    OstrelProtoUI::Core::ScreenFail::staticType();
+    OstrelProtoUI::Core::ScreenTutorialSlide::staticType();
+    OstrelProtoUI::Core::ScreenTutorialSwerve::staticType();
+    OstrelProtoUI::Core::ScreenTutorialSwipe::staticType();
+    OstrelProtoUI::Core::SimpleMessage::staticType();
+    OstrelProtoUI::Core::Bumpable::staticType();
+    OstrelProtoUI::Core::CoinCounter::staticType();
+    OstrelProtoUI::Core::ProgressbarBase::staticType();
+    OstrelProtoUI::Core::MultiImageProgressbar::staticType();
+    OstrelProtoUI::Core::LevelProgress::staticType();
+    OstrelProtoUI::Core::ProtoUIManager::staticType();
+    SafeArea::staticType();
+    DemoHelper::staticType();
     // sky, material effects and transform helpers
     Effects::SkySetter::staticType();
     Effects::MaterialBlink::staticType();
     Effects::MaterialColor::staticType();
     Effects::MaterialSelector::staticType();
     Effects::LocalMoveFx::staticType();
+    Effects::FadeInFx::staticType();
     Effects::FaceCamera::staticType();
     Effects::FollowCameraPosition::staticType();
     Effects::CopyTransform::staticType();
@@ -143,6 +180,8 @@ void registerGameTypes() {
     Controllers::ShopController::staticType();
     // console
     Kernel::HyperConsole::staticType();
+    Kernel::ConsoleSlider::staticType();
+    Kernel::ConsoleSelector::staticType();
     // gameplay
     Gameplay::MovingSphere::staticType();
     Gameplay::DragSteering::staticType();
