@@ -1,5 +1,7 @@
 #include "engine/ui/UiScrollSnap.h"
 
+#include "engine/core/objects/BoundSignature.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +57,7 @@ void UiScrollSnap::describe(TypeBuilder<UiScrollSnap>& t) {
     t.field("deceleration", &UiScrollSnap::deceleration);
     t.field("flickSpeed", &UiScrollSnap::flickSpeed);
     t.property("currentPage", &UiScrollSnap::currentPage);
+    t.field("onPageChanged", &UiScrollSnap::onPageChanged).attach(BoundSignature(BoundArgument::Int));
 }
 
 int32_t UiScrollSnap::pageCount() const {

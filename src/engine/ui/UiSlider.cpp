@@ -1,5 +1,7 @@
 #include "engine/ui/UiSlider.h"
 
+#include "engine/core/objects/BoundSignature.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,7 @@ void UiSlider::describe(TypeBuilder<UiSlider>& t) {
     t.property("minValue", &UiSlider::minValue, &UiSlider::setMinValue);
     t.property("maxValue", &UiSlider::maxValue, &UiSlider::setMaxValue);
     t.property("value", &UiSlider::value, &UiSlider::setValue);
+    t.field("onValueChanged", &UiSlider::onValueChanged).attach(BoundSignature(BoundArgument::Float));
 }
 
 float UiSlider::limited(float v) const {
