@@ -4,6 +4,7 @@ namespace engine {
 
 void RenderStats::describe(TypeBuilder<RenderStats>& t) {
     t.field("drawCalls", &RenderStats::drawCalls, FieldFlag::ReadOnly);
+    t.field("overlayDrawCalls", &RenderStats::overlayDrawCalls, FieldFlag::ReadOnly);
     t.field("triangles", &RenderStats::triangles, FieldFlag::ReadOnly);
     t.field("cameras", &RenderStats::cameras, FieldFlag::ReadOnly);
     t.field("frameMilliseconds", &RenderStats::frameMilliseconds, FieldFlag::ReadOnly);

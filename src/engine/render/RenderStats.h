@@ -14,6 +14,7 @@ class RenderStats : public DataAsset {
 
 public:
     int32_t drawCalls = 0;
+    int32_t overlayDrawCalls = 0; // of drawCalls, those of the layers drawn over the scene (the UI)
     int64_t triangles = 0;
     int32_t cameras = 0;
     float frameMilliseconds = 0.0f; // CPU time of the render phase, real milliseconds

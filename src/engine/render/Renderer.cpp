@@ -305,6 +305,7 @@ void Renderer::drawFrame() {
     backend_->endFrame();
 
     stats_->drawCalls = drawCalls + overlayDraws_;
+    stats_->overlayDrawCalls = overlayDraws_;
     stats_->triangles = triangles;
     stats_->cameras = static_cast<int32_t>(cameras.size());
     stats_->framesDrawn += 1;

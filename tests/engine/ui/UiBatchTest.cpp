@@ -84,6 +84,7 @@ TEST_F(UiBatchTest, AClipChangeSplitsTheRun) {
     EXPECT_EQ(drawn()[1].vertices.size(), 8u);
     EXPECT_EQ(drawn()[2].clip, glm::ivec4(0));
     EXPECT_EQ(renderer.stats().drawCalls, 3);
+    EXPECT_EQ(renderer.stats().overlayDrawCalls, 3);
 }
 
 // Canvases: world ones first, then screen ones by sort order; ties keep the order they became live.
