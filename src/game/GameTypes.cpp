@@ -19,11 +19,14 @@
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiScrollSnap.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
 #include "game/Effects/CopyTransform.h"
+#include "game/Effects/FadeInFx.h"
 #include "game/Effects/FaceCamera.h"
 #include "game/Effects/FollowCameraPosition.h"
 #include "game/Effects/GrassRenderer.h"
@@ -46,6 +49,8 @@
 #include "game/Kernel/Analysis/AnalyticsProviderBase.h"
 #include "game/Kernel/Analysis/GaAnalyticsProvider.h"
 #include "game/Kernel/Analysis/HyperAnalytics.h"
+#include "game/Kernel/Console/ConsoleSelector.h"
+#include "game/Kernel/Console/ConsoleSlider.h"
 #include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/HyperCore.h"
 #include "game/Kernel/HyperLoader.h"
@@ -55,6 +60,22 @@
 #include "game/Models/GlobalsModel.h"
 #include "game/Models/InventoryModel.h"
 #include "game/Models/ItemModel.h"
+#include "game/ProtoUI/Bumpable.h"
+#include "game/ProtoUI/CoinCounter.h"
+#include "game/ProtoUI/DemoHelper.h"
+#include "game/ProtoUI/LevelProgress.h"
+#include "game/ProtoUI/MultiImageProgressbar.h"
+#include "game/ProtoUI/ProgressbarBase.h"
+#include "game/ProtoUI/ProtoUIManager.h"
+#include "game/ProtoUI/SafeArea.h"
+#include "game/ProtoUI/ScreenBase.h"
+#include "game/ProtoUI/ScreenFail.h"
+#include "game/ProtoUI/ScreenSuccess.h"
+#include "game/ProtoUI/ScreenTutorialSlide.h"
+#include "game/ProtoUI/ScreenTutorialSwerve.h"
+#include "game/ProtoUI/ScreenTutorialSwipe.h"
+#include "game/ProtoUI/SimpleMessage.h"
+#include "game/Utils/BumpOnClick.h"
 
 namespace game {
 
@@ -86,12 +107,32 @@ void registerGameTypes() {
     engine::UiText::staticType();
     engine::UiButton::staticType();
     engine::UiGroup::staticType();
+    engine::UiSlider::staticType();
+    engine::UiScrollSnap::staticType();
+    Utils::BumpOnClick::staticType();
+    // prototype UI kit
+    OstrelProtoUI::Core::ScreenBase::staticType();
+    OstrelProtoUI::Core::ScreenSuccess::staticType();
+    OstrelProtoUI::Core::ScreenFail::staticType();
+    OstrelProtoUI::Core::ScreenTutorialSlide::staticType();
+    OstrelProtoUI::Core::ScreenTutorialSwerve::staticType();
+    OstrelProtoUI::Core::ScreenTutorialSwipe::staticType();
+    OstrelProtoUI::Core::SimpleMessage::staticType();
+    OstrelProtoUI::Core::Bumpable::staticType();
+    OstrelProtoUI::Core::CoinCounter::staticType();
+    OstrelProtoUI::Core::ProgressbarBase::staticType();
+    OstrelProtoUI::Core::MultiImageProgressbar::staticType();
+    OstrelProtoUI::Core::LevelProgress::staticType();
+    OstrelProtoUI::Core::ProtoUIManager::staticType();
+    SafeArea::staticType();
+    DemoHelper::staticType();
     // sky, material effects and transform helpers
     Effects::SkySetter::staticType();
     Effects::MaterialBlink::staticType();
     Effects::MaterialColor::staticType();
     Effects::MaterialSelector::staticType();
     Effects::LocalMoveFx::staticType();
+    Effects::FadeInFx::staticType();
     Effects::FaceCamera::staticType();
     Effects::FollowCameraPosition::staticType();
     Effects::CopyTransform::staticType();
@@ -121,6 +162,8 @@ void registerGameTypes() {
     Controllers::ShopController::staticType();
     // console
     Kernel::HyperConsole::staticType();
+    Kernel::ConsoleSlider::staticType();
+    Kernel::ConsoleSelector::staticType();
     // gameplay
     Gameplay::MovingSphere::staticType();
     Gameplay::DragSteering::staticType();

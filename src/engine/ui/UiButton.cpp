@@ -2,6 +2,7 @@
 
 #include "engine/core/objects/SceneObject.h"
 #include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiGroup.h"
 
 namespace engine {
 
@@ -20,15 +21,24 @@ void UiButton::OnCreate() {
     }
 }
 
+void UiButton::OnDisable() {
+    // A button hidden mid-press comes back unpressed; its release goes to nobody.
+    pressed_ = false;
+}
+
+bool UiButton::isInteractable() const {
+    return interactable && UiGroup::allowsInteraction(sceneObject());
+}
+
 Color UiButton::tint() const {
-    if (!interactable) {
+    if (!isInteractable()) {
         return disabledColor;
     }
     return pressed_ ? pressedColor : normalColor;
 }
 
 void UiButton::click() {
-    if (!interactable || !isActiveAndEnabled()) {
+    if (!isActiveAndEnabled() || !isInteractable()) {
         return;
     }
     clicked.raise();
@@ -40,7 +50,7 @@ uint32_t UiButton::pointerEvents() const {
 }
 
 void UiButton::OnPointerDown(const PointerEvent&) {
-    pressed_ = interactable;
+    pressed_ = isInteractable();
 }
 void UiButton::OnPointerUp(const PointerEvent&) {
     pressed_ = false;

@@ -14,7 +14,8 @@ class UiGraphic;
 // A clickable element. Its target graphic (by default the graphic on its own object) is tinted with
 // the normal, pressed or disabled colour (multiplied with the graphic's own colour). A click (press and
 // release over the button without a drag) on an interactable button raises `clicked`, then the calls
-// bound in data (`onClick`).
+// bound in data (`onClick`). A button that is not interactable, or lies under a group that is not,
+// ignores the pointer and `click`, and is drawn with the disabled colour.
 class UiButton : public Component, public PointerHandler {
     ENGINE_TYPE(UiButton, Component)
 
@@ -32,6 +33,8 @@ public:
     bool pressed() const { return pressed_; }
     // The tint the target graphic is drawn with now.
     Color tint() const;
+    // Interactable itself and under no group that is not.
+    bool isInteractable() const;
     // Clicks it as a finger would (tests, scripts, the console).
     void click();
 
@@ -41,6 +44,7 @@ public:
     void OnPointerClick(const PointerEvent& e) override;
 
     void OnCreate() override;
+    void OnDisable() override;
 
 private:
     static void describe(TypeBuilder<UiButton>& t);

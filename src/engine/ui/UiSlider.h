@@ -15,6 +15,8 @@ class UiRect;
 // pointer's x. Every change of the value (by the pointer or by setValue) raises `valueChanged`, then
 // the calls bound in data (`onValueChanged`, which hands the new value as a float); setting the value it
 // already has raises nothing. Changing the range clamps the value (and raises when that changes it).
+// The pointer maps across the slider's own rectangle: its left edge is the lower end, its right edge the
+// upper end. With `interactable` off, or under a group that is not interactable, it ignores the pointer.
 class UiSlider : public Component, public PointerHandler {
     ENGINE_TYPE(UiSlider, Component)
 
@@ -32,6 +34,8 @@ public:
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     void setRange(float min, float max);
+    void setMinValue(float min) { setRange(min, max_); }
+    void setMaxValue(float max) { setRange(min_, max); }
     // The value as a fraction of the range, 0..1.
     float normalizedValue() const;
 
@@ -46,6 +50,11 @@ public:
 private:
     static void describe(TypeBuilder<UiSlider>& t);
     void setFromPointer(const PointerEvent& e);
+    // The value limited to the range (and rounded with wholeNumbers).
+    float limited(float v) const;
+    // Stretches the fill and places the handle at the value.
+    void placeParts() const;
+    bool acceptsPointer() const;
     float value_ = 0.0f;
     float min_ = 0.0f;
     float max_ = 1.0f;

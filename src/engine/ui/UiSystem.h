@@ -20,6 +20,7 @@ class Runtime;
 class SceneObject;
 class UiGraphic;
 class UiBatcher;
+class PointerDispatcher;
 
 // The UI of a runtime. At the input phase (registered after Input) it lays out every live canvas and
 // turns the frame's pointer changes into pointer events on UI elements; a press that lands on a raycast
@@ -62,6 +63,7 @@ private:
     Runtime& runtime_;
     std::vector<Canvas*> canvases_;
     std::unique_ptr<UiBatcher> batcher_;
+    std::unique_ptr<PointerDispatcher> pointer_;
     Connection overlay_;
     int32_t lastDrawCalls_ = 0;
 };

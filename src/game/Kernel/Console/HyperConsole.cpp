@@ -6,13 +6,41 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/ValueCodec.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldTraits.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "game/Kernel/Console/ConsoleSelector.h"
+#include "game/Kernel/Console/ConsoleSlider.h"
 #include "game/Kernel/Console/MethodInfoCache.h"
 #include "game/Kernel/Console/PropertyInfoCache.h"
 
 namespace Kernel {
 
+namespace {
+
+template <class N> std::optional<N> numberOf(const engine::Value& value) {
+    N out{};
+    if (engine::numberFromValue(value, out)) {
+        return out;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Invisible but clickable until the console is opened.
+void HyperConsole::OnCreate() {
+    setButtonAlpha(0.0f);
+}
+
 void HyperConsole::OnStart() {
+    if (engine::Canvas* canvas = ConsoleCanvas.get()) {
+        canvas->sceneObject().setActive(Enabled);
+    }
     if (engine::SceneObject* container = Container.get()) {
         container->setActive(false);
     } else if (Enabled) {
@@ -38,12 +66,147 @@ void HyperConsole::Show() {
         return;
     }
     consoleVisible = !consoleVisible;
+    if (engine::Canvas* canvas = ConsoleCanvas.get()) {
+        canvas->sceneObject().setActive(true);
+    }
     if (engine::SceneObject* container = Container.get()) {
         container->setActive(consoleVisible);
     }
-    // The first opening is when the widgets get built (one per command, under Container); until the UI
-    // toolkit has them, opening only starts the caption refresh.
-    inited = true;
+    setButtonAlpha(consoleVisible ? 1.0f : 0.0f);
+    if (consoleVisible) {
+        turnButton();
+    }
+    if (!inited) {
+        buildWidgets();
+        inited = true;
+    }
+}
+
+void HyperConsole::setButtonAlpha(float alpha) {
+    if (engine::UiImage* view = ActivateButtonView.get()) {
+        view->setAlpha(alpha);
+    }
+}
+
+// Half a turn with a bounce at the end, from upright, however far the last one had got.
+void HyperConsole::turnButton() {
+    engine::UiImage* view = ActivateButtonView.get();
+    if (!view) {
+        return;
+    }
+    engine::Transform& button = view->transform();
+    engine::Tweens& tweens = engine::Tweens::of(runtime());
+    tweens.killAll(button);
+    button.setLocalEulerAngles(glm::vec3(0.0f));
+    tweens.rotateLocalTo(button, glm::vec3(0.0f, 0.0f, -180.0f), turnDuration).setEase(engine::Ease::OutBounce);
+}
+
+void HyperConsole::buildWidgets() {
+    labels.clear();
+    engine::SceneObject* container = Container.get();
+    if (!container) {
+        engine::Log::warning("Console: no Container set on '" + sceneObject().name() + "'; no widgets built");
+        return;
+    }
+    for (const auto& command : cache) {
+        switch (command->Command->Type()) {
+        case ConsoleInputType::Button:
+            buildButton(*command, *container);
+            break;
+        case ConsoleInputType::Slider:
+            buildSlider(*command, *container);
+            break;
+        case ConsoleInputType::Selector:
+            buildSelector(*command, *container);
+            break;
+        }
+    }
+}
+
+engine::SceneObject* HyperConsole::cloneUnder(const engine::AssetRef<engine::AssetKind::Template>& widget,
+                                              engine::SceneObject& container, const CommandInfoCache& command) {
+    engine::SceneObject* clone =
+        widget.empty() ? nullptr : runtime().instantiate(widget.name, &container.transform());
+    if (!clone) {
+        engine::Log::warning("Console: no widget for '" + command.Name + "': template '" + widget.name +
+                             "' cannot be built");
+    }
+    return clone;
+}
+
+void HyperConsole::buildButton(CommandInfoCache& command, engine::SceneObject& container) {
+    engine::SceneObject* clone = cloneUnder(ConsoleButton, container, command);
+    if (!clone) {
+        return;
+    }
+    if (engine::UiText* caption = clone->getComponentInChildren<engine::UiText>(true)) {
+        caption->setText(command.Name);
+        if (command.IsLabel()) {
+            engine::Handle<engine::UiText> label(caption);
+            MapLabel(command, [label](const std::string& text) {
+                if (engine::UiText* shown = label.get()) {
+                    shown->setText(text);
+                }
+            });
+        }
+    }
+    if (engine::UiButton* button = clone->getComponentInChildren<engine::UiButton>(true)) {
+        CommandInfoCache* run = &command;
+        button->clicked.subscribe(this, tagOf(command), [this, run] { invoke(*run); });
+    }
+}
+
+void HyperConsole::buildSlider(CommandInfoCache& command, engine::SceneObject& container) {
+    engine::SceneObject* clone = cloneUnder(ConsoleSlider, container, command);
+    auto* widget = clone ? clone->getComponentInChildren<Kernel::ConsoleSlider>(true) : nullptr;
+    if (!widget) {
+        return;
+    }
+    const std::optional<float> current = numberOf<float>(command.GetValue());
+    if (!current) {
+        engine::Log::warning("Console: slider '" + command.Name + "' does not read as a number");
+        return;
+    }
+    const float minValue = command.Command->MinValue();
+    const float maxValue = command.Command->MaxValue();
+    widget->Set(command.Name, *current, minValue, maxValue);
+    widget->SetValue(*current);
+    engine::UiSlider* slider = widget->Slider.get();
+    if (!slider) {
+        return;
+    }
+    engine::Handle<Kernel::ConsoleSlider> shown(widget);
+    CommandInfoCache* property = &command;
+    slider->valueChanged.subscribe(this, tagOf(command), [shown, property, minValue, maxValue](float x) {
+        Kernel::ConsoleSlider* w = shown.get();
+        if (!w) {
+            return;
+        }
+        w->SetValue(x);
+        property->SetValue(engine::Value(x));
+        // The text shows what the property holds now, which may differ from what was asked.
+        w->Set(property->Name, numberOf<float>(property->GetValue()).value_or(x), minValue, maxValue);
+    });
+}
+
+void HyperConsole::buildSelector(CommandInfoCache& command, engine::SceneObject& container) {
+    engine::SceneObject* clone = cloneUnder(ConsoleSelector, container, command);
+    auto* widget = clone ? clone->getComponentInChildren<Kernel::ConsoleSelector>(true) : nullptr;
+    auto* property = dynamic_cast<PropertyInfoCache*>(&command);
+    if (!widget || !property) {
+        return;
+    }
+    widget->Set(command.Name);
+    const std::shared_ptr<const ISelectorList> choices = property->GetSelectorValues();
+    widget->SetValues(choices.get(), numberOf<int32_t>(command.GetValue()).value_or(0));
+    widget->actionExecuted.subscribe(this, tagOf(command),
+                                     [property](const engine::Value& value) { property->SetValue(value); });
+}
+
+int HyperConsole::tagOf(const CommandInfoCache& command) const {
+    const auto found =
+        std::find_if(cache.begin(), cache.end(), [&command](const auto& c) { return c.get() == &command; });
+    return static_cast<int>(found - cache.begin());
 }
 
 bool HyperConsole::RunCommand(std::string_view name) {
@@ -152,7 +315,12 @@ bool HyperConsole::invoke(CommandInfoCache& command) {
 
 void HyperConsole::describe(engine::TypeBuilder<HyperConsole>& t) {
     t.field("Enabled", &HyperConsole::Enabled);
+    t.field("ConsoleCanvas", &HyperConsole::ConsoleCanvas);
     t.field("Container", &HyperConsole::Container);
+    t.field("ActivateButtonView", &HyperConsole::ActivateButtonView);
+    t.field("ConsoleButton", &HyperConsole::ConsoleButton);
+    t.field("ConsoleSlider", &HyperConsole::ConsoleSlider);
+    t.field("ConsoleSelector", &HyperConsole::ConsoleSelector);
     t.operation("Show", &HyperConsole::Show);
 }
 
