@@ -3,7 +3,7 @@
 namespace engine {
 
 void UiText::describe(TypeBuilder<UiText>& t) {
-    t.property("text", &UiText::text, &UiText::setText);
+    t.property("text", &UiText::text, &UiText::setText, FieldFlag::Setting);
     t.field("font", &UiText::font);
     t.field("fontSize", &UiText::fontSize);
     t.field("alignment", &UiText::alignment);

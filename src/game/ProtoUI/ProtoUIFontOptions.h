@@ -14,10 +14,10 @@ struct ProtoUIFontOptions {
 
     ProtoUIFontOptions() = default;
     // White at this size.
-    explicit ProtoUIFontOptions(float size) : size(size) {}
+    explicit ProtoUIFontOptions(float fontSize) : size(fontSize) {}
     // This colour at size 64.
-    explicit ProtoUIFontOptions(const engine::Color& color) : color(color) {}
-    ProtoUIFontOptions(const engine::Color& color, float size) : size(size), color(color) {}
+    explicit ProtoUIFontOptions(const engine::Color& fontColor) : color(fontColor) {}
+    ProtoUIFontOptions(const engine::Color& fontColor, float fontSize) : size(fontSize), color(fontColor) {}
 
     bool operator==(const ProtoUIFontOptions&) const = default;
 

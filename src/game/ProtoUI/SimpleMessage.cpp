@@ -6,6 +6,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiRect.h"
