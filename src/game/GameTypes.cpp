@@ -21,13 +21,14 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiScrollSnap.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiStackLayout.h"
 #include "engine/ui/UiText.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
 #include "game/Effects/CopyTransform.h"
-#include "game/Effects/FadeInFx.h"
 #include "game/Effects/FaceCamera.h"
+#include "game/Effects/FadeInFx.h"
 #include "game/Effects/FollowCameraPosition.h"
 #include "game/Effects/GrassRenderer.h"
 #include "game/Effects/LocalMoveFx.h"
@@ -107,6 +108,7 @@ void registerGameTypes() {
     engine::UiText::staticType();
     engine::UiButton::staticType();
     engine::UiGroup::staticType();
+    engine::UiStackLayout::staticType();
     engine::UiSlider::staticType();
     engine::UiScrollSnap::staticType();
     Utils::BumpOnClick::staticType();
