@@ -17,11 +17,15 @@
 #include "engine/core/data/Files.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/JsonText.h"
 
@@ -184,6 +188,9 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
     if (verb == "press" || verb == "move" || verb == "release") {
         return stepPointer(verb, args, error);
     }
+    if (verb == "click") {
+        return stepClick(rest, error);
+    }
     if (verb == "key") {
         return stepKey(args, error);
     }
@@ -287,6 +294,62 @@ bool ScriptRunner::stepPointer(const std::string& verb, const std::vector<std::s
     } else {
         input.pointerMove({x, y});
     }
+    return true;
+}
+
+namespace {
+
+// "Name" or "Root/Child/Grandchild": the first object of the first name in the loaded scenes, inactive
+// ones included, then children by name.
+engine::SceneObject* findByPath(const engine::Runtime& runtime, std::string_view path) {
+    size_t slash = path.find('/');
+    engine::SceneObject* at = runtime.findObject(path.substr(0, slash), true);
+    while (at && slash != std::string_view::npos) {
+        path.remove_prefix(slash + 1);
+        slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        engine::SceneObject* next = nullptr;
+        for (engine::Transform* child : at->transform().children()) {
+            if (child->sceneObject().name() == name) {
+                next = &child->sceneObject();
+                break;
+            }
+        }
+        at = next;
+    }
+    return at;
+}
+
+} // namespace
+
+bool ScriptRunner::stepClick(std::string_view path, std::string& error) {
+    if (path.empty()) {
+        error = "expected 'click OBJECT/PATH'";
+        return false;
+    }
+    const std::string quoted = "'" + std::string(path) + "'";
+    if (!runtime_.findSystem<engine::UiSystem>()) {
+        error = "no UI to click " + quoted + " on";
+        return false;
+    }
+    engine::SceneObject* element = findByPath(runtime_, path);
+    if (!element) {
+        error = "no object " + quoted + " in the loaded scenes";
+        return false;
+    }
+    if (!element->getComponent<engine::UiRect>()) {
+        error = quoted + " is no UI element";
+        return false;
+    }
+    if (!element->activeInHierarchy()) {
+        error = quoted + " is not shown (inactive)";
+        return false;
+    }
+    // A finger on the element's centre as last laid out: down for one frame, up at the next.
+    auto& input = engine::Input::of(runtime_);
+    input.pointerDown(engine::UiSystem::screenCenter(*element));
+    loop_.frame();
+    input.pointerUp();
     return true;
 }
 

@@ -17,8 +17,8 @@ class TypeInfo;
 } // namespace engine
 
 // Plays a plain-text QA script against the running game: one step a line, '#' starts a comment.
-//   frames N | seconds S | clock S | press X Y | move X Y | release | key K | command NAME
-//   call Type.Operation [ARGUMENT...] | set Type.field VALUE | print Type.field | screenshot FILE | quit
+//   frames N | seconds S | clock S | press X Y | move X Y | release | click OBJECT/PATH | key K | command
+//   NAME call Type.Operation [ARGUMENT...] | set Type.field VALUE | print Type.field | screenshot FILE | quit
 // Operations and fields are reached through the types' field tables, the same ones data loading and
 // the console use. The first bad step stops the run with a message naming its line.
 class ScriptRunner {
@@ -41,6 +41,7 @@ private:
     bool stepSeconds(const std::vector<std::string>& args, std::string& error);
     bool stepClock(const std::vector<std::string>& args, std::string& error);
     bool stepPointer(const std::string& verb, const std::vector<std::string>& args, std::string& error);
+    bool stepClick(std::string_view path, std::string& error);
     bool stepKey(const std::vector<std::string>& args, std::string& error);
     bool stepCommand(std::string_view name, std::string& error);
     bool stepCall(const std::vector<std::string>& args, std::string& error);

@@ -9,16 +9,20 @@
 #include "engine/services/AnalyticsNetworkService.h"
 #include "engine/services/HapticsService.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
 void registerSystems(engine::Runtime& runtime) {
-    // Animation and UI take their places between these once their layers exist.
+    // In layer order; phases run in this order, so the UI's input phase (layout, pointer events) sees
+    // the frame's pointer after Input took it, and the UI joins the renderer's overlay when it is made.
+    // Animation takes its place between these once its layer exists.
     runtime.addSystem<engine::Input>();
     runtime.addSystem<engine::PhysicsWorld>();
     runtime.addSystem<engine::Tweens>();
     runtime.addSystem<engine::AudioSystem>();
     runtime.addSystem<engine::Renderer>();
+    runtime.addSystem<engine::UiSystem>();
     runtime.addSystem<engine::HapticsService>();
     runtime.addSystem<engine::AdNetworkSimulator>();
     runtime.addSystem<engine::AnalyticsNetworkService>();

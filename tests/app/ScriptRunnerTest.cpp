@@ -12,6 +12,10 @@
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
 #include "support/HeadlessGame.h"
@@ -230,6 +234,47 @@ TEST_F(ScriptRunnerTest, SecondsRunGameTimeAndClockMovesOnlyTheWallClock) {
     EXPECT_LE(engine::WallClock::utcTicks(), engine::WallClock::lastTick);
     EXPECT_GT(engine::WallClock::utcTicks(),
               engine::WallClock::lastTick - 3155760000 * engine::WallClock::ticksPerSecond);
+}
+
+TEST_F(ScriptRunnerTest, ClickPressesAndReleasesAtTheCentreOfAnElement) {
+    // Two buttons side by side on a screen canvas: only the named one is clicked.
+    engine::SceneObject* ui = rt().createObject("TestUI");
+    ui->addComponent<engine::UiRect>();
+    ui->addComponent<engine::Canvas>();
+    int clicks[2] = {0, 0};
+    std::vector<engine::Connection> counting;
+    for (int i = 0; i < 2; ++i) {
+        engine::SceneObject* o = rt().createObject(i == 0 ? "Left" : "Right");
+        o->transform().setParent(&ui->transform(), false);
+        auto* rect = o->addComponent<engine::UiRect>();
+        rect->anchorMin = {0.5f * static_cast<float>(i), 0.0f};
+        rect->anchorMax = {0.5f * static_cast<float>(i + 1), 1.0f};
+        rect->sizeDelta = {0.0f, 0.0f};
+        o->addComponent<engine::UiImage>();
+        counting.push_back(
+            o->addComponent<engine::UiButton>()->clicked.connect([&clicks, i] { ++clicks[i]; }));
+    }
+    engine::SceneObject* hidden = rt().createObject("Hidden");
+    hidden->transform().setParent(&ui->transform(), false);
+    hidden->addComponent<engine::UiRect>();
+    hidden->setActive(false);
+
+    ASSERT_EQ(play("frames 1\nclick TestUI/Right\nframes 1\n"), "");
+    EXPECT_EQ(clicks[0], 0);
+    EXPECT_EQ(clicks[1], 1);
+    ASSERT_EQ(play("click Left\nframes 1\n"), "") << "a name alone finds the first object of that name";
+    EXPECT_EQ(clicks[0], 1);
+
+    // path, error
+    const std::pair<const char*, const char*> bad[] = {
+        {"click", "test.txt:1: expected 'click OBJECT/PATH'"},
+        {"click TestUI/Middle", "test.txt:1: no object 'TestUI/Middle' in the loaded scenes"},
+        {"click TestUI/Hidden", "test.txt:1: 'TestUI/Hidden' is not shown (inactive)"},
+        {"click Main Camera", "test.txt:1: 'Main Camera' is no UI element"},
+    };
+    for (const auto& [line, error] : bad) {
+        EXPECT_EQ(play(line), error);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/services/AnalyticsNetworkService.h"
 #include "engine/services/HapticsService.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameBoot.h"
 
 namespace {
@@ -23,11 +24,12 @@ TEST(GameSystems, EveryLayerIsRegisteredAtBootWithTheAudioDeviceOpen) {
     engine::LogCapture log;
     engine::Runtime rt;
     game::registerSystems(rt);
-    EXPECT_EQ(rt.systemCount(), 8u);
+    EXPECT_EQ(rt.systemCount(), 9u);
     EXPECT_NE(rt.findSystem<engine::Input>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::PhysicsWorld>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Tweens>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Renderer>(), nullptr);
+    EXPECT_NE(rt.findSystem<engine::UiSystem>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::HapticsService>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::AdNetworkSimulator>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::AnalyticsNetworkService>(), nullptr);
@@ -45,13 +47,13 @@ TEST(GameSystems, TheGameBootRegistersThemOnce) {
         engine::Runtime rt;
         rt.setBuildList({"scenes/NoSuchBoot.json"});
         game::startGame(rt); // the boot scene cannot load; the systems are there all the same
-        EXPECT_EQ(rt.systemCount(), 8u);
+        EXPECT_EQ(rt.systemCount(), 9u);
     }
     engine::Runtime rt;
     rt.setBuildList({"scenes/NoSuchBoot.json"});
     game::registerSystems(rt);
     game::startGame(rt);
-    EXPECT_EQ(rt.systemCount(), 8u);
+    EXPECT_EQ(rt.systemCount(), 9u);
 }
 
 } // namespace

@@ -72,6 +72,9 @@ public:
     // One frame's drawing, as the render phase does it (tests and tools).
     void drawFrame();
 
+    // The live cameras, in the order they became live.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
     // Called by the components while they are live.
     void addCamera(Camera& camera);
     void removeCamera(Camera& camera);

@@ -2,19 +2,33 @@
 
 #include <algorithm>
 
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
 
-// Skeleton: layout, pointer events and drawing are being written on their own branches.
+// Drawing is added beside the layout.
 class UiBatcher {};
 
-UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), pointer_(std::make_unique<PointerDispatcher>()) {}
+namespace {
+const glm::vec2 kHeadlessScreen{1080.0f, 1920.0f};
+}
+
+UiSystem::UiSystem(Runtime& runtime)
+    : runtime_(runtime), layout_(std::make_unique<UiLayout>()),
+      pointer_(std::make_unique<PointerDispatcher>()) {
+    canvases_.reserve(16);
+}
 UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::of(Runtime& runtime) {
@@ -31,7 +45,55 @@ void UiSystem::removeCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
 }
 
-void UiSystem::layout() {}
+glm::vec2 UiSystem::screenPixels() const {
+    if (const Input* input = runtime_.findSystem<Input>()) {
+        const glm::vec2 size = input->screenSize();
+        if (size.x > 0.0f && size.y > 0.0f) {
+            return size;
+        }
+    }
+    if (const Renderer* renderer = runtime_.findSystem<Renderer>()) {
+        const glm::ivec2 size = renderer->targetSize();
+        if (size.x > 0 && size.y > 0) {
+            return glm::vec2(size);
+        }
+    }
+    return kHeadlessScreen;
+}
+
+Camera* UiSystem::mainCamera() const {
+    const Renderer* renderer = runtime_.findSystem<Renderer>();
+    if (!renderer) {
+        return nullptr;
+    }
+    Camera* first = nullptr;
+    for (Camera* c : renderer->cameras()) {
+        if (!c->isActiveAndEnabled()) {
+            continue;
+        }
+        if (c->sceneObject().compareTag("MainCamera")) {
+            return c;
+        }
+        if (!first) {
+            first = c;
+        }
+    }
+    return first;
+}
+
+void UiSystem::layout() {
+    const glm::vec2 screen = screenPixels();
+    glm::mat4 viewProjection(1.0f);
+    if (const Camera* camera = mainCamera()) {
+        viewProjection = camera->projectionMatrix(screen.x / screen.y) * camera->viewMatrix();
+    }
+    for (Canvas* canvas : canvases_) {
+        if (canvas->isActiveAndEnabled() && !UiLayout::nested(*canvas)) {
+            layout_->layoutCanvas(*canvas, screen, viewProjection);
+        }
+    }
+}
+
 UiGraphic* UiSystem::raycast(glm::vec2 pixels) {
     return pointer_->raycast(canvases_, pixels).graphic;
 }
@@ -42,20 +104,19 @@ glm::vec2 UiSystem::screenCenter(const SceneObject& element) {
         return glm::vec2(0.0f);
     }
     const glm::vec4 r = rect->rect();
-    const glm::vec3 centre =
-        rect->toScreen() * rect->toCanvas() * glm::vec3(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 1.0f);
-    return {centre.x, centre.y};
+    const glm::vec3 centre(r.x + r.z * 0.5f, r.y + r.w * 0.5f, 1.0f);
+    return glm::vec2(rect->toScreen() * rect->toCanvas() * centre);
 }
 
 void UiSystem::onPhase(FramePhase phase) {
-    if (phase != FramePhase::Input) {
-        return;
-    }
-    layout();
-    if (Input* input = runtime_.findSystem<Input>()) {
-        pointer_->dispatch(*input, canvases_);
+    if (phase == FramePhase::Input) {
+        layout();
+        if (Input* input = runtime_.findSystem<Input>()) {
+            pointer_->dispatch(*input, canvases_);
+        }
     }
 }
+
 void UiSystem::draw(Renderer&) {}
 
 } // namespace engine

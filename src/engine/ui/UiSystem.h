@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Component;
 class Renderer;
@@ -21,6 +22,7 @@ class SceneObject;
 class UiGraphic;
 class UiBatcher;
 class PointerDispatcher;
+class UiLayout;
 
 // The UI of a runtime. At the input phase (registered after Input) it lays out every live canvas and
 // turns the frame's pointer changes into pointer events on UI elements; a press that lands on a raycast
@@ -57,11 +59,18 @@ public:
     FramePhases phases() const override { return {FramePhase::Input}; }
     void onPhase(FramePhase phase) override;
 
+    // The drawable size the UI lays out for: the input's screen, else the renderer's picture, else
+    // the headless default.
+    glm::vec2 screenPixels() const;
+    // The camera world canvases are seen through: the live one tagged "MainCamera", else the first.
+    Camera* mainCamera() const;
+
 private:
     void draw(Renderer& renderer);
 
     Runtime& runtime_;
     std::vector<Canvas*> canvases_;
+    std::unique_ptr<UiLayout> layout_;
     std::unique_ptr<UiBatcher> batcher_;
     std::unique_ptr<PointerDispatcher> pointer_;
     Connection overlay_;

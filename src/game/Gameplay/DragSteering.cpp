@@ -22,7 +22,9 @@ void DragSteering::OnStart() {
 }
 
 void DragSteering::OnUpdate() {
-    if (!movement || !engine::Input::of(runtime()).pointerHeld()) {
+    const engine::Input& input = engine::Input::of(runtime());
+    // A press on the UI steers nothing, not even by its press alone.
+    if (!movement || !input.pointerHeld() || input.pointerClaimed()) {
         return;
     }
     // Zero on the frame of the press, so the press alone points the sphere along the current heading.

@@ -11,6 +11,7 @@ class MovingSphere;
 // while the pointer is held, its sideways movement turns the heading, and the heading is the sphere's
 // desired direction. Dragging right turns clockwise seen from above. The press alone already sets the
 // direction (straight ahead, +Z, to begin with); releasing changes nothing, so the sphere keeps rolling.
+// A press the UI has claimed (Input::pointerClaimed) is ignored from its press to its release.
 //
 // Reads the pointer through Utils::InputEx, whose movement reference is shared: one steering component
 // per scene.

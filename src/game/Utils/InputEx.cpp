@@ -17,10 +17,17 @@ void InputEx::ResetPos() {
 }
 
 glm::vec3 InputEx::GetDelta() {
-    if (engine::Input::of(engine::Runtime::current()).pointerPressed()) {
+    const engine::Input& input = engine::Input::of(engine::Runtime::current());
+    if (input.pointerPressed()) {
         lastPos = GetMousePos();
     }
     const glm::vec3 current = GetMousePos();
+    // A press on the UI is the UI's: its drag moves nothing here, and the reference follows it so the
+    // next press of gameplay does not start from a stale place.
+    if (input.pointerClaimed()) {
+        lastPos = current;
+        return glm::vec3(0.0f);
+    }
     const glm::vec3 delta = current - lastPos;
     lastPos = current;
     return delta;

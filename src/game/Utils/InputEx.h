@@ -14,7 +14,8 @@ public:
     static void ResetPos();
     // Movement since the previous GetDelta or ResetPos. Zero on the frame the pointer goes down, so a
     // new touch never jumps from where the last one ended. The reference is shared by every caller: a
-    // second call in the same frame returns zero.
+    // second call in the same frame returns zero. Zero while the UI has claimed the pointer (a press
+    // that landed on a button, a slider, a list).
     static glm::vec3 GetDelta();
 
 private:

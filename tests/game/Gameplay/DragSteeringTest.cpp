@@ -15,6 +15,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereShape.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/Gameplay/MovingSphere.h"
 #include "support/RuntimeWith.h"
@@ -60,7 +65,7 @@ protected:
     float heading() const { return std::atan2(velocity().z, velocity().x); }
 
     std::unique_ptr<engine::PhysicsMaterial> slippery; // outlives the runtime
-    testing_support::RuntimeWith<engine::Input, engine::PhysicsWorld> rt;
+    testing_support::RuntimeWith<engine::Input, engine::PhysicsWorld, engine::UiSystem> rt;
     engine::SceneObject* sphereObject = nullptr;
     DragSteering* steering = nullptr;
 };
@@ -124,6 +129,41 @@ TEST_F(DragSteeringTest, APointerThatIsNotHeldSteersNothing) {
     frames(30);
     EXPECT_FLOAT_EQ(steering->MoveAngle(), kAhead);
     EXPECT_LT(glm::length(velocity() * glm::vec3(1, 0, 1)), 0.01f);
+}
+
+TEST_F(DragSteeringTest, APressOnAButtonSteersNothingAndEmptyScreenDoes) {
+    // A button over the bottom fifth of the screen, one canvas unit a pixel.
+    engine::SceneObject* ui = rt.createObject("UI");
+    ui->addComponent<engine::UiRect>();
+    ui->addComponent<engine::Canvas>()->scale = engine::CanvasScale::ConstantPixels;
+    engine::SceneObject* buttonObject = rt.createObject("Button");
+    buttonObject->transform().setParent(&ui->transform(), false);
+    auto* rect = buttonObject->addComponent<engine::UiRect>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 0.2f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    buttonObject->addComponent<engine::UiImage>();
+    auto* button = buttonObject->addComponent<engine::UiButton>();
+    int clicks = 0;
+    engine::Connection counting = button->clicked.connect([&clicks] { ++clicks; });
+
+    input().pointerDown({540.0f, 200.0f});
+    frames(10);
+    input().pointerMove({1000.0f, 200.0f});
+    frames(10);
+    input().pointerUp();
+    frames(30);
+    EXPECT_EQ(clicks, 1) << "released over the button";
+    EXPECT_FLOAT_EQ(steering->MoveAngle(), kAhead) << "the drag on the button turns nothing";
+    EXPECT_LT(glm::length(velocity() * glm::vec3(1, 0, 1)), 0.01f) << "the press on it starts nothing";
+
+    input().pointerDown({540.0f, 960.0f});
+    frames(10);
+    input().pointerMove({1000.0f, 960.0f});
+    frames(10);
+    EXPECT_LT(steering->MoveAngle(), kAhead);
+    EXPECT_GT(glm::length(velocity() * glm::vec3(1, 0, 1)), 1.0f);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(DragSteering, WithoutASphereToSteerItSaysSoAndDoesNothing) {

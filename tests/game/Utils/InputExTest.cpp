@@ -100,4 +100,23 @@ TEST_F(UtilsInputEx, WithoutAPressDeltaCountsFromResetPos) {
     expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
 }
 
+TEST_F(UtilsInputEx, APressTheUiClaimedMovesNothing) {
+    input.pointerDown({100.0f, 50.0f});
+    frame();
+    input.claimPointer(); // what the UI does with a press on one of its elements
+    input.pointerMove({150.0f, 50.0f});
+    frame();
+    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    input.pointerUp();
+    frame();
+
+    // The next press is gameplay's again, and starts from its own press point.
+    input.pointerDown({150.0f, 50.0f});
+    frame();
+    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    input.pointerMove({200.0f, 50.0f});
+    frame();
+    expectVec(InputEx::GetDelta(), {0.5f, 0.0f, 0.0f});
+}
+
 } // namespace
