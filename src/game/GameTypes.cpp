@@ -77,6 +77,24 @@
 #include "game/ProtoUI/ScreenTutorialSwipe.h"
 #include "game/ProtoUI/SimpleMessage.h"
 #include "game/Utils/BumpOnClick.h"
+#include "game/Views/CoinCounterView.h"
+#include "game/Views/GameEnd/LoseView.h"
+#include "game/Views/GameEnd/LoseViewRvHandler.h"
+#include "game/Views/GameEnd/UnlockView.h"
+#include "game/Views/GameEnd/VictoryView.h"
+#include "game/Views/GameEnd/VictoryViewRvHandler.h"
+#include "game/Views/HyperUI.h"
+#include "game/Views/HyperView.h"
+#include "game/Views/LoadingView.h"
+#include "game/Views/Shop/ShopItemView.h"
+#include "game/Views/Shop/ShopTabViewBase.h"
+#include "game/Views/Shop/ShopView.h"
+#include "game/Views/Shop/TabView.h"
+#include "game/Views/StartScreenPanel.h"
+#include "game/Views/StartView.h"
+#include "game/Views/WorldProgress/HyperProgressBar.h"
+#include "game/Views/WorldProgress/WorldMarker.h"
+#include "game/Views/WorldProgress/WorldProgressBarView.h"
 
 namespace game {
 
@@ -172,6 +190,25 @@ void registerGameTypes() {
     Gameplay::MovingPlatform::staticType();
     // effects
     Effects::GrassRenderer::staticType();
+    // views
+    Views::HyperUI::staticType();
+    Views::HyperView::staticType();
+    Views::LoadingView::staticType();
+    Views::StartView::staticType();
+    Views::StartScreenPanel::staticType();
+    Views::CoinCounterView::staticType();
+    Views::GameEnd::VictoryView::staticType();
+    Views::GameEnd::LoseView::staticType();
+    Views::GameEnd::UnlockView::staticType();
+    Views::GameEnd::VictoryViewRvHandler::staticType();
+    Views::GameEnd::LoseViewRvHandler::staticType();
+    Views::Shop::ShopView::staticType();
+    Views::Shop::ShopTabViewBase::staticType();
+    Views::Shop::ShopItemView::staticType();
+    Views::Shop::TabView::staticType();
+    Views::WorldProgress::WorldProgressBarView::staticType();
+    Views::WorldProgress::WorldMarker::staticType();
+    Views::WorldProgress::HyperProgressBar::staticType();
 }
 
 } // namespace game

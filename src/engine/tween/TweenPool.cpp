@@ -53,13 +53,34 @@ glm::vec3 punchOffset(const glm::vec3& punch, float vibrato, float elasticity, f
     return punch * (wave * (1.0f - t));
 }
 
-// Waypoint k of a shake with n segments: still at both ends, random and fading in between.
-glm::vec3 shakeWaypoint(const glm::vec3& strength, int k, int n) {
+// A unit vector turned away from `from` by `degrees` about a random axis perpendicular to it.
+glm::vec3 turnedAway(const glm::vec3& from, float degrees) {
+    glm::vec3 axis = glm::cross(from, Random::insideUnitSphere());
+    if (glm::length(axis) < 1e-4f) {
+        axis = glm::cross(from, std::abs(from.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+    }
+    return glm::normalize(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * from);
+}
+
+// Waypoint k of a shake with n segments: still at both ends, random (and fading, unless asked not to) in
+// between. Below 180 degrees of randomness each offset swings back roughly opposite the previous one.
+glm::vec3 shakeWaypoint(TweenPool::Slot& s, int k, int n) {
     if (k <= 0 || k >= n) {
         return glm::vec3(0.0f);
     }
-    float fade = 1.0f - static_cast<float>(k) / static_cast<float>(n);
-    return Random::insideUnitSphere() * strength * fade;
+    const float fade = s.fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
+    if (s.randomness >= 180.0f) {
+        return Random::insideUnitSphere() * s.amount * fade;
+    }
+    glm::vec3 dir;
+    if (glm::length(s.shakeDir) < 1e-4f) {
+        dir = Random::insideUnitSphere();
+        dir = glm::length(dir) < 1e-4f ? glm::vec3(1, 0, 0) : glm::normalize(dir);
+    } else {
+        dir = turnedAway(-s.shakeDir, Random::range(-s.randomness, s.randomness));
+    }
+    s.shakeDir = dir;
+    return dir * s.amount * fade;
 }
 
 glm::vec3 shakeOffset(TweenPool::Slot& s, float t) {
@@ -68,8 +89,8 @@ glm::vec3 shakeOffset(TweenPool::Slot& s, float t) {
     int segment = std::min(static_cast<int>(along), n - 1);
     if (segment != s.shakeSegment) {
         // Moving on by one keeps the shared waypoint, so the path stays continuous.
-        s.shakeA = segment == s.shakeSegment + 1 ? s.shakeB : shakeWaypoint(s.amount, segment, n);
-        s.shakeB = shakeWaypoint(s.amount, segment + 1, n);
+        s.shakeA = segment == s.shakeSegment + 1 ? s.shakeB : shakeWaypoint(s, segment, n);
+        s.shakeB = shakeWaypoint(s, segment + 1, n);
         s.shakeSegment = segment;
     }
     return lerp(s.shakeA, s.shakeB, along - static_cast<float>(segment));
@@ -153,6 +174,9 @@ TweenPool::Slot& TweenPool::create(Kind kind, Object* target, float duration) {
     s.snapping = false;
     s.shakeSegment = -1;
     s.shakeA = s.shakeB = glm::vec3(0.0f);
+    s.randomness = 180.0f;
+    s.fadeOut = true;
+    s.shakeDir = glm::vec3(0.0f);
     ++active_;
     return s;
 }
@@ -269,6 +293,7 @@ void TweenPool::begin(Slot& s) {
         break;
     case Kind::Scale:
     case Kind::PunchScale:
+    case Kind::ShakeScale:
         s.from = s.transform->localScale();
         break;
     case Kind::ShakeRotation:
@@ -330,6 +355,9 @@ void TweenPool::write(Slot& s, float eased) {
     case Kind::ShakeRotation:
         s.transform->setLocalRotation(s.fromRotation * Rotation::fromEuler(shakeOffset(s, eased)));
         break;
+    case Kind::ShakeScale:
+        s.transform->setLocalScale(s.from + shakeOffset(s, eased));
+        break;
     case Kind::Jump:
         s.transform->setPosition(jumpPosition(s, eased));
         break;
@@ -365,6 +393,7 @@ void TweenPool::writeEnd(Slot& s) {
         s.transform->setLocalPosition(s.from);
         return;
     case Kind::PunchScale:
+    case Kind::ShakeScale:
         s.transform->setLocalScale(s.from);
         return;
     case Kind::ShakeRotation:

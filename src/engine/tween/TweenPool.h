@@ -36,6 +36,7 @@ public:
         PunchScale,    // local scale oscillating around the start
         ShakePosition, // local position with random offsets
         ShakeRotation, // local rotation with random Euler offsets
+        ShakeScale,    // local scale with random offsets
         Jump,          // world position with hops
         JumpLocal,     // local position with hops
         RotateLocal,   // local rotation, shortest way
@@ -94,6 +95,11 @@ public:
         int shakeSegment = -1; // the segment shakeA..shakeB interpolates
         glm::vec3 shakeA{0.0f};
         glm::vec3 shakeB{0.0f};
+        // Shakes: how far (degrees) each offset's direction may turn away from the reverse of the previous
+        // one; 180 or more draws every offset on its own. Without fading every offset has full strength.
+        float randomness = 180.0f;
+        bool fadeOut = true;
+        glm::vec3 shakeDir{0.0f}; // direction of the last offset drawn; zero before the first
 
         std::function<float()> getFloat;
         std::function<void(float)> setFloat;

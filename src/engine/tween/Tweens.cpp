@@ -92,6 +92,14 @@ Tween Tweens::shakeRotation(Transform& transform, const glm::vec3& strength, flo
         oscillationSlot(*pool_, Kind::ShakeRotation, transform, strength, duration, vibrato));
 }
 
+Tween Tweens::shakeScale(Transform& transform, const glm::vec3& strength, float duration, int vibrato,
+                         float randomness, bool fadeOut) {
+    TweenPool::Slot& s = oscillationSlot(*pool_, Kind::ShakeScale, transform, strength, duration, vibrato);
+    s.randomness = std::clamp(randomness, 0.0f, 180.0f);
+    s.fadeOut = fadeOut;
+    return pool_->handle(s);
+}
+
 Tween Tweens::jumpTo(Transform& transform, const glm::vec3& position, float power, int jumps, float duration,
                      bool snapping) {
     TweenPool::Slot& s = transformSlot(*pool_, Kind::Jump, transform, position, duration);

@@ -57,6 +57,12 @@ public:
     // within `strength` per axis, fading out and ending at the start. Draws from engine::Random.
     Tween shakePosition(Transform& transform, const glm::vec3& strength, float duration, int vibrato = 10);
     Tween shakeRotation(Transform& transform, const glm::vec3& strength, float duration, int vibrato = 10);
+    // Moves the local scale through `vibrato` random offsets within `strength` per axis and ends at the
+    // start. Each offset turns at most `randomness` degrees away from the reverse of the one before (180
+    // draws each freely); with `fadeOut` the offsets shrink towards the end, otherwise they keep their
+    // strength until the last one.
+    Tween shakeScale(Transform& transform, const glm::vec3& strength, float duration, int vibrato = 10,
+                     float randomness = 90.0f, bool fadeOut = true);
     // Moves to the position in `jumps` hops, each `power` high along the (world or parent) up axis.
     // With snapping every written position is rounded to whole units.
     Tween jumpTo(Transform& transform, const glm::vec3& position, float power, int jumps, float duration,
