@@ -47,6 +47,7 @@ uint32_t NullRenderBackend::prepareTexture(const Image&, const std::string& name
 void NullRenderBackend::beginFrame(glm::ivec2 pixels) {
     pixels_ = pixels;
     setAside(draws_, spareDraws_);
+    setAside(screenDraws_, spareScreenDraws_);
     setAside(passes_, sparePasses_);
     setAside(skies_, spareSkies_);
     for (ShadowRecord& shadow : shadows_) {
@@ -144,6 +145,23 @@ void NullRenderBackend::drawDynamic(const DynamicDraw& item) {
     r.triangles = item.shape == DynamicShape::Quads ? item.vertexCount / 4 * 2
                                                     : (item.vertexCount >= 3 ? item.vertexCount - 2 : 0);
     r.vertices.assign(item.vertices, item.vertices + item.vertexCount);
+}
+
+void NullRenderBackend::drawScreen(const ScreenDraw& item) {
+    ++totalDraws_;
+    ScreenRecord& r = reuse(screenDraws_, spareScreenDraws_);
+    r.texture = item.texture;
+    if (item.texture > 0 && item.texture <= textureNames_.size()) {
+        r.textureName = textureNames_[item.texture - 1];
+    } else {
+        r.textureName.clear();
+    }
+    r.clip = item.clip;
+    r.vertices.assign(item.vertices, item.vertices + item.vertexCount);
+}
+
+void NullRenderBackend::updateTexture(uint32_t, const Image&) {
+    ++textureUpdates_;
 }
 
 void NullRenderBackend::drawSky(const SkyItem& sky) {

@@ -57,6 +57,15 @@ public:
         std::vector<std::string> objects;
     };
 
+    // A batch of UI quads drawn over a frame: its texture (the name it was prepared with; empty for
+    // white), clip rectangle and vertices.
+    struct ScreenRecord {
+        uint32_t texture = 0;
+        std::string textureName;
+        glm::ivec4 clip{0};
+        std::vector<ScreenVertex> vertices;
+    };
+
     const char* name() const override { return "null"; }
     uint32_t prepareMesh(const MeshData& mesh) override;
     uint32_t prepareTexture(const Image& image, const std::string& name) override;
@@ -73,10 +82,15 @@ public:
     void beginShadows(const ShadowPass& pass) override;
     void drawShadowCaster(const DrawItem& item) override;
     void endShadows() override {}
+    void drawScreen(const ScreenDraw& item) override;
+    void updateTexture(uint32_t texture, const Image& image) override;
     bool capture(Image&) override { return false; }
     bool drawsPictures() const override { return false; }
 
     const std::vector<DrawRecord>& draws() const { return draws_; }
+    const std::vector<ScreenRecord>& screenDraws() const { return screenDraws_; }
+    // Times prepared textures were given a new picture, over the run.
+    int64_t textureUpdates() const { return textureUpdates_; }
     const std::vector<CameraPass>& passes() const { return passes_; }
     glm::ivec2 framePixels() const { return pixels_; }
     int64_t frames() const { return frames_; }
@@ -101,6 +115,8 @@ private:
     std::vector<ShadowRecord> spareShadows_;
     std::vector<std::string> spareNames_;   // shadow casters' names, to be reused
     std::vector<std::string> textureNames_; // id - 1
+    std::vector<ScreenRecord> spareScreenDraws_;
+    std::vector<ScreenRecord> screenDraws_;
     std::vector<DrawRecord> draws_;
     std::vector<CameraPass> passes_;
     std::vector<SkyRecord> skies_;
@@ -111,6 +127,7 @@ private:
     glm::ivec2 pixels_{0};
     int64_t frames_ = 0;
     int64_t totalDraws_ = 0;
+    int64_t textureUpdates_ = 0;
 };
 
 } // namespace engine

@@ -300,10 +300,11 @@ void Renderer::drawFrame() {
         }
     }
     instanced_.clear();
+    overlayDraws_ = 0;
     overlay.raise(*this);
     backend_->endFrame();
 
-    stats_->drawCalls = drawCalls;
+    stats_->drawCalls = drawCalls + overlayDraws_;
     stats_->triangles = triangles;
     stats_->cameras = static_cast<int32_t>(cameras.size());
     stats_->framesDrawn += 1;

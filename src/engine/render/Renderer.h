@@ -64,6 +64,8 @@ public:
 
     // Raised after the scene's surfaces each frame, for the layers that draw over them (the UI).
     Event<Renderer&> overlay{"Render: overlay"};
+    // Called by an overlay's handler with the draw calls it made, so the frame's statistics count them.
+    void countOverlayDraws(int32_t calls) { overlayDraws_ += calls; }
 
     const RenderStats& stats() const { return *stats_; }
 
@@ -168,7 +170,8 @@ private:
     std::set<const MeshRenderer*> reportedMissingMaterial_;
     std::set<const Material*> reportedSkies_;                         // skyboxes that are no sky
     std::map<const Cubemap*, std::pair<int32_t, uint32_t>> cubemaps_; // size and backend id
-    int32_t extraDraws_ = 0; // the pass's sky and shadow casters, for the statistics
+    int32_t overlayDraws_ = 0; // this frame's, counted by the overlay's handlers
+    int32_t extraDraws_ = 0;   // the pass's sky and shadow casters, for the statistics
     int64_t extraTriangles_ = 0;
     std::vector<Queued> opaque_;
     std::vector<Queued> transparent_;

@@ -12,22 +12,24 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
-
-// Drawing is added beside the layout.
-class UiBatcher {};
 
 namespace {
 const glm::vec2 kHeadlessScreen{1080.0f, 1920.0f};
 }
 
 UiSystem::UiSystem(Runtime& runtime)
-    : runtime_(runtime), layout_(std::make_unique<UiLayout>()),
+    : runtime_(runtime), layout_(std::make_unique<UiLayout>()), batcher_(std::make_unique<UiBatcher>()),
       pointer_(std::make_unique<PointerDispatcher>()) {
     canvases_.reserve(16);
+    // Registered after the renderer, so it is there to draw over.
+    if (Renderer* renderer = runtime_.findSystem<Renderer>()) {
+        overlay_ = renderer->overlay.connect([this](Renderer& r) { draw(r); });
+    }
 }
 UiSystem::~UiSystem() = default;
 
@@ -81,12 +83,16 @@ Camera* UiSystem::mainCamera() const {
     return first;
 }
 
+glm::mat4 UiSystem::mainViewProjection(glm::vec2 screen) const {
+    if (const Camera* camera = mainCamera()) {
+        return camera->projectionMatrix(screen.x / screen.y) * camera->viewMatrix();
+    }
+    return glm::mat4(1.0f);
+}
+
 void UiSystem::layout() {
     const glm::vec2 screen = screenPixels();
-    glm::mat4 viewProjection(1.0f);
-    if (const Camera* camera = mainCamera()) {
-        viewProjection = camera->projectionMatrix(screen.x / screen.y) * camera->viewMatrix();
-    }
+    const glm::mat4 viewProjection = mainViewProjection(screen);
     for (Canvas* canvas : canvases_) {
         if (canvas->isActiveAndEnabled() && !UiLayout::nested(*canvas)) {
             layout_->layoutCanvas(*canvas, screen, viewProjection);
@@ -117,6 +123,15 @@ void UiSystem::onPhase(FramePhase phase) {
     }
 }
 
-void UiSystem::draw(Renderer&) {}
+void UiSystem::draw(Renderer& renderer) {
+    layout();
+    const glm::vec2 screen = screenPixels();
+    lastDrawCalls_ = batcher_->draw(canvases_, renderer.backend(), screen, mainViewProjection(screen));
+    renderer.countOverlayDraws(lastDrawCalls_);
+}
+
+UiBatcher& UiSystem::batcher() {
+    return *batcher_;
+}
 
 } // namespace engine

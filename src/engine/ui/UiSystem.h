@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/base/Connection.h"
@@ -65,8 +66,12 @@ public:
     // The camera world canvases are seen through: the live one tagged "MainCamera", else the first.
     Camera* mainCamera() const;
 
+    // The drawing's atlas, fonts and text caches (tests, benches).
+    UiBatcher& batcher();
+
 private:
     void draw(Renderer& renderer);
+    glm::mat4 mainViewProjection(glm::vec2 screen) const;
 
     Runtime& runtime_;
     std::vector<Canvas*> canvases_;
