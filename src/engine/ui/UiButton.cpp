@@ -12,6 +12,7 @@ void UiButton::describe(TypeBuilder<UiButton>& t) {
     t.field("pressedColor", &UiButton::pressedColor);
     t.field("disabledColor", &UiButton::disabledColor);
     t.field("interactable", &UiButton::interactable);
+    t.field("onClick", &UiButton::onClick);
     t.operation("click", &UiButton::click);
 }
 

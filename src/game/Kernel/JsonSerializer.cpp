@@ -75,6 +75,7 @@ Value zeroValue(const engine::FieldInfo& f) {
     case FieldKind::List:
     case FieldKind::Map:
     case FieldKind::Record:
+    case FieldKind::BoundEvent:
         break;
     }
     return Value();

@@ -276,6 +276,9 @@ private:
             auto p = as<RecordValue>(v);
             return p && record(*p);
         }
+        case FieldKind::BoundEvent:
+            error = "bound events refer to engine objects and cannot be saved";
+            return false;
         }
         error = "unsupported field kind";
         return false;
@@ -481,6 +484,9 @@ private:
             return collection(kind, f, depth);
         case FieldKind::Record:
             return record(f.recordType, depth + 1);
+        case FieldKind::BoundEvent:
+            fail("bound events refer to engine objects and are never stored");
+            return std::nullopt;
         }
         fail("unknown field kind");
         return std::nullopt;

@@ -173,6 +173,12 @@ SceneObject* SceneBuilder::clone(const SceneObject& original, Transform* parent)
                 for (auto& [k, e] : record->fields) {
                     remap(e);
                 }
+            } else if (auto* calls = std::get_if<BoundCallList>(&v.data)) {
+                for (auto& call : *calls) {
+                    if (auto it = copies_.find(call.target.object); it != copies_.end()) {
+                        call.target.object = it->second;
+                    }
+                }
             }
         };
         // In the order the copies were made, so that setters run in the same order on every run.

@@ -31,7 +31,8 @@ namespace engine {
     X(IVec3, glm::ivec3)                                                                                     \
     X(Curve, Curve)                                                                                          \
     X(Gradient, Gradient)                                                                                    \
-    X(AssetRef, AssetName)
+    X(AssetRef, AssetName)                                                                                   \
+    X(BoundEvent, BoundCallList) /* calls of operations by name, wired in data (BoundEvent) */
 
 // The declared type of a field, as data loading, persistence and the console see it.
 enum class FieldKind : uint8_t {

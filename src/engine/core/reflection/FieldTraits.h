@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/objects/BoundEvent.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/reflection/EnumInfo.h"
 #include "engine/core/reflection/FieldInfo.h"
@@ -233,6 +234,14 @@ template <class U> struct FieldTraits<Handle<U>> {
         out = Handle<U>(p);
         return true;
     }
+};
+
+// Bound events: the calls as values (BoundEvent.cpp). A target must be a scene object or empty, and a call
+// carries at most one argument.
+template <> struct FieldTraits<BoundEvent> {
+    static constexpr FieldKind kind = FieldKind::BoundEvent;
+    static Value to(const BoundEvent& event);
+    static bool from(const Value& v, BoundEvent& out);
 };
 
 template <class X> struct FieldTraits<std::vector<X>> {

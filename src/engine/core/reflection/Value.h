@@ -49,6 +49,20 @@ struct RecordValue {
     bool operator==(const RecordValue& other) const;
 };
 
+// One call of a bound event as a value: its target scene object, the component type and operation it
+// names, and the argument written in the data (none, or one element).
+struct BoundCallValue {
+    ObjectRef target;
+    std::string component;
+    std::string operation;
+    ValueList argument;
+    // Defined below Value, as RecordValue's.
+    bool operator==(const BoundCallValue& other) const;
+};
+
+// The calls of a bound event, in order.
+using BoundCallList = std::vector<BoundCallValue>;
+
 // A field's value, boxed: what field tables hand to data loading, persistence and the console.
 struct Value {
     // Empty first, then one alternative per field kind, in the kinds' order.
@@ -84,6 +98,11 @@ struct Value {
 
 inline bool RecordValue::operator==(const RecordValue& other) const {
     return type == other.type && fields == other.fields;
+}
+
+inline bool BoundCallValue::operator==(const BoundCallValue& other) const {
+    return target == other.target && component == other.component && operation == other.operation &&
+           argument == other.argument;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Object.h"
 #include "engine/core/objects/Rotation.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/FieldCheck.h"
 #include "engine/core/reflection/FieldTraits.h"
 
@@ -272,6 +273,92 @@ json flagsToJson(const EnumValue& v) {
     return list;
 }
 
+// A bound call's fixed argument: one plain value, kept as the data wrote it; the operation's parameter
+// converts it when the call runs (whether it can is checked where the scene is read).
+std::optional<Value> boundArgument(const json& j, std::string& error) {
+    if (j.is_boolean()) {
+        return Value(j.get<bool>());
+    }
+    if (j.is_string()) {
+        return Value(j.get<std::string>());
+    }
+    if (j.is_number_unsigned() &&
+        j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        return Value(j.get<uint64_t>());
+    }
+    if (j.is_number_integer()) {
+        return Value(j.get<int64_t>());
+    }
+    if (j.is_number()) {
+        return Value(j.get<double>());
+    }
+    error = "\"argument\": expected a number, true or false, or a string";
+    return std::nullopt;
+}
+
+// [{"object": "Path", "component": "Type", "operation": "Name", "argument": 2}, ...]; the object is
+// resolved like any reference to a scene object of the file.
+std::optional<Value> boundCallsFromJson(const json& j, const RefResolver& resolve, std::string& error) {
+    if (!j.is_array()) {
+        error = "expected an array of calls";
+        return std::nullopt;
+    }
+    BoundCallList calls;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& c = j[i];
+        auto fail = [&](std::string why) {
+            error = "call " + std::to_string(i + 1) + ": " + why;
+            return std::nullopt;
+        };
+        if (!c.is_object()) {
+            return fail("expected {\"object\", \"component\", \"operation\"}");
+        }
+        for (const auto& [key, item] : c.items()) {
+            if (key != "object" && key != "component" && key != "operation" && key != "argument") {
+                return fail("unknown key '" + JsonReader::excerpt(key) + "'");
+            }
+        }
+        for (const char* key : {"object", "component", "operation"}) {
+            if (!c.contains(key) || !c[key].is_string() || c[key].get<std::string>().empty()) {
+                return fail(std::string("\"") + key + "\": expected a name");
+            }
+        }
+        BoundCallValue call;
+        std::string why;
+        const auto target = resolve(json{{"object", c["object"]}}, &SceneObject::staticType(), why);
+        if (!target) {
+            return fail(why);
+        }
+        call.target = *target;
+        call.component = c["component"].get<std::string>();
+        call.operation = c["operation"].get<std::string>();
+        if (c.contains("argument")) {
+            auto argument = boundArgument(c["argument"], why);
+            if (!argument) {
+                return fail(why);
+            }
+            call.argument.push_back(std::move(*argument));
+        }
+        calls.push_back(std::move(call));
+    }
+    return Value(std::move(calls));
+}
+
+json boundCallsToJson(const BoundCallList& calls, bool targetsByName) {
+    json out = json::array();
+    for (const BoundCallValue& c : calls) {
+        json call = {{"object", targetsByName ? json(c.target.object ? c.target.object->name() : "")
+                                              : ValueCodec::toJson(Value(c.target))},
+                     {"component", c.component},
+                     {"operation", c.operation}};
+        if (!c.argument.empty()) {
+            call["argument"] = ValueCodec::toJson(c.argument.front());
+        }
+        out.push_back(std::move(call));
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<Value> ValueCodec::record(const TypeInfo* type, const json& j, const RefResolver& resolve,
@@ -476,6 +563,8 @@ std::optional<Value> ValueCodec::fromJson(FieldKind kind, const FieldInfo& field
     }
     case FieldKind::Record:
         return record(field.recordType, j, resolve, error);
+    case FieldKind::BoundEvent:
+        return boundCallsFromJson(j, resolve, error);
     }
     error = "unsupported field kind";
     return std::nullopt;
@@ -552,6 +641,8 @@ json ValueCodec::toJson(const Value& value) {
                     o[k] = toJson(e);
                 }
                 return o;
+            } else if constexpr (std::is_same_v<V, BoundCallList>) {
+                return boundCallsToJson(v, false);
             } else {
                 static_assert(std::is_arithmetic_v<V> || std::is_same_v<V, std::string>,
                               "every kind of value has its JSON form");
@@ -570,6 +661,10 @@ std::string ValueCodec::toText(const Value& value) {
     }
     if (auto r = value.tryAs<ObjectRef>()) {
         return r->object ? r->object->name() : "null";
+    }
+    // Targets by name, as single references: instance ids depend on what else the process made.
+    if (auto calls = value.tryAs<BoundCallList>()) {
+        return boundCallsToJson(*calls, true).dump();
     }
     json j = toJson(value);
     return j.is_string() ? j.get<std::string>() : j.dump();
