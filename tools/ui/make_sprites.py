@@ -31,7 +31,6 @@ SLICES = {
     "Pill": (32, 32, 32, 32),           # both ends fully round
     "Shadow": (60, 60, 60, 60),         # soft shadow of a Panel, 16 px of blur around it
     "ProgressTrack": (24, 24, 24, 24),  # bar groove, round ends
-    "ProgressFill": (24, 24, 24, 24),   # bar fill with a highlight along its top
     "Frame": (44, 44, 44, 44),          # selection frame: the outline of a Panel, 10 px thick
 }
 
@@ -255,9 +254,11 @@ def progress_track():
 
 
 def progress_fill():
-    body = box(0, 0, 46, 22, 22)
-    shine = intersect(box(0, 8, 36, 8, 8), body)
-    return 96, 48, [Layer(body, vertical(WHITE, (0.82, 0.82, 0.86, 1.0), -22, 22)), Layer(shine, (1.0, 1.0, 1.0, 0.35))]
+    # Drawn filled (cut off at the progress), not sliced: as wide as the bar it fills, so it is not
+    # stretched much.
+    body = box(0, 0, 254, 22, 22)
+    shine = intersect(box(0, 8, 240, 7, 7), body)
+    return 512, 48, [Layer(body, vertical(WHITE, (0.82, 0.82, 0.86, 1.0), -22, 22)), Layer(shine, (1.0, 1.0, 1.0, 0.35))]
 
 
 def frame():
