@@ -17,6 +17,7 @@
 #include "engine/render/GlDynamicDrawer.h"
 #include "engine/render/GlEnvironment.h"
 #include "engine/render/GlInstancedDrawer.h"
+#include "engine/render/GlScreenDrawer.h"
 #include "engine/render/GlSkinning.h"
 #include "engine/render/Image.h"
 
@@ -229,6 +230,25 @@ struct GlRenderBackend::State {
     const Program* bound = nullptr;
     GlInstancedDrawer instanced;
     GlDynamicDrawer dynamic;
+    GlScreenDrawer screen;
+    std::vector<uint8_t> rows; // a picture turned bottom row first while it is uploaded
+
+    // Uploads `image` into texture `id`, bottom row first: a picture's top row is at v = 1, as the
+    // meshes' UVs expect (GL takes the first row given as v = 0).
+    void upload(GLuint id, const Image& image) {
+        const size_t stride = static_cast<size_t>(image.width()) * 4;
+        rows.resize(image.bytes().size());
+        for (int y = 0; y < image.height(); ++y) {
+            std::copy_n(image.bytes().data() + static_cast<size_t>(image.height() - 1 - y) * stride, stride,
+                        rows.data() + static_cast<size_t>(y) * stride);
+        }
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rows.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 
     // What every pass starts from: back faces culled (front faces flip in mirrored cube faces), depth
     // tested and written, no blending.
@@ -334,7 +354,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, con
         Log::error("Render: the shadow shader does not compile (" + log +
                    "); surfaces are drawn without shadows");
     }
-    if (!state->instanced.create(shaders, error) || !state->dynamic.create(error)) {
+    if (!state->instanced.create(shaders, error) || !state->dynamic.create(error) ||
+        !state->screen.create(error)) {
         return nullptr;
     }
     Log::info(std::string("Render: ") + version + ", " +
@@ -437,18 +458,8 @@ uint32_t GlRenderBackend::prepareMesh(const MeshData& data) {
 uint32_t GlRenderBackend::prepareTexture(const Image& image, const std::string&) {
     GLuint id = 0;
     glGenTextures(1, &id);
+    state_->upload(id, image);
     glBindTexture(GL_TEXTURE_2D, id);
-    // A picture's top row is at v = 1, as the meshes' UVs expect: GL takes the first row given as v = 0.
-    const size_t stride = static_cast<size_t>(image.width()) * 4;
-    std::vector<uint8_t> rows(image.bytes().size());
-    for (int y = 0; y < image.height(); ++y) {
-        std::copy_n(image.bytes().data() + static_cast<size_t>(image.height() - 1 - y) * stride, stride,
-                    rows.data() + static_cast<size_t>(y) * stride);
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rows.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -584,6 +595,26 @@ void GlRenderBackend::drawInstanced(const DrawItem& item, const glm::mat4* model
 void GlRenderBackend::drawDynamic(const DynamicDraw& item) {
     State& s = *state_;
     s.dynamic.draw(item, s.viewProjection);
+    s.bound = nullptr;
+}
+
+void GlRenderBackend::updateTexture(uint32_t texture, const Image& image) {
+    State& s = *state_;
+    if (texture == 0 || texture > s.textures.size() || image.empty()) {
+        return;
+    }
+    s.upload(s.textures[texture - 1], image);
+}
+
+void GlRenderBackend::drawScreen(const ScreenDraw& item) {
+    State& s = *state_;
+    if (s.cubeFace >= 0) {
+        return; // the UI is drawn over the frame's picture only
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    glViewport(0, 0, s.size.x, s.size.y);
+    const bool textured = item.texture > 0 && item.texture <= s.textures.size();
+    s.screen.draw(item, s.size, textured ? s.textures[item.texture - 1] : s.white);
     s.bound = nullptr;
 }
 

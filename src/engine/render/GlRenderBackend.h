@@ -37,6 +37,8 @@ public:
     void drawInstanced(const DrawItem& item, const glm::mat4* models, uint32_t count) override;
     void drawDynamic(const DynamicDraw& item) override;
     void endFrame() override;
+    void updateTexture(uint32_t texture, const Image& image) override;
+    void drawScreen(const ScreenDraw& item) override;
     void drawSky(const SkyItem& sky) override;
     uint32_t prepareCubemap(const Cubemap& cubemap, int32_t size) override;
     void beginCubemapFace(uint32_t cubemap, int face) override;

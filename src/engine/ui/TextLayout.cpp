@@ -138,6 +138,7 @@ size_t TextLayout::linesThatFit(const UiFont& font, float size, float lineSpacin
 float TextLayout::layout(std::string_view text, UiFont& font, UiAtlas& atlas, const TextStyle& style,
                          glm::vec4 rect, float pixelsPerUnit, std::vector<UiGlyphQuad>& out) {
     out.clear();
+    kept_ = 0;
     decode(text, codepoints_);
     float size = std::max(style.fontSize, 0.0f);
     const auto fits = [&](float s) {
@@ -164,6 +165,7 @@ float TextLayout::layout(std::string_view text, UiFont& font, UiAtlas& atlas, co
     if (kept == 0 || size <= 0.0f) {
         return size;
     }
+    kept_ = kept;
 
     const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * size * style.lineSpacing;
     const float blockHeight =

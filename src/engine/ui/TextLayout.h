@@ -44,6 +44,9 @@ public:
     float layout(std::string_view text, UiFont& font, UiAtlas& atlas, const TextStyle& style, glm::vec4 rect,
                  float pixelsPerUnit, std::vector<UiGlyphQuad>& out);
 
+    // Lines drawn by the last layout (those that fit the height).
+    size_t lineCount() const { return kept_; }
+
     // The text's characters (invalid UTF-8 bytes read as U+FFFD).
     static void decode(std::string_view text, std::vector<uint32_t>& out);
 
@@ -61,6 +64,7 @@ private:
 
     std::vector<uint32_t> codepoints_;
     std::vector<Line> lines_;
+    size_t kept_ = 0;
 };
 
 } // namespace engine

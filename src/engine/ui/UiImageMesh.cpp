@@ -87,10 +87,21 @@ void UiImageMesh::radial(const UiImage& image, const Mapping& m, std::vector<UiQ
     const float start = kOriginDegrees[std::clamp(image.fillOrigin, 0, 3)];
     const float direction = image.fillClockwise ? -1.0f : 1.0f;
     const float sweep = amount * 360.0f;
+    // Where a ray from the centre leaves the unit square; the edge it leaves by is set exactly, and a
+    // coordinate a rounding away from the centre line or a corner is put on it, so the pieces of the
+    // fill meet without seams.
     const auto onEdge = [](float degrees) {
         const float a = glm::radians(degrees);
         const glm::vec2 d(std::cos(a), std::sin(a));
-        return glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
+        glm::vec2 p = glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
+        for (int i = 0; i < 2; ++i) {
+            for (float exact : {0.0f, 0.5f, 1.0f}) {
+                if (std::abs(p[i] - exact) < 1e-5f) {
+                    p[i] = exact;
+                }
+            }
+        }
+        return p;
     };
     for (int quarter = 0; quarter < 4; ++quarter) {
         const float from = static_cast<float>(quarter) * 90.0f;
