@@ -190,10 +190,10 @@ def loading_view():
 
 def start_view():
     panel = full("StartScreenPanel", [image(color=CLEAR, raycast=True), comp("StartScreenPanel")], [
-        node("Hand", ui_rect((200, 200), (0.5, 0)), (40, 560),
+        node("Hand", ui_rect((200, 200), (0.5, 0)), (40, 420),
              [image("UI/Hand.png"), comp("SinMove", axis=[0, 1, 0], distance=40, frequency=5)]),
-        node("Tap Ring", ui_rect((170, 170), (0.5, 0)), (10, 650), [image("UI/Ring.png", "#ffffffa0")]),
-        *text("Hint", "TAP TO PLAY", TITLE, WHITE, (1000, 140), (0, 400), (0.5, 0)),
+        node("Tap Ring", ui_rect((170, 170), (0.5, 0)), (10, 510), [image("UI/Ring.png", "#ffffffa0")]),
+        *text("Hint", "TAP TO PLAY", TITLE, WHITE, (1000, 140), (0, 260), (0.5, 0)),
     ])
     shop = round_button("ShopButton", "UI/Bag.png", ORANGE, 190, (-150, 170),
                         [call("UI/StartView", "StartView", "ShopButton_Clicked")], anchor=(1, 0))
@@ -201,7 +201,7 @@ def start_view():
                 fields={"ShopButton": {"object": "UI/StartView/Content/Safe/ShopButton"}})
 
 
-def world_progress_view():
+def world_progress_view(tutorial_levels):
     base = "UI/HUD/WorldProgressBarView/Content"
     return full("WorldProgressBarView", [comp("WorldProgressBarView", **{
         "CurrentWorldSprite": {"object": base + "/Bar/CurrentWorld"},
@@ -209,13 +209,14 @@ def world_progress_view():
         "LevelMarkerPrefab": "LevelMarker",
         "CurrentLevelText": {"object": base + "/Level"},
         "LevelsContainer": {"object": base + "/Bar/Levels"},
+        "NumTutorialLevels": tutorial_levels,
     })], [full("Content", children=[
         *text("Level Shadow", "LEVEL 1", TITLE, SHADOW, (900, 130), (0, -170), (0.5, 1), shadow=False),
         *text("Level", "LEVEL 1", TITLE, WHITE, (900, 130), (0, -164), (0.5, 1), shadow=False),
         node("Bar", ui_rect((960, 190), (0.5, 1)), (0, -330), [image("UI/Pill.png", "#1c234099", sliced="Pill")], [
             node("CurrentWorld", ui_rect((170, 170), (0, 0.5)), (95, 0), [image("Worlds/World1.png")]),
             node("NextWorld", ui_rect((170, 170), (1, 0.5)), (-95, 0), [image("Worlds/World2.png")]),
-            node("Levels", ui_rect((600, 90)), (0, 0), [comp("UiStackLayout", axis="Horizontal", spacing=16)]),
+            node("Levels", ui_rect((600, 90)), (0, 0), [comp("UiStackLayout", axis="Horizontal", spacing=20)]),
         ]),
     ])])
 
@@ -274,10 +275,10 @@ def victory_view():
                                                          type="Filled", fillMethod="Vertical", fillOrigin=0)]),
         *text("Percent", "0%", TITLE, WHITE, (400, 120), (0, -220)),
     ])
-    money = node("Money", ui_rect((640, 150)), (0, -190), [image("UI/Pill.png", "#1c2340c0", sliced="Pill")], [
-        node("Coin", ui_rect((110, 110), (0, 0.5)), (90, 0), [image("UI/Coin.png")]),
-        node("Plus", ui_rect((100, 110), (0, 0.5)), (190, 2), [label("+", TITLE, GOLD)]),
-        node("Value", ui_rect((380, 120), (1, 0.5), pivot=(1, 0.5)), (-70, 2), [label("0", TITLE, GOLD, "Right")]),
+    money = node("Money", ui_rect((440, 150)), (0, -250), [image("UI/Pill.png", "#1c2340c0", sliced="Pill")], [
+        node("Coin", ui_rect((110, 110), (0, 0.5)), (95, 0), [image("UI/Coin.png")]),
+        node("Plus", ui_rect((70, 120), (0, 0.5), pivot=(0, 0.5)), (165, 4), [label("+", TITLE, GOLD, "Left")]),
+        node("Value", ui_rect((280, 120), (0, 0.5), pivot=(0, 0.5)), (225, 4), [label("0", TITLE, GOLD, "Left")]),
     ])
     buttons = full("Buttons", [comp("VictoryViewRvHandler", **{
         "btnGetMul": {"object": base + "/Buttons/GetMul"},
@@ -285,12 +286,12 @@ def victory_view():
         "btnNext": {"object": base + "/Buttons/Next"},
     })], rewarded_pair(path, "GetMul", "GET X3", call(path, "VictoryView", "onBtnExtraMul_Clicked"),
                        call(path, "VictoryView", "onBtnNo_Clicked"), "Next", "NEXT",
-                       call(path, "VictoryView", "onBtnNext_Clicked"), get_caption_name="Multiplier", y=-520))
+                       call(path, "VictoryView", "onBtnNext_Clicked"), get_caption_name="Multiplier", y=-560))
     children = [
         node("Stars", ui_rect((600, 180), (0.5, 1)), (0, -200), children=[
-            node("Left", ui_rect((130, 130)), (-180, -20), [image("UI/Star.png")], scale=None),
-            node("Middle", ui_rect((180, 180)), (0, 10), [image("UI/Star.png")]),
-            node("Right", ui_rect((130, 130)), (180, -20), [image("UI/Star.png")]),
+            node("Star 1", ui_rect((130, 130)), (-180, -20), [image("UI/Star.png")]),
+            node("Star 2", ui_rect((180, 180)), (0, 10), [image("UI/Star.png")]),
+            node("Star 3", ui_rect((130, 130)), (180, -20), [image("UI/Star.png")]),
         ]),
         *text("Heading", "VICTORY!", BIG, GOLD, (1000, 170), (0, -400), (0.5, 1)),
         *text("Level", "LEVEL 1", BODY, WHITE, (800, 90), (0, -510), (0.5, 1)),
@@ -422,12 +423,12 @@ def shop_view(assets):
     # The first tab starts in front: later siblings draw on top.
     tabs.reverse()
     children = [
-        *text("Title", "SHOP", BIG, WHITE, (700, 170), (0, -200), (0.5, 1)),
-        node("Panel", ui_rect((1000, 1420), (0.5, 0.5)), (0, -150), children=[
+        *text("Title", "SHOP", BIG, WHITE, (700, 170), (0, -330), (0.5, 1)),
+        node("Panel", ui_rect((1000, 1200), (0.5, 1), pivot=(0.5, 1)), (0, -420), children=[
             full("Tabs", children=tabs),
         ]),
-        round_button("Close", "UI/Close.png", RED, 150, (-90, -210), [call(path, "ShopView", "ButtonClose_Clicked")],
-                     anchor=(1, 1)),
+        round_button("Close", "UI/Close.png", RED, 170, (0, 170), [call(path, "ShopView", "ButtonClose_Clicked")],
+                     anchor=(0.5, 0)),
     ]
     return view("ShopView", "ShopView", children, backdrop="#27336e")
 
@@ -452,7 +453,7 @@ def shop_templates():
     ])}
     page = {"object": full("ShopPage")}
     mark = {"object": node("PaginatorMark", ui_rect((28, 28)), (0, 0), [image("UI/Circle.png", SLATE)])}
-    marker = {"object": node("LevelMarker", ui_rect((64, 64)), (0, 0), [
+    marker = {"object": node("LevelMarker", ui_rect((84, 84)), (0, 0), [
         image("UI/MarkerPlain.png"),
         comp("WorldMarker", Active={"object": "Active"}, Finished={"object": "Finished"}),
     ], [
@@ -476,8 +477,8 @@ def console(enabled):
         "ConsoleSelector": "ConsoleSelector",
     })], "children": [
         full("ConsoleCanvas", [comp("Canvas", sortOrder=100)], [
-            node("Container", ui_rect((760, 1300), (0, 1), pivot=(0, 1)), (40, -260),
-                 [image("UI/Panel.png", "#1c2340e0", sliced="Panel", raycast=True),
+            node("Container", ui_rect((720, 620), (0, 1), pivot=(0, 1)), (40, -200),
+                 [image("UI/Panel.png", "#1c2340f0", sliced="Panel", raycast=True),
                   comp("UiStackLayout", axis="Vertical", spacing=20, padding=30)]),
             node("ActivateButton", ui_rect((150, 150), (0, 1)), (95, -95),
                  [image("UI/Gear.png", WHITE, raycast=True), comp("UiButton", onClick=[
@@ -487,8 +488,21 @@ def console(enabled):
 
 # --- the scene ------------------------------------------------------------------------------------------
 
-def ui_root(assets):
-    hud = full("HUD", [comp("SafeArea")], [world_progress_view(), level_progress_view(), coin_counter_view()])
+def tutorial_levels(boot):
+    """The last level index of the catalogue's leading tutorial levels (-1 without any): the world bar
+    stays hidden on their start screens."""
+    loader = next(c for o in boot["objects"] for c in o.get("components", []) if c["type"] == "HyperLoader")
+    last = -1
+    for index, level in enumerate(loader["fields"]["Levels"]):
+        if not level.get("tutorial"):
+            break
+        last = index
+    return last
+
+
+def ui_root(assets, boot):
+    hud = full("HUD", [comp("SafeArea")], [world_progress_view(tutorial_levels(boot)), level_progress_view(),
+                                            coin_counter_view()])
     return full("UI", [comp("Canvas", scale="WithScreen", referenceResolution=[1080, 1920], match=0.5),
                        comp("HyperUI")],
                 [start_view(), shop_view(assets), hud, victory_view(), lose_view(), unlock_view(), loading_view()])
@@ -522,7 +536,7 @@ def main(argv):
             objects.append(o)
     if not any(o.get("name") == "HyperConsole" for o in objects):
         objects.append(console(enabled))
-    objects.append(ui_root(assets))
+    objects.append(ui_root(assets, boot))
     boot["objects"] = objects
     write_json(boot_path, boot)
     for name, template in shop_templates().items():

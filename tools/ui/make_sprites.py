@@ -2,8 +2,9 @@
 """Draws the user interface's pictures from shapes (Debian's python3 only: zlib and struct, no imaging
 library).
 
-    tools/ui/make_sprites.py [ASSETS]     writes ASSETS/textures/UI/*.png and ASSETS/textures/Worlds/*.png
-                                          (default: the assets/ folder beside tools/)
+    tools/ui/make_sprites.py [ASSETS]     writes ASSETS/textures/UI/*.png, ASSETS/textures/Worlds/*.png and
+                                          the item pictures ASSETS/textures/Items/<Item>_{Thumb,UnlockFull,
+                                          UnlockEmpty}.png (default: the assets/ folder beside tools/)
     tools/ui/make_sprites.py --sheet FILE writes every picture side by side on a grey and a dark ground
                                           into one PNG, to look at them together
 
@@ -386,16 +387,18 @@ def video():
 
 
 def rays():
-    # Sun rays behind an unlocked item; white, faded towards the rim.
-    def shape(x, y):
+    # Sun rays behind an unlocked item: ten wedges and a glow, white, faded towards the rim.
+    def wedges(x, y):
+        r = math.hypot(x, y)
         a = math.atan2(y, x)
-        band = abs(math.sin(a * 6.0)) - 0.45
-        return max(band * math.hypot(x, y) * 0.5, math.hypot(x, y) - 124)
+        half = math.pi / 10.0
+        off = abs((a + half / 2.0) % (2.0 * half) - half)  # angle from the nearest wedge's middle
+        return max((off - half * 0.42) * r, r - 124)
 
-    def colour(x, y):
+    def fade(x, y):
         t = max(0.0, 1.0 - math.hypot(x, y) / 124.0)
-        return (1.0, 1.0, 1.0, t)
-    return 256, 256, [Layer(shape, colour)]
+        return (1.0, 1.0, 1.0, t * 0.9)
+    return 256, 256, [Layer(wedges, fade), Layer(circle(0, 0, 40), (1.0, 1.0, 1.0, 0.7), blur=50.0)]
 
 
 def world(kind):
@@ -435,6 +438,98 @@ def world(kind):
     return 160, 160, layers + [Layer(shine, (1.0, 1.0, 1.0, 0.3))]
 
 
+# --- item pictures: the shop's thumbnails and the unlock progress's full and empty pictures ---------------
+
+ITEMS = {
+    # name: (kind, main colour, second colour), the colours of the item's material
+    "BallClassic": ("ball", "#ebebe6", "#4d4d52"),
+    "BallCherry": ("ball", "#d91a2e", "#408c26"),
+    "BallOcean": ("ball", "#1a73d9", "#e6f2ff"),
+    "BallGold": ("ball", "#ffc726", "#bf800d"),
+    "TrailSmoke": ("smoke", "#cccccc", "#8c8c8c"),
+    "TrailFlame": ("trail", "#ff730d", "#ffe633"),
+    "TrailMint": ("trail", "#59f2b3", "#d9fff2"),
+    "TrailRainbow": ("rainbow", "#f24099", "#4099ff"),
+}
+EMPTY = rgb("#4a5275")
+EMPTY_RIM = rgb("#323956")
+
+
+def shaded(colour, cx, cy, radius):
+    """A colour lit from the upper left as on a sphere of `radius` at (cx, cy)."""
+    lx, ly, lz = -0.45, 0.55, 0.7
+
+    def c(x, y):
+        nx, ny = (x - cx) / radius, (y - cy) / radius
+        nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
+        light = 0.62 + 0.5 * max(0.0, nx * lx + ny * ly + nz * lz)
+        return tuple(min(1.0, colour[i] * light) for i in range(3)) + (colour[3],)
+    return c
+
+
+def ball_layers(main, second, empty, cx=0.0, cy=0.0, r=58.0):
+    body = circle(cx, cy, r)
+    band = intersect(lambda x, y: abs((y - cy) + 0.18 * (x - cx) ** 2 / r) - r * 0.17, body)
+    if empty:
+        return [Layer(grow(body, 5), EMPTY_RIM), Layer(body, EMPTY)]
+    return [Layer(grow(body, 5), rgb("#1c2340", 0.85)), Layer(body, shaded(main, cx, cy, r)),
+            Layer(band, shaded(second, cx, cy, r)),
+            Layer(circle(cx - r * 0.38, cy + r * 0.42, r * 0.16), (1.0, 1.0, 1.0, 0.75), blur=r * 0.18)]
+
+
+def tail(ax, ay, bx, by, end, start):
+    """A wedge from a point at (ax, ay) widening to `start` half width at (bx, by), round at that end."""
+    ex, ey = bx - ax, by - ay
+    length = math.hypot(ex, ey)
+    ux, uy = ex / length, ey / length
+
+    def d(x, y):
+        px, py = x - ax, y - ay
+        along = px * ux + py * uy
+        across = abs(-px * uy + py * ux)
+        t = max(0.0, min(1.0, along / length))
+        if along > length:
+            return math.hypot(x - bx, y - by) - start
+        return max(across - (end + (start - end) * t), -along)
+    return d, (lambda x, y: max(0.0, min(1.0, ((x - ax) * ux + (y - ay) * uy) / length)))
+
+
+def trail_layers(kind, main, second, empty):
+    bx, by, r = 30.0, 30.0, 30.0
+    shape, along = tail(-62, -62, bx, by, 4.0, r * 0.9)
+    if empty:
+        layers = [Layer(grow(shape, 5), EMPTY_RIM), Layer(shape, EMPTY)]
+        return layers + ball_layers(main, second, True, bx, by, r)
+    if kind == "smoke":
+        puffs = union(*[circle(bx - 20 * k, by - 20 * k, r * (1.0 - 0.17 * k)) for k in range(1, 6)])
+        layers = [Layer(grow(puffs, 4), rgb("#1c2340", 0.6)),
+                  Layer(puffs, lambda x, y: tuple(second[i] + (main[i] - second[i]) * along(x, y) for i in range(3)) + (1.0,))]
+    elif kind == "rainbow":
+        colours = [rgb(c) for c in ("#ff4d6a", "#ffa53d", "#ffe14d", "#5ee06b", "#4da6ff", "#a46bff")]
+        ux, uy = 1 / math.sqrt(2), 1 / math.sqrt(2)
+
+        def band(x, y):
+            across = -(x + 62) * uy + (y + 62) * ux
+            width = 4.0 + (r * 0.9 - 4.0) * along(x, y)
+            k = int((across / max(width, 1e-3) * 0.5 + 0.5) * len(colours))
+            return colours[max(0, min(len(colours) - 1, k))]
+        layers = [Layer(grow(shape, 4), rgb("#1c2340", 0.6)), Layer(shape, band)]
+    else:
+        def flame(x, y):
+            t = along(x, y)
+            return tuple(second[i] + (main[i] - second[i]) * (1.0 - t) for i in range(3)) + (0.35 + 0.65 * t,)
+        layers = [Layer(shape, flame)]
+    return layers + ball_layers(rgb("#f4f4f4"), rgb("#c7ccd9"), False, bx, by, r)
+
+
+def item_picture(name, empty):
+    kind, main, second = ITEMS[name]
+    main, second = rgb(main), rgb(second)
+    if kind == "ball":
+        return 160, 160, ball_layers(main, second, empty)
+    return 160, 160, trail_layers(kind, main, second, empty)
+
+
 PICTURES = {
     "UI/Panel.png": panel,
     "UI/Button.png": button,
@@ -466,6 +561,10 @@ PICTURES = {
     "Worlds/World2.png": lambda: world(2),
     "Worlds/World3.png": lambda: world(3),
 }
+for _item in ITEMS:
+    PICTURES["Items/%s_Thumb.png" % _item] = (lambda n: lambda: item_picture(n, False))(_item)
+    PICTURES["Items/%s_UnlockFull.png" % _item] = (lambda n: lambda: item_picture(n, False))(_item)
+    PICTURES["Items/%s_UnlockEmpty.png" % _item] = (lambda n: lambda: item_picture(n, True))(_item)
 
 
 def write(path, data):
