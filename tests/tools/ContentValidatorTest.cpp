@@ -67,6 +67,27 @@ TEST_F(ContentValidatorTest, ChecksEveryFieldOfRecordsInLists) {
     EXPECT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
 }
 
+// Buttons' calls are checked against the components and operations of the objects they name.
+TEST_F(ContentValidatorTest, ChecksTheCallsBoundToButtons) {
+    write("build.json", R"({"scenes": ["scenes/Boot.json"]})");
+    write("scenes/Boot.json", R"({"objects": [
+        {"name": "Game", "components": [{"type": "GameController"}, {"type": "HyperLoader"}]},
+        {"name": "Start", "components": [{"type": "UiButton", "fields": {"onClick": [
+            {"object": "Game", "component": "GameController", "operation": "BeginGame"},
+            {"object": "Game", "component": "GameController", "operation": "BeginGam"}]}}]},
+        {"name": "Win", "components": [{"type": "UiButton", "fields": {"onClick": [
+            {"object": "Game", "component": "GameController", "operation": "FinishLevel"}]}}]}]})");
+
+    auto problems = ContentValidator(assets_.path()).run();
+
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("scenes/Boot.json: object 'Start': component 'UiButton'"),
+                                         HasSubstr("field 'onClick': call 2: GameController has no operation "
+                                                   "'BeginGam'"))));
+    EXPECT_THAT(problems, Contains(AllOf(HasSubstr("object 'Win'"),
+                                         HasSubstr("call 1: GameController.FinishLevel takes 2 arguments"))));
+    EXPECT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+}
+
 // The project's layer names are read before the scenes, as the game reads them.
 TEST_F(ContentValidatorTest, ScenesNameTheProjectsLayers) {
     write("build.json", R"({"scenes": ["scenes/Boot.json"]})");

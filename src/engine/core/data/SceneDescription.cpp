@@ -10,6 +10,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/data/MeshLibrary.h"
+#include "engine/core/objects/BoundSignature.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/LayerNames.h"
 #include "engine/core/objects/Material.h"
@@ -396,6 +397,9 @@ private:
                     fail(path, c.type->name(), setting.field->name, error);
                 } else if (!assetNamesExist(*value, error)) {
                     fail(path, c.type->name(), setting.field->name, error);
+                } else if (!boundCallsFit(roots, setting.scope, *setting.field, setting.field->kind,
+                                          *setting.value, error)) {
+                    fail(path, c.type->name(), setting.field->name, error);
                 }
             }
         }
@@ -427,6 +431,122 @@ private:
                     return false;
                 }
             }
+        }
+        return true;
+    }
+
+    // Every bound call in a value (a bound event field, or one inside lists, maps and records) names a
+    // component its target object has and an operation of that type that takes what the call hands it.
+    // The value's shape has been checked already.
+    bool boundCallsFit(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                       const ObjectDescription* scope, const FieldInfo& field, FieldKind kind, const json& j,
+                       std::string& error) {
+        auto inner = [&](const json& item, std::string where) {
+            const bool fits =
+                field.element ? boundCallsFit(roots, scope, *field.element, field.element->kind, item, error)
+                              : boundCallsFit(roots, scope, field, field.elementKind, item, error);
+            if (!fits) {
+                error = where + ": " + error;
+            }
+            return fits;
+        };
+        switch (kind) {
+        case FieldKind::BoundEvent: {
+            const BoundSignature* signature = field.attribute<BoundSignature>();
+            const BoundArgument handed = signature ? signature->argument() : BoundArgument::None;
+            for (size_t i = 0; i < j.size(); ++i) {
+                const ObjectDescription* target =
+                    SceneDescription::findPath(roots, scope, j[i]["object"].get<std::string>());
+                if (target && !boundCallFits(*target, j[i], handed, error)) {
+                    error = "call " + std::to_string(i + 1) + ": " + error;
+                    return false;
+                }
+            }
+            return true;
+        }
+        case FieldKind::List:
+            for (size_t i = 0; i < j.size(); ++i) {
+                if (!inner(j[i], "element " + std::to_string(i))) {
+                    return false;
+                }
+            }
+            return true;
+        case FieldKind::Map:
+            for (const auto& [key, item] : j.items()) {
+                if (!inner(item, "key '" + JsonReader::excerpt(key) + "'")) {
+                    return false;
+                }
+            }
+            return true;
+        case FieldKind::Record:
+            for (const auto& [key, item] : j.items()) {
+                const FieldInfo* member = field.recordType ? field.recordType->findField(key) : nullptr;
+                if (member && !boundCallsFit(roots, scope, *member, member->kind, item, error)) {
+                    error = "field '" + key + "': " + error;
+                    return false;
+                }
+            }
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    static bool boundCallFits(const ObjectDescription& target, const json& call, BoundArgument handed,
+                              std::string& error) {
+        const std::string typeName = call["component"].get<std::string>();
+        const std::string opName = call["operation"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::find(typeName);
+        if (!type || !type->isA(Component::staticType())) {
+            error = "unknown component type '" + JsonReader::excerpt(typeName) + "'";
+            return false;
+        }
+        const bool present =
+            std::any_of(target.components.begin(), target.components.end(),
+                        [type](const ComponentDescription& c) { return c.type->isA(*type); });
+        if (!present) {
+            error = "object '" + JsonReader::excerpt(call["object"].get<std::string>(), kMaxPath) +
+                    "' has no " + type->name();
+            return false;
+        }
+        const OperationInfo* op = type->findOperation(opName);
+        if (!op) {
+            error = type->name() + " has no operation '" + JsonReader::excerpt(opName) + "'";
+            return false;
+        }
+        const std::string named = type->name() + "." + op->name;
+        const auto argument = call.find("argument");
+        if (op->parameters.empty()) {
+            if (argument != call.end()) {
+                error = named + " takes no argument";
+                return false;
+            }
+            return true;
+        }
+        if (op->parameters.size() > 1) {
+            error = named + " takes " + std::to_string(op->parameters.size()) +
+                    " arguments; a call hands it at most one";
+            return false;
+        }
+        const FieldInfo& parameter = op->parameters.front();
+        if (argument != call.end()) {
+            RefResolver noObjects = [](const json&, const TypeInfo*,
+                                       std::string& why) -> std::optional<ObjectRef> {
+                why = "a call's argument is a number, true or false, or a string";
+                return std::nullopt;
+            };
+            std::string why;
+            if (!ValueCodec::fromJson(parameter, *argument, noObjects, why)) {
+                error =
+                    "argument " + JsonReader::excerptOf(*argument) + " does not fit " + named + ": " + why;
+                return false;
+            }
+            return true;
+        }
+        if (!BoundSignature::fits(handed, parameter.kind)) {
+            error = named + " takes one argument (" + kindName(parameter.kind) + ") and the event hands it " +
+                    BoundSignature::describe(handed);
+            return false;
         }
         return true;
     }

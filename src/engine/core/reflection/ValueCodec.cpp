@@ -318,8 +318,10 @@ std::optional<Value> boundCallsFromJson(const json& j, const RefResolver& resolv
                 return fail("unknown key '" + JsonReader::excerpt(key) + "'");
             }
         }
+        // The object's path may be "" (a template's root); the names may not.
         for (const char* key : {"object", "component", "operation"}) {
-            if (!c.contains(key) || !c[key].is_string() || c[key].get<std::string>().empty()) {
+            if (!c.contains(key) || !c[key].is_string() ||
+                (std::string_view(key) != "object" && c[key].get<std::string>().empty())) {
                 return fail(std::string("\"") + key + "\": expected a name");
             }
         }

@@ -2,8 +2,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/objects/BoundEvent.h"
 #include "engine/core/objects/BoundSignature.h"
+#include "engine/core/reflection/ValueCodec.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -37,6 +40,8 @@ public:
         note("Count", "");
         return 3;
     }
+    // The probe that heard the last call.
+    static inline const BoundProbe* last = nullptr;
 
     static void describe(engine::TypeBuilder<BoundProbe>& t) {
         t.operation("Ping", &BoundProbe::Ping);
@@ -52,6 +57,7 @@ public:
 private:
     void note(const std::string& op, const std::string& argument) {
         heard().push_back(sceneObject().name() + "." + op + "(" + argument + ")");
+        last = this;
     }
 };
 
@@ -101,6 +107,7 @@ protected:
         return rt().loadScene(0) != nullptr;
     }
     BoundSource& source() { return *rt().findObject("Button")->getComponent<BoundSource>(); }
+    BoundProbe& probe(const char* name) { return *rt().findObject(name, true)->getComponent<BoundProbe>(); }
     std::vector<std::string> take() { return std::exchange(heard(), {}); }
     std::string logText() const { return ::testing::PrintToString(log.texts()); }
 };
@@ -134,6 +141,162 @@ TEST_F(BoundEventTest, RaisesTheCallsInOrderWithNoneAFixedOrTheEventsArgument) {
                 ::testing::ElementsAre("Victory.Take(0.500000)", "Victory.Ping()", "Shop.Take(4.000000)",
                                        "Shop.Take(7.000000)", "Shop.Flag(true)", "Shop.Say(page)"));
     EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u) << logText();
+}
+
+TEST_F(BoundEventTest, RefusesCallsThatCannotRunNamingFileObjectFieldAndCall) {
+    const char* ping = R"({"object": "UI/Victory", "component": "BoundProbe", "operation": "Ping"})";
+    const struct {
+        std::string fields;
+        const char* error; // after "<file>: object 'UI/Button': component 'BoundSource': "; "" loads
+    } cases[] = {
+        {R"({"onClick": [{"object": "UI/Victor", "component": "BoundProbe", "operation": "Ping"}]})",
+         "field 'onClick': call 1: missing reference to object 'UI/Victor'"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "Nope", "operation": "Ping"}]})",
+         "field 'onClick': call 1: unknown component type 'Nope'"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbeDerived", "operation": "Ping"}]})",
+         "field 'onClick': call 1: object 'UI/Victory' has no BoundProbeDerived"},
+        {std::string(R"({"onClick": [)") + ping +
+             R"(, {"object": "UI/Shop", "component": "BoundProbe", "operation": "Pong"}]})",
+         "field 'onClick': call 2: BoundProbe has no operation 'Pong'"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Ping", "argument": 1}]})",
+         "field 'onClick': call 1: BoundProbe.Ping takes no argument"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Pick"}]})",
+         "field 'onClick': call 1: BoundProbe.Pick takes one argument (Int32) and the event hands it "
+         "nothing"},
+        {R"({"onValue": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Pick"}]})",
+         "field 'onValue': call 1: BoundProbe.Pick takes one argument (Int32) and the event hands it a "
+         "Float"},
+        {R"({"onToggle": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Say"}]})",
+         "field 'onToggle': call 1: BoundProbe.Say takes one argument (String) and the event hands it a "
+         "Bool"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Pick", "argument": "two"}]})",
+         "field 'onClick': call 1: argument \"two\" does not fit BoundProbe.Pick: expected an integer"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Pick", "argument": 2.5}]})",
+         "field 'onClick': call 1: argument 2.5 does not fit BoundProbe.Pick: expected an integer, found a "
+         "fraction"},
+        {R"({"onValue": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Place"}]})",
+         "field 'onValue': call 1: BoundProbe.Place takes 2 arguments; a call hands it at most one"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe"}]})",
+         "field 'onClick': call 1: \"operation\": expected a name"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Ping", "argumnet": 1}]})",
+         "field 'onClick': call 1: unknown key 'argumnet'"},
+        {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Pick", "argument": [1]}]})",
+         "field 'onClick': call 1: \"argument\": expected a number, true or false, or a string"},
+        {std::string(R"({"onClick": )") + ping + "}", "field 'onClick': expected an array of calls"},
+        // What loads: integers to a float, a parameterless operation on an event with an argument, an
+        // operation of a base type on a derived component, a fixed argument over the event's.
+        {R"({"onPage": [{"object": "UI/Shop", "component": "BoundProbe", "operation": "Take"}],
+             "onValue": [{"object": "UI/Shop", "component": "BoundProbe", "operation": "Ping"},
+                         {"object": "UI/Shop", "component": "BoundProbe", "operation": "Say", "argument": "x"}],
+             "onClick": []})",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const bool fine = std::string(c.error).empty();
+        EXPECT_EQ(load(c.fields), fine) << logText();
+        if (!fine) {
+            EXPECT_TRUE(log.contains(std::string("Scene: scenes/Bound.json: object 'UI/Button': component "
+                                                 "'BoundSource': ") +
+                                     c.error))
+                << logText();
+        }
+        if (auto* ui = rt().findObject("UI")) {
+            rt().destroyImmediate(ui);
+        }
+    }
+}
+
+TEST_F(BoundEventTest, TemplateInstancesAndClonesCallTheirOwnCopies) {
+    // The button calls the template's root and a child of it; an instance's override calls the scene.
+    data.write("templates/Panel.json", R"({"object": {"name": "Panel", "components": [{"type": "BoundProbe"}],
+        "children": [{"name": "Button", "components": [{"type": "BoundSource", "fields": {"onClick": [
+                         {"object": "", "component": "BoundProbe", "operation": "Ping"},
+                         {"object": "Label", "component": "BoundProbe", "operation": "Ping"}]}}]},
+                     {"name": "Label", "components": [{"type": "BoundProbe"}]}]}})");
+    scenes(
+        {{"scenes/Panels.json", R"({"objects": [{"name": "Outside", "components": [{"type": "BoundProbe"}]},
+        {"template": "Panel", "name": "A"},
+        {"template": "Panel", "name": "B", "overrides": {"Button": {"BoundSource": {"onClick": [
+            {"object": "Outside", "component": "BoundProbe", "operation": "Ping"}]}}}}]})"}});
+    ASSERT_NE(rt().loadScene(0), nullptr) << logText();
+    auto button = [&](const char* root) {
+        return rt().findObject(root)->transform().child(0)->sceneObject().getComponent<BoundSource>();
+    };
+
+    button("A")->onClick.raise();
+    button("B")->onClick.raise();
+    EXPECT_THAT(take(), ::testing::ElementsAre("A.Ping()", "Label.Ping()", "Outside.Ping()"));
+
+    // A clone's calls reach the clone's probes; calls to objects outside it still reach those.
+    SceneObject* copyOfA = rt().clone(*rt().findObject("A"));
+    SceneObject* copyOfB = rt().clone(*rt().findObject("B"));
+    copyOfA->transform().child(0)->sceneObject().getComponent<BoundSource>()->onClick.raise();
+    EXPECT_THAT(take(), ::testing::ElementsAre("A.Ping()", "Label.Ping()"));
+    EXPECT_EQ(BoundProbe::last, copyOfA->transform().child(1)->sceneObject().getComponent<BoundProbe>());
+    copyOfB->transform().child(0)->sceneObject().getComponent<BoundSource>()->onClick.raise();
+    EXPECT_THAT(take(), ::testing::ElementsAre("Outside.Ping()"));
+    EXPECT_EQ(BoundProbe::last, &probe("Outside"));
+
+    // An instance made at run time calls its own root.
+    SceneObject* made = rt().instantiate("Panel");
+    made->transform().child(0)->sceneObject().getComponent<BoundSource>()->onClick.raise();
+    ASSERT_EQ(take().size(), 2u);
+    EXPECT_EQ(BoundProbe::last, made->transform().child(1)->sceneObject().getComponent<BoundProbe>());
+}
+
+TEST_F(BoundEventTest, CallsInactiveTargetsSkipsDestroyedOnesAndGoesOnAfterAThrow) {
+    ASSERT_TRUE(load(R"({"onClick": [
+        {"object": "UI/Victory", "component": "BoundProbe", "operation": "Boom"},
+        {"object": "UI/Shop", "component": "BoundProbe", "operation": "Ping"},
+        {"object": "UI/Victory", "component": "BoundProbe", "operation": "Ping"}]})"))
+        << logText();
+
+    source().onClick.raise();
+    EXPECT_THAT(take(), ::testing::ElementsAre("Victory.Boom()", "Shop.Ping()", "Victory.Ping()"));
+    EXPECT_TRUE(log.contains("Boom: BoundProbe on 'Victory' threw: boom")) << logText();
+
+    // Views hide themselves: a call still reaches an inactive object and a disabled component.
+    rt().findObject("Victory")->setActive(false);
+    probe("Shop").setEnabled(false);
+    source().onClick.raise();
+    EXPECT_THAT(take(), ::testing::ElementsAre("Victory.Boom()", "Shop.Ping()", "Victory.Ping()"));
+
+    // Pending destruction already stops the calls, and so does the destruction itself.
+    rt().destroy(rt().findObject("Shop"));
+    source().onClick.raise();
+    EXPECT_THAT(take(), ::testing::ElementsAre("Victory.Boom()", "Victory.Ping()"));
+    frame();
+    rt().destroy(&probe("Victory"));
+    frame();
+    log.clear();
+    source().onClick.raise();
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u) << logText();
+}
+
+TEST_F(BoundEventTest, WritesTheCallsBackAsDataAndTextReadsThemAgain) {
+    ASSERT_TRUE(load(R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Ping"},
+        {"object": "UI/Shop", "component": "BoundProbe", "operation": "Pick", "argument": 2}]})"))
+        << logText();
+    const engine::FieldInfo* field = BoundSource::staticType().findField("onClick");
+    const Value value = field->get(source());
+    EXPECT_EQ(engine::ValueCodec::toText(value),
+              R"([{"component":"BoundProbe","object":"Victory","operation":"Ping"},)"
+              R"({"argument":2,"component":"BoundProbe","object":"Shop","operation":"Pick"}])");
+    EXPECT_EQ(engine::ValueCodec::toJson(value)[1]["object"]["instanceID"],
+              rt().findObject("Shop")->instanceId());
+
+    // Assigned through the table (clones, the console): the same calls, raised afresh.
+    BoundSource& other = *rt().createObject("Other")->addComponent<BoundSource>();
+    ASSERT_TRUE(field->set(other, value));
+    other.onClick.raise();
+    EXPECT_THAT(take(), ::testing::ElementsAre("Victory.Ping()", "Shop.Pick(2)"));
+    // A call aimed at something other than a scene object, or with two arguments, is refused.
+    engine::BoundCallList bad = value.as<engine::BoundCallList>();
+    bad[0].argument = {Value(1), Value(2)};
+    EXPECT_FALSE(field->set(other, Value(bad)));
+    EXPECT_EQ(other.onClick.calls.size(), 2u);
 }
 
 } // namespace
