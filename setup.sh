@@ -7,6 +7,8 @@ cd "$(dirname "$0")"
 packages=(
     cmake ninja-build g++ clang-format
     libglm-dev nlohmann-json3-dev libstb-dev libsdl2-dev libbullet-dev pkg-config
+    # The UI's fallback font (DejaVuSans.ttf), rasterised with stb_truetype.
+    fonts-dejavu-core
     # glTF models: the parser is compiled from its header with our flags (src/engine/core/data/TinyGltf.cpp).
     libtinygltf-dev
     # OpenGL ES 3 through EGL, and Mesa's drivers (llvmpipe draws without a GPU, so CI takes pictures).
