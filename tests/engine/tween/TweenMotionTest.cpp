@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/base/Random.h"
 #include "engine/core/data/Assets.h"
@@ -56,6 +57,11 @@ TEST_F(TweenTest, PunchAndShakeMoveAwayWithinTheirAmountAndEndExactlyAtTheStart)
              return tw.shakePosition(tr, {1, 0.5f, 0}, 1.0f, 12);
          },
          positionDistance, std::sqrt(1.25f)},
+        {"shakeScale",
+         [this] {
+             return tw.shakeScale(tr, {0.85f, 0.85f, 0.85f}, 1.0f, 8);
+         },
+         scaleDistance, 0.85f},
         {"shakeRotation",
          [this] {
              return tw.shakeRotation(tr, {0, 0, 20}, 1.0f);
@@ -117,6 +123,40 @@ TEST_F(TweenTest, ShakeDrawsFromTheEngineRandomGenerator) {
     const glm::vec3 first = run(7);
     EXPECT_EQ(run(7), first);
     EXPECT_NE(run(8), first);
+}
+
+// With a linear ease and steps of a quarter second, a 4-offset shake of one second sits exactly on its
+// offsets at 0.25, 0.5 and 0.75 s.
+TEST_F(TweenTest, ScaleShakeTurnsEachOffsetWithinItsRandomnessAndFadesOnlyWhenAsked) {
+    struct Case {
+        float randomness;
+        bool fadeOut;
+    };
+    // Columns: randomness in degrees, fading out.
+    const Case cases[] = {{0.0f, false}, {0.0f, true}, {90.0f, true}, {45.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.randomness << (c.fadeOut ? " fading" : " steady"));
+        tr.setLocalScale({1.0f, 1.0f, 1.0f});
+        Tween t =
+            tw.shakeScale(tr, {2.0f, 2.0f, 2.0f}, 1.0f, 4, c.randomness, c.fadeOut).setEase(Ease::Linear);
+        std::vector<glm::vec3> offsets;
+        for (int k = 1; k <= 3; ++k) {
+            rt.step(0.25);
+            offsets.push_back(tr.localScale() - glm::vec3(1.0f));
+        }
+        for (size_t k = 0; k < offsets.size(); ++k) {
+            const float expected = c.fadeOut ? 2.0f * (1.0f - static_cast<float>(k + 1) / 4.0f) : 2.0f;
+            EXPECT_NEAR(glm::length(offsets[k]), expected, 1e-4f) << k;
+        }
+        for (size_t k = 1; k < offsets.size(); ++k) {
+            const float cosine = glm::dot(glm::normalize(offsets[k]), -glm::normalize(offsets[k - 1]));
+            const float degrees = glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+            EXPECT_LE(degrees, c.randomness + 0.1f) << "turned away from the reverse of offset " << k - 1;
+        }
+        rt.step(0.25);
+        EXPECT_FALSE(t.isActive());
+        EXPECT_EQ(tr.localScale(), glm::vec3(1.0f));
+    }
 }
 
 TEST_F(TweenTest, JumpPeaksAtItsPowerOncePerHopAndLandsOnTheTarget) {
