@@ -26,8 +26,8 @@ template <class G> void FadeInFx::fadeAll() {
         tweens.killAll(*graphic);
         tweens
             .floatTo(
-                *graphic, [graphic] { return graphic->alpha(); }, [graphic](float a) { graphic->setAlpha(a); },
-                1.0f, Duration)
+                *graphic, [graphic] { return graphic->alpha(); },
+                [graphic](float a) { graphic->setAlpha(a); }, 1.0f, Duration)
             .setDelay(Delay);
     }
 }

@@ -11,7 +11,8 @@ namespace {
 // The shortest plain decimals that read back as v; never an exponent.
 std::string decimalText(float v) {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::fixed);
     return std::string(buffer.data(), result.ptr);
 }
 

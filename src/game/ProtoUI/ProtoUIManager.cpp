@@ -30,6 +30,8 @@ void setActive(engine::Component* part, bool active) {
 
 void ProtoUIManager::describe(engine::TypeBuilder<ProtoUIManager>& t) {
     t.field("confettiMaterial", &ProtoUIManager::confettiMaterial);
+    t.field("onNextLevelEvent", &ProtoUIManager::onNextLevelEvent);
+    t.field("onRestartLevelEvent", &ProtoUIManager::onRestartLevelEvent);
     t.field("useCoins", &ProtoUIManager::useCoins);
     t.field("useProgress", &ProtoUIManager::useProgress);
     t.field("useConfetti", &ProtoUIManager::useConfetti);

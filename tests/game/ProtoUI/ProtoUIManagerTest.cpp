@@ -11,6 +11,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiRect.h"
 #include "game/GameTypes.h"
 #include "game/ProtoUI/DemoHelper.h"
@@ -99,9 +100,10 @@ TEST_F(ProtoUIManagerTest, CreationHidesTheScreensAndShowsCounterAndProgressAsSw
         runtime.reset();
         runtime = testing_support::makeGameRuntime();
         ProtoUIManager& manager = makeManager(c.useCoins, c.useProgress);
-        for (const engine::Component* screen : {static_cast<engine::Component*>(success), static_cast<engine::Component*>(fail),
-                                                static_cast<engine::Component*>(slide), static_cast<engine::Component*>(swerve),
-                                                static_cast<engine::Component*>(swipe)}) {
+        for (const engine::Component* screen :
+             {static_cast<engine::Component*>(success), static_cast<engine::Component*>(fail),
+              static_cast<engine::Component*>(slide), static_cast<engine::Component*>(swerve),
+              static_cast<engine::Component*>(swipe)}) {
             EXPECT_FALSE(shown(screen)) << screen->sceneObject().name();
         }
         EXPECT_EQ(shown(coins), c.useCoins);
@@ -265,6 +267,17 @@ TEST(ProtoUIManagerTemplate, ShippedTemplateWorks) {
         ASSERT_NE(success, nullptr);
         EXPECT_EQ(success->levelText->text(), "Level 3");
         EXPECT_EQ(root->getComponentInChildren<ScreenFail>(), nullptr) << "hidden";
+        // The next button goes through the manager, which raises the event wired to it.
+        engine::SceneObject* demo = runtime->createObject("Demo");
+        demo->addComponent<DemoHelper>();
+        manager.onNextLevelEvent.calls.push_back({demo, "DemoHelper", "ShowSwipeTutorial", std::nullopt});
+        auto* next = success->sceneObject().getComponentInChildren<engine::UiButton>();
+        ASSERT_NE(next, nullptr);
+        next->click();
+        EXPECT_FALSE(success->sceneObject().activeSelf());
+        EXPECT_NE(root->getComponentInChildren<ScreenTutorialSwipe>(), nullptr)
+            << "the event reached its call";
+
         manager.Coins()->SetValue(40.0f);
         EXPECT_EQ(manager.Coins()->currencyText->text(), "40");
         manager.Progress()->SetLevel(2);

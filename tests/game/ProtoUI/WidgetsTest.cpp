@@ -112,7 +112,8 @@ TEST_F(WidgetsTest, CoinCounterShowsPlainDecimalsAndBumpsWhenAsked) {
         float value;
         const char* text;
     };
-    for (const Case c : {Case{0.0f, "0"}, Case{1500.0f, "1500"}, Case{-3.25f, "-3.25"}, Case{1e9f, "1000000000"}}) {
+    for (const Case c :
+         {Case{0.0f, "0"}, Case{1500.0f, "1500"}, Case{-3.25f, "-3.25"}, Case{1e9f, "1000000000"}}) {
         counter->SetValue(c.value, false);
         EXPECT_EQ(counter->currencyText->text(), c.text);
     }

@@ -40,7 +40,8 @@ void ConsoleSelector::OnStart() {
 // An index outside the choices (a property holding a value the list lacks) shows no choice name.
 void ConsoleSelector::refreshCaption() {
     if (engine::UiText* text = actionText.get()) {
-        text->setText(_propertyName + " - " + (showsChoice() ? _list[static_cast<size_t>(_index)].first : ""));
+        text->setText(_propertyName + " - " +
+                      (showsChoice() ? _list[static_cast<size_t>(_index)].first : ""));
     }
 }
 

@@ -5,12 +5,13 @@
 #include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
-#include "engine/core/reflection/ValueCodec.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldTraits.h"
+#include "engine/core/reflection/ValueCodec.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/Kernel/Console/ConsoleSelector.h"
@@ -98,11 +99,13 @@ void HyperConsole::turnButton() {
     engine::Tweens& tweens = engine::Tweens::of(runtime());
     tweens.killAll(button);
     button.setLocalEulerAngles(glm::vec3(0.0f));
-    tweens.rotateLocalTo(button, glm::vec3(0.0f, 0.0f, -180.0f), turnDuration).setEase(engine::Ease::OutBounce);
+    tweens.rotateLocalTo(button, glm::vec3(0.0f, 0.0f, -180.0f), turnDuration)
+        .setEase(engine::Ease::OutBounce);
 }
 
+// Captions a script mapped before the first opening are kept; a widget's own caption replaces the
+// mapping of its command.
 void HyperConsole::buildWidgets() {
-    labels.clear();
     engine::SceneObject* container = Container.get();
     if (!container) {
         engine::Log::warning("Console: no Container set on '" + sceneObject().name() + "'; no widgets built");
@@ -124,12 +127,19 @@ void HyperConsole::buildWidgets() {
 }
 
 engine::SceneObject* HyperConsole::cloneUnder(const engine::AssetRef<engine::AssetKind::Template>& widget,
-                                              engine::SceneObject& container, const CommandInfoCache& command) {
+                                              engine::SceneObject& container,
+                                              const CommandInfoCache& command) {
     engine::SceneObject* clone =
         widget.empty() ? nullptr : runtime().instantiate(widget.name, &container.transform());
     if (!clone) {
         engine::Log::warning("Console: no widget for '" + command.Name + "': template '" + widget.name +
                              "' cannot be built");
+        return nullptr;
+    }
+    // One column from the container's top, in command order.
+    if (engine::UiRect* rect = clone->getComponent<engine::UiRect>()) {
+        rect->setAnchoredPosition({0.0f, -columnHeight});
+        columnHeight += rect->sizeDelta.y + widgetGap;
     }
     return clone;
 }

@@ -103,6 +103,9 @@ private:
     bool scanned = false;
     bool consoleVisible = false;
     bool inited = false;
+    // Canvas units the widgets built so far take from the container's top, and the space between two.
+    float columnHeight = 0.0f;
+    static constexpr float widgetGap = 12.0f;
     // In mapping order, so refreshing calls the methods in a repeatable order.
     std::vector<std::pair<CommandInfoCache*, LabelWriter>> labels;
 };

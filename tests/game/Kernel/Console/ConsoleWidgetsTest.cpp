@@ -108,7 +108,8 @@ TEST_F(ConsoleWidgetsTest, SliderShowsCaptionTwoDecimalsAndTakesTheRange) {
     EXPECT_EQ(widget->Slider->value(), 10.0f) << "within the range";
 
     // value, text: rounded to two decimals, at least one integer digit
-    const std::pair<float, const char*> texts[] = {{0.0f, "0.00"}, {0.126f, "0.13"}, {-2.5f, "-2.50"}, {1234.567f, "1234.57"}};
+    const std::pair<float, const char*> texts[] = {
+        {0.0f, "0.00"}, {0.126f, "0.13"}, {-2.5f, "-2.50"}, {1234.567f, "1234.57"}};
     for (const auto& [value, text] : texts) {
         EXPECT_EQ(ConsoleSlider::FormatValue(value), text) << value;
     }

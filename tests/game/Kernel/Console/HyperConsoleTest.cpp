@@ -1,5 +1,7 @@
 #include "game/Kernel/Console/HyperConsole.h"
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -8,9 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "game/GameTypes.h"
+#include "game/Kernel/Console/ConsoleSelector.h"
+#include "game/Kernel/Console/ConsoleSlider.h"
 #include "game/Kernel/Console/MethodInfoCache.h"
 #include "game/Kernel/Console/PropertyInfoCache.h"
 #include "support/ConsoleProbes.h"
@@ -293,6 +306,162 @@ TEST_F(HyperConsoleTest, AFailingCaptionIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(trio->presses, 1) << "the shortcuts of that frame still run";
     EXPECT_TRUE(
         log.contains("Console: caption of 'Count': ConsoleCounter on 'Counter' threw: unknown error"));
+}
+
+} // namespace
+
+namespace {
+
+// A console laid out as the boot scene has it: a canvas holding the container and the activation button,
+// and the shipped widget templates.
+class HyperConsoleWidgetsTest : public HyperConsoleTest {
+protected:
+    HyperConsoleWidgetsTest() : assets(engine::Files::appDataPath()) {
+        engine::Files::setAppDataPath(std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets");
+        game::registerGameTypes();
+    }
+    ~HyperConsoleWidgetsTest() override { engine::Files::setAppDataPath(assets); }
+
+    HyperConsole* makeConsoleWithUi(bool enabled) {
+        HyperConsole* console = makeConsole(enabled);
+        engine::SceneObject* canvas = rt().createObject("ConsoleCanvas");
+        canvas->addComponent<engine::UiRect>();
+        console->ConsoleCanvas = canvas->addComponent<engine::Canvas>();
+        console->Container->addComponent<engine::UiRect>();
+        console->Container->transform().setParent(&canvas->transform());
+        engine::SceneObject* button = rt().createObject("ActivateButton");
+        button->transform().setParent(&canvas->transform());
+        button->addComponent<engine::UiRect>();
+        auto* view = button->addComponent<engine::UiImage>();
+        view->setColor({0.2f, 0.4f, 0.6f, 1.0f});
+        console->ActivateButtonView = view;
+        console->ConsoleButton.name = "ConsoleButton";
+        console->ConsoleSlider.name = "ConsoleSlider";
+        console->ConsoleSelector.name = "ConsoleSelector";
+        // The alpha goes to 0 on creation; the view was made after the console, so do it as a scene would.
+        console->OnCreate();
+        return console;
+    }
+    engine::SceneObject& widget(const HyperConsole& console, size_t i) {
+        return console.Container->transform().child(i)->sceneObject();
+    }
+    std::string captionOf(const HyperConsole& console, size_t i) {
+        return widget(console, i).getComponentInChildren<engine::UiText>(true)->text();
+    }
+
+    std::filesystem::path assets;
+};
+
+TEST_F(HyperConsoleWidgetsTest, FirstOpeningBuildsOneWidgetPerCommandAndLaterOnesNone) {
+    auto* trio = put<ConsoleTrio>("Trio");
+    put<ConsoleCounter>("Counter");
+    HyperConsole* console = makeConsoleWithUi(true);
+    frame();
+    EXPECT_EQ(console->Container->transform().childCount(), 0u) << "nothing before the first opening";
+
+    console->Show();
+    ASSERT_EQ(console->Container->transform().childCount(), 4u);
+    EXPECT_TRUE(console->Inited());
+    EXPECT_EQ(captionOf(*console, 0), "Press");
+    EXPECT_NE(widget(*console, 1).getComponent<Kernel::ConsoleSlider>(), nullptr);
+    EXPECT_NE(widget(*console, 2).getComponent<Kernel::ConsoleSelector>(), nullptr);
+    EXPECT_EQ(captionOf(*console, 3), "Count");
+
+    // Stacked downwards from the container's top.
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_LT(widget(*console, i).getComponent<engine::UiRect>()->anchoredPosition().y,
+                  widget(*console, i - 1).getComponent<engine::UiRect>()->anchoredPosition().y)
+            << i;
+    }
+
+    widget(*console, 0).getComponent<engine::UiButton>()->click();
+    EXPECT_EQ(trio->presses, 1) << "a button runs its command";
+
+    console->Show();
+    console->Show();
+    EXPECT_TRUE(console->Visible());
+    EXPECT_EQ(console->Container->transform().childCount(), 4u) << "the third opening builds nothing";
+}
+
+TEST_F(HyperConsoleWidgetsTest, AResultCaptionIsRefreshedEveryFrameOpenOrClosed) {
+    auto* counter = put<ConsoleCounter>("Counter");
+    HyperConsole* console = makeConsoleWithUi(true);
+    frame();
+    console->Show();
+    EXPECT_EQ(captionOf(*console, 0), "Count") << "the name until the first refresh";
+    frame();
+    EXPECT_EQ(captionOf(*console, 0), "1");
+    console->Show();
+    frame(2);
+    EXPECT_EQ(captionOf(*console, 0), "3");
+    EXPECT_EQ(counter->count, 3);
+}
+
+TEST_F(HyperConsoleWidgetsTest, SliderWritesThePropertyAndShowsWhatItHolds) {
+    auto* trio = put<ConsoleTrio>("Trio");
+    HyperConsole* console = makeConsoleWithUi(true);
+    frame();
+    console->Show();
+    auto* slider = widget(*console, 1).getComponent<Kernel::ConsoleSlider>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->Name->text(), "Speed");
+    EXPECT_EQ(slider->Value->text(), "1.00");
+    EXPECT_EQ(slider->Slider->value(), 1.0f);
+    EXPECT_EQ(slider->Slider->maxValue(), 1.0f);
+
+    slider->Slider->setValue(0.5f);
+    EXPECT_EQ(trio->speed, 0.5f);
+    EXPECT_EQ(slider->Value->text(), "0.50");
+}
+
+TEST_F(HyperConsoleWidgetsTest, SelectorAppliesTheChosenValue) {
+    auto* trio = put<ConsoleTrio>("Trio");
+    trio->quality = 2;
+    HyperConsole* console = makeConsoleWithUi(true);
+    frame();
+    console->Show();
+    auto* selector = widget(*console, 2).getComponent<Kernel::ConsoleSelector>();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->actionText->text(), "Quality - High") << "starts at the property's index";
+    frame(); // the clone wires its buttons before its first frame
+    selector->rightButton->click();
+    EXPECT_EQ(trio->quality, 2) << "stepping alone applies nothing";
+    selector->rightButton->click();
+    selector->actionButton->click();
+    EXPECT_EQ(trio->quality, 1);
+}
+
+TEST_F(HyperConsoleWidgetsTest, ActivationButtonShowsWhileOpenAndTurnsOnOpening) {
+    HyperConsole* console = makeConsoleWithUi(true);
+    engine::UiImage* view = console->ActivateButtonView.get();
+    EXPECT_EQ(view->getColor(), (engine::Color{0.2f, 0.4f, 0.6f, 0.0f})) << "invisible, colour kept";
+    frame();
+    EXPECT_TRUE(console->ConsoleCanvas->sceneObject().activeSelf());
+
+    view->transform().setLocalEulerAngles({0.0f, 0.0f, 40.0f});
+    console->Show();
+    EXPECT_EQ(view->alpha(), 1.0f);
+    EXPECT_EQ(view->transform().localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) << "from upright";
+    frame(50);
+    const float halfway = view->transform().localEulerAngles().z;
+    EXPECT_NE(halfway, 0.0f);
+    frame(60); // past 2 s
+    const glm::quat turned = glm::angleAxis(glm::radians(-180.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(std::abs(glm::dot(view->transform().localRotation(), turned)), 1.0f, 1e-5f);
+
+    console->Show();
+    EXPECT_EQ(view->alpha(), 0.0f);
+}
+
+TEST_F(HyperConsoleWidgetsTest, DisabledConsoleKeepsItsCanvasOffAndBuildsNothing) {
+    put<ConsoleTrio>("Trio");
+    HyperConsole* console = makeConsoleWithUi(false);
+    frame();
+    EXPECT_FALSE(console->ConsoleCanvas->sceneObject().activeSelf());
+    console->Show();
+    EXPECT_FALSE(console->ConsoleCanvas->sceneObject().activeSelf());
+    EXPECT_EQ(console->ActivateButtonView->alpha(), 0.0f);
+    EXPECT_EQ(console->Container->transform().childCount(), 0u);
 }
 
 } // namespace
