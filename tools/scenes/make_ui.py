@@ -477,9 +477,12 @@ def console(enabled):
         "ConsoleSelector": "ConsoleSelector",
     })], "children": [
         full("ConsoleCanvas", [comp("Canvas", sortOrder=100)], [
-            node("Container", ui_rect((720, 620), (0, 1), pivot=(0, 1)), (40, -200),
-                 [image("UI/Panel.png", "#1c2340f0", sliced="Panel", raycast=True),
-                  comp("UiStackLayout", axis="Vertical", spacing=20, padding=30)]),
+            # The console stacks its widgets down from the container's top; the backdrop reaches a little
+            # beyond it, and is shown and hidden with it.
+            node("Container", ui_rect((660, 560), (0, 1), pivot=(0, 1)), (70, -230), children=[
+                node("Backdrop", stretch((-30, -30, -30, -30))[0], (0, 0),
+                     [image("UI/Panel.png", "#1c2340f0", sliced="Panel", raycast=True)]),
+            ]),
             node("ActivateButton", ui_rect((150, 150), (0, 1)), (95, -95),
                  [image("UI/Gear.png", WHITE, raycast=True), comp("UiButton", onClick=[
                      call("HyperConsole", "HyperConsole", "Show")])]),

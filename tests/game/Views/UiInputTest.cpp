@@ -67,7 +67,8 @@ TEST_F(UiInput, EndOfLevelButtonsLoadTheNextOrTheSameLevel) {
         controller().BeginGame();
         command(c.win ? "Win level" : "Lose level");
         frames(2);
-        const std::string screen = c.win ? "UI/VictoryView/Content/Safe/Buttons/" : "UI/LoseView/Content/Safe/Buttons/";
+        const std::string screen =
+            c.win ? "UI/VictoryView/Content/Safe/Buttons/" : "UI/LoseView/Content/Safe/Buttons/";
         EXPECT_EQ(shown(screen + (c.win ? "GetMul" : "Revive")), c.videos);
         tap(screen + c.button);
         ASSERT_TRUE(runUntil(GameState::StartMenu, 60));

@@ -7,6 +7,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "game/Views/Shop/ShopItemView.h"
 #include "support/GameUiFixture.h"
@@ -200,7 +201,10 @@ TEST_F(UiScreens, ConsoleOpensOverTheStartScreen) {
     tap("HyperConsole/ConsoleCanvas/ActivateButton");
     frames(150); // the activation button's spin has settled
     ASSERT_TRUE(console().Visible());
-    EXPECT_EQ(element("HyperConsole/ConsoleCanvas/Container")->transform().childCount(), 3u);
+    EXPECT_EQ(
+        element("HyperConsole/ConsoleCanvas/Container")->getComponentsInChildren<engine::UiButton>().size(),
+        3u)
+        << "a button per command of the game controller";
     EXPECT_TRUE(looksLike("console"));
 }
 
