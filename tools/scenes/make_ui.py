@@ -70,12 +70,14 @@ def stretch(inset=(0, 0, 0, 0)):
                 sizeDelta=[-(left + right), -(bottom + top)]), [(left - right) / 2, (bottom - top) / 2]
 
 
-def node(name, rect, pos=(0, 0), components=(), children=(), active=True, scale=None):
+def node(name, rect, pos=(0, 0), components=(), children=(), active=True, scale=None, turn=0):
     obj = {"name": name}
     if not active:
         obj["active"] = False
     if pos != (0, 0) and list(pos) != [0, 0]:
         obj["position"] = [pos[0], pos[1], 0]
+    if turn:
+        obj["rotation"] = [0, 0, turn]
     if scale is not None:
         obj["scale"] = [scale, scale, 1]
     obj["components"] = [rect] + list(components)
@@ -264,6 +266,22 @@ def rewarded_pair(view_path, get_name, get_caption, get_call, no_call, next_name
     ]
 
 
+CONFETTI = [GOLD, GREEN, "#4da6ff", RED, "#b26bff", WHITE]
+
+
+def confetti():
+    """A still shower of confetti down both sides of the victory screen's top, clear of its texts, the
+    same on every run."""
+    pieces = []
+    for i in range(18):
+        x = (1 if i % 2 else -1) * (370 + (i * 53) % 140)
+        y = -40 - (i * 97) % 700
+        size = 26 + (i * 7) % 18
+        pieces.append(node("Piece %d" % (i + 1), ui_rect((size, size * 0.6), (0.5, 1)), (x, y),
+                           [image("UI/Confetti.png", CONFETTI[i % len(CONFETTI)])], turn=(i * 47) % 180))
+    return full("Confetti", children=pieces)
+
+
 def victory_view():
     path = "UI/VictoryView"
     base = path + "/Content/Safe"
@@ -288,6 +306,7 @@ def victory_view():
                        call(path, "VictoryView", "onBtnNo_Clicked"), "Next", "NEXT",
                        call(path, "VictoryView", "onBtnNext_Clicked"), get_caption_name="Multiplier", y=-560))
     children = [
+        confetti(),
         node("Stars", ui_rect((600, 180), (0.5, 1)), (0, -200), children=[
             node("Star 1", ui_rect((130, 130)), (-180, -20), [image("UI/Star.png")]),
             node("Star 2", ui_rect((180, 180)), (0, 10), [image("UI/Star.png")]),
@@ -424,6 +443,8 @@ def shop_view(assets):
     tabs.reverse()
     children = [
         *text("Title", "SHOP", BIG, WHITE, (700, 170), (0, -330), (0.5, 1)),
+        node("Panel Shadow", ui_rect((1040, 1240), (0.5, 1), pivot=(0.5, 1)), (0, -412),
+             [image("UI/Shadow.png", "#000000a0", sliced="Shadow")]),
         node("Panel", ui_rect((1000, 1200), (0.5, 1), pivot=(0.5, 1)), (0, -420), children=[
             full("Tabs", children=tabs),
         ]),
