@@ -25,6 +25,7 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # leave no cache beside the tools
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
 import make_sprites  # noqa: E402  (the nine-slice borders)
 
@@ -70,25 +71,21 @@ def stretch(inset=(0, 0, 0, 0)):
                 sizeDelta=[-(left + right), -(bottom + top)]), [(left - right) / 2, (bottom - top) / 2]
 
 
-def node(name, rect, pos=(0, 0), components=(), children=(), active=True, scale=None, turn=0):
+def node(name, rect, pos=(0, 0), components=(), children=(), turn=0):
     obj = {"name": name}
-    if not active:
-        obj["active"] = False
     if pos != (0, 0) and list(pos) != [0, 0]:
         obj["position"] = [pos[0], pos[1], 0]
     if turn:
         obj["rotation"] = [0, 0, turn]
-    if scale is not None:
-        obj["scale"] = [scale, scale, 1]
     obj["components"] = [rect] + list(components)
     if children:
         obj["children"] = list(children)
     return obj
 
 
-def full(name, components=(), children=(), inset=(0, 0, 0, 0), active=True):
+def full(name, components=(), children=(), inset=(0, 0, 0, 0)):
     rect, pos = stretch(inset)
-    return node(name, rect, pos, components, children, active)
+    return node(name, rect, pos, components, children)
 
 
 def image(sprite=None, color=WHITE, sliced=None, raycast=False, **extra):
@@ -102,12 +99,8 @@ def image(sprite=None, color=WHITE, sliced=None, raycast=False, **extra):
     return comp("UiImage", **fields)
 
 
-def label(text, size=BODY, color=WHITE, align="Center", raycast=False, fit=False):
-    fields = {"text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": raycast}
-    if fit:
-        fields["bestFit"] = True
-        fields["minFontSize"] = size * 0.5
-    return comp("UiText", **fields)
+def label(text, size=BODY, color=WHITE, align="Center", raycast=False):
+    return comp("UiText", text=text, fontSize=size, color=color, alignment=align, raycastTarget=raycast)
 
 
 def text(name, value, size=BODY, color=WHITE, box=(900, 120), pos=(0, 0), anchor=(0.5, 0.5), align="Center",
@@ -154,27 +147,14 @@ def round_button(name, icon, colour, diameter, pos, on_click, anchor=(0.5, 0.5))
                 [node("Icon", ui_rect((diameter * 0.55, diameter * 0.55)), (0, 0), [image(icon, preserveAspect=True)])])
 
 
-def view(name, kind, content_children, backdrop=None, fields=None, extra=(), safe=True):
+def view(name, kind, content_children, backdrop=None, fields=None):
     """A view object with its content child; the content is a full-screen element (with a backdrop
     colour when given) holding a safe-area panel for what must stay clear of a notch."""
     content = []
     if backdrop:
         content.append(full("Backdrop", [image(color=backdrop, raycast=True)]))
-    if safe:
-        content.append(full("Safe", [comp("SafeArea")], content_children))
-    else:
-        content += content_children
-    components = [comp(kind, **(fields or {}))] + list(extra)
-    return full(name, components, [full("Content", children=content)])
-
-
-def coin_row(name, value_name, pos, size=BODY, anchor=(0.5, 0.5), width=420):
-    """A coin icon followed by a number."""
-    icon = size * 1.5
-    return node(name, ui_rect((width, icon), anchor), pos, children=[
-        node("Coin", ui_rect((icon, icon), (0, 0.5), pivot=(0, 0.5)), (0, 0), [image("UI/Coin.png")]),
-    ] + text(value_name, "0", size, WHITE, (width - icon - 20, icon), (icon + 20, 0), (0, 0.5), "Left",
-             pivot=(0, 0.5)))
+    content.append(full("Safe", [comp("SafeArea")], content_children))
+    return full(name, [comp(kind, **(fields or {}))], [full("Content", children=content)])
 
 
 # --- screens --------------------------------------------------------------------------------------------
@@ -187,7 +167,7 @@ def loading_view():
         ]),
         *text("Title", "ROLLBOMB", 170, WHITE, (1000, 220), (0, 20)),
         *text("Loading", "LOADING...", BODY, MUTED, (800, 100), (0, 260), (0.5, 0), shadow=False),
-    ], backdrop=DEEP_BLUE, safe=True)
+    ], backdrop=DEEP_BLUE)
 
 
 def start_view():
@@ -225,7 +205,6 @@ def world_progress_view(tutorial_levels):
 
 def level_progress_view():
     base = "UI/HUD/HyperProgressBar/Content"
-    track = make_sprites.SLICES["ProgressTrack"]
     return full("HyperProgressBar", [comp("HyperProgressBar", **{
         "ValueSprite": {"object": base + "/Bar/Fill"},
         "VerticalSprite": {"object": base + "/Bar/Marker"},
@@ -255,7 +234,7 @@ def coin_counter_view():
         ])])
 
 
-def rewarded_pair(view_path, get_name, get_caption, get_call, no_call, next_name, next_caption, next_call,
+def rewarded_pair(get_name, get_caption, get_call, no_call, next_name, next_caption, next_call,
                   get_caption_name="Caption", y=-440):
     """The video button, its "NO, THANKS" beneath, and the plain button shown instead of both."""
     return [
@@ -302,7 +281,7 @@ def victory_view():
         "btnGetMul": {"object": base + "/Buttons/GetMul"},
         "btnNoThanks": {"object": base + "/Buttons/NoThanks"},
         "btnNext": {"object": base + "/Buttons/Next"},
-    })], rewarded_pair(path, "GetMul", "GET X3", call(path, "VictoryView", "onBtnExtraMul_Clicked"),
+    })], rewarded_pair("GetMul", "GET X3", call(path, "VictoryView", "onBtnExtraMul_Clicked"),
                        call(path, "VictoryView", "onBtnNo_Clicked"), "Next", "NEXT",
                        call(path, "VictoryView", "onBtnNext_Clicked"), get_caption_name="Multiplier", y=-560))
     children = [
@@ -336,7 +315,7 @@ def lose_view():
         "btnRevive": {"object": base + "/Buttons/Revive"},
         "btnNoThanks": {"object": base + "/Buttons/NoThanks"},
         "btnRestart": {"object": base + "/Buttons/Restart"},
-    })], rewarded_pair(path, "Revive", "REVIVE", call(path, "LoseView", "onRevive_Clicked"),
+    })], rewarded_pair("Revive", "REVIVE", call(path, "LoseView", "onRevive_Clicked"),
                        call(path, "LoseView", "onBtnNo_Clicked"), "Restart", "RESTART",
                        call(path, "LoseView", "onBtnRestart_Clicked"), y=-300))
     children = [
@@ -534,6 +513,7 @@ def ui_root(assets, boot):
 
 def write_json(path, value):
     text = json.dumps(value, indent=2) + "\n"
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path + ".tmp", "w") as f:
         f.write(text)
     os.replace(path + ".tmp", path)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/UiRect.h"
 #include "game/Models/GameState.h"
 #include "support/GameUiFixture.h"
 
@@ -122,6 +123,28 @@ TEST_F(UiInput, ShopOpensFromItsButtonAndClosesAgain) {
     tap("UI/ShopView/Content/Safe/Close");
     EXPECT_EQ(model().State, GameState::StartMenu);
     EXPECT_FALSE(shown("UI/ShopView/Content"));
+}
+
+// A phone's notch (insets from the top) moves the HUD down by as much, while the backdrops still cover
+// the whole screen.
+TEST_F(UiInput, TheHudKeepsClearOfTheNotch) {
+    for (const float inset : {0.0f, 120.0f}) {
+        SCOPED_TRACE(inset);
+        restart();
+        engine::Input::of(rt()).setSafeAreaInsets({0.0f, inset, 0.0f, 0.0f});
+        bootToStartMenu();
+        controller().BeginGame();
+        frames(2);
+        // The coin pill hangs 210 units below the top, 100 high, on the 1080 x 1920 screen.
+        const glm::vec2 coins =
+            engine::UiSystem::screenCenter(*element("UI/HUD/CoinCounterView/Content/Pill"));
+        EXPECT_NEAR(coins.y, 1920.0f - 260.0f - inset, 0.5f);
+        command("Lose level");
+        frames(2);
+        const engine::UiRect* backdrop =
+            element("UI/LoseView/Content/Backdrop")->getComponent<engine::UiRect>();
+        EXPECT_NEAR(backdrop->height(), 1920.0f, 0.5f);
+    }
 }
 
 // The console's invisible corner button opens it; its "Win level" widget wins the running level.
