@@ -422,7 +422,8 @@ def shop_view(assets):
     tabs.reverse()
     children = [
         *text("Title", "SHOP", BIG, WHITE, (700, 170), (0, -330), (0.5, 1)),
-        node("Panel Shadow", ui_rect((1040, 1240), (0.5, 1), pivot=(0.5, 1)), (0, -412),
+        # Under the tabs' bodies only, not behind their buttons.
+        node("Panel Shadow", ui_rect((1040, 1090), (0.5, 1), pivot=(0.5, 1)), (0, -562),
              [image("UI/Shadow.png", "#000000a0", sliced="Shadow")]),
         node("Panel", ui_rect((1000, 1200), (0.5, 1), pivot=(0.5, 1)), (0, -420), children=[
             full("Tabs", children=tabs),
