@@ -212,7 +212,8 @@ def level_progress_view():
         "NextLevelText": {"object": base + "/Next/Number"},
     })], [full("Content", children=[
         node("Bar", ui_rect((560, 60), (0.5, 1)), (0, -100), children=[
-            node("Track", stretch((-8, -8, -8, -8))[0], (0, 0), [image("UI/ProgressTrack.png", "#1c2340b0", sliced="ProgressTrack")]),
+            node("Track", stretch((-8, -8, -8, -8))[0], (0, 0),
+                 [image("UI/ProgressTrack.png", "#1c2340b0", sliced="ProgressTrack")]),
             node("Fill", stretch()[0], (0, 0), [image("UI/ProgressFill.png", GREEN, type="Filled",
                                                       fillMethod="Horizontal")]),
             node("Marker", ui_rect((22, 92)), (-280, 0), [image("UI/Pill.png", WHITE)]),
@@ -225,13 +226,14 @@ def level_progress_view():
 
 
 def coin_counter_view():
-    return full("CoinCounterView", [comp("CoinCounterView", Text={"object": "UI/HUD/CoinCounterView/Content/Pill/Value"})], [
-        full("Content", children=[
-            node("Pill", ui_rect((300, 100), (1, 1), pivot=(1, 1)), (-36, -210), [image("UI/Pill.png", "#1c2340b0", sliced="Pill")], [
-                node("Coin", ui_rect((92, 92), (0, 0.5)), (52, 0), [image("UI/Coin.png")]),
-                node("Value", ui_rect((170, 90), (1, 0.5), pivot=(1, 0.5)), (-30, 2), [label("0", BODY, WHITE, "Right")]),
-            ]),
-        ])])
+    value = {"object": "UI/HUD/CoinCounterView/Content/Pill/Value"}
+    return full("CoinCounterView", [comp("CoinCounterView", Text=value)], [full("Content", children=[
+        node("Pill", ui_rect((300, 100), (1, 1), pivot=(1, 1)), (-36, -210),
+             [image("UI/Pill.png", "#1c2340b0", sliced="Pill")], [
+            node("Coin", ui_rect((92, 92), (0, 0.5)), (52, 0), [image("UI/Coin.png")]),
+            node("Value", ui_rect((170, 90), (1, 0.5), pivot=(1, 0.5)), (-30, 2), [label("0", BODY, WHITE, "Right")]),
+        ]),
+    ])])
 
 
 def rewarded_pair(get_name, get_caption, get_call, no_call, next_name, next_caption, next_call,
@@ -338,7 +340,8 @@ def unlock_view():
     children = [
         *text("Heading", "NEW ITEM!", BIG, GOLD, (1000, 170), (0, -300), (0.5, 1)),
         *text("Subheading", "UNLOCKED FOR YOU", BODY, WHITE, (900, 90), (0, -420), (0.5, 1)),
-        node("Rays", ui_rect((900, 900)), (0, 180), [image("UI/Rays.png", "#ffe27acc"), comp("Rotate", Speed=[0, 0, 24])]),
+        node("Rays", ui_rect((900, 900)), (0, 180),
+             [image("UI/Rays.png", "#ffe27acc"), comp("Rotate", Speed=[0, 0, 24])]),
         node("Item", ui_rect((440, 440)), (0, 180), [image("Items/BallClassic_UnlockFull.png")]),
         button("Claim", "CLAIM", ORANGE, (700, 190), (0, -400), [call(path, "UnlockView", "onClaim_Clicked")],
                icon=("UI/Video.png", 4 / 3)),
@@ -406,9 +409,11 @@ def shop_tab(assets, name, item_type, caption, colour, index):
         full("Body", [image("UI/Panel.png", colour, sliced="Panel", raycast=True)], [
             node("Inner", stretch((24, 24, 24, 24))[0], (0, 0), [image("UI/Panel.png", PAPER, sliced="Panel")]),
             node("Scroll", stretch((30, 130, 30, 40))[0], (0, 45),
-                 [image(color=CLEAR, raycast=True), comp("UiScrollSnap", content={"object": path + "/Body/Scroll/Pages"})],
+                 [image(color=CLEAR, raycast=True),
+                  comp("UiScrollSnap", content={"object": path + "/Body/Scroll/Pages"})],
                  [full("Pages", children=pages)]),
-            node("Paginator", ui_rect((600, 60), (0.5, 0)), (0, 70), [comp("UiStackLayout", axis="Horizontal", spacing=24)],
+            node("Paginator", ui_rect((600, 60), (0.5, 0)), (0, 70),
+                 [comp("UiStackLayout", axis="Horizontal", spacing=24)],
                  children=marks),
         ], inset=(0, 0, 0, 150)),
     ])

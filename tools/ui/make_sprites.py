@@ -30,7 +30,7 @@ SLICES = {
     "Panel": (44, 44, 44, 44),          # rounded rectangle, corner radius 40
     "Button": (44, 52, 44, 44),         # rounded rectangle with a darker lip along the bottom
     "Pill": (32, 32, 32, 32),           # both ends fully round
-    "Shadow": (60, 60, 60, 60),         # soft shadow of a Panel, 16 px of blur around it
+    "Shadow": (60, 60, 60, 60),         # soft shadow of a rounded rectangle, 18 px of blur around it
     "ProgressTrack": (24, 24, 24, 24),  # bar groove, round ends
     "Frame": (44, 44, 44, 44),          # selection frame: the outline of a Panel, 10 px thick
 }
@@ -259,7 +259,8 @@ def progress_fill():
     # stretched much.
     body = box(0, 0, 254, 22, 22)
     shine = intersect(box(0, 8, 240, 7, 7), body)
-    return 512, 48, [Layer(body, vertical(WHITE, (0.82, 0.82, 0.86, 1.0), -22, 22)), Layer(shine, (1.0, 1.0, 1.0, 0.35))]
+    return 512, 48, [Layer(body, vertical(WHITE, (0.82, 0.82, 0.86, 1.0), -22, 22)),
+                     Layer(shine, (1.0, 1.0, 1.0, 0.35))]
 
 
 def frame():
@@ -502,8 +503,11 @@ def trail_layers(kind, main, second, empty):
         return layers + ball_layers(main, second, True, bx, by, r)
     if kind == "smoke":
         puffs = union(*[circle(bx - 20 * k, by - 20 * k, r * (1.0 - 0.17 * k)) for k in range(1, 6)])
-        layers = [Layer(grow(puffs, 4), rgb("#1c2340", 0.6)),
-                  Layer(puffs, lambda x, y: tuple(second[i] + (main[i] - second[i]) * along(x, y) for i in range(3)) + (1.0,))]
+
+        def grey(x, y):
+            t = along(x, y)
+            return tuple(second[i] + (main[i] - second[i]) * t for i in range(3)) + (1.0,)
+        layers = [Layer(grow(puffs, 4), rgb("#1c2340", 0.6)), Layer(puffs, grey)]
     elif kind == "rainbow":
         colours = [rgb(c) for c in ("#ff4d6a", "#ffa53d", "#ffe14d", "#5ee06b", "#4da6ff", "#a46bff")]
         ux, uy = 1 / math.sqrt(2), 1 / math.sqrt(2)
@@ -605,7 +609,8 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "--sheet":
         sheet(argv[2])
         return 0
-    assets = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    here = os.path.dirname(os.path.abspath(__file__))
+    assets = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets")
     textures = os.path.normpath(os.path.join(assets, "textures"))
     for name, make in PICTURES.items():
         width, height, layers = make()
