@@ -195,7 +195,7 @@ def world_progress_view(tutorial_levels):
     })], [full("Content", children=[
         *text("Level Shadow", "LEVEL 1", TITLE, SHADOW, (900, 130), (0, -170), (0.5, 1), shadow=False),
         *text("Level", "LEVEL 1", TITLE, WHITE, (900, 130), (0, -164), (0.5, 1), shadow=False),
-        node("Bar", ui_rect((960, 190), (0.5, 1)), (0, -330), [image("UI/Pill.png", "#1c234099", sliced="Pill")], [
+        node("Bar", ui_rect((920, 190), (0.5, 1)), (0, -330), [image("UI/Pill.png", "#1c234099", sliced="Pill")], [
             node("CurrentWorld", ui_rect((170, 170), (0, 0.5)), (95, 0), [image("Worlds/World1.png")]),
             node("NextWorld", ui_rect((170, 170), (1, 0.5)), (-95, 0), [image("Worlds/World2.png")]),
             node("Levels", ui_rect((600, 90)), (0, 0), [comp("UiStackLayout", axis="Horizontal", spacing=20)]),
@@ -428,9 +428,9 @@ def shop_view(assets):
     children = [
         *text("Title", "SHOP", BIG, WHITE, (700, 170), (0, -330), (0.5, 1)),
         # Under the tabs' bodies only, not behind their buttons.
-        node("Panel Shadow", ui_rect((1040, 1090), (0.5, 1), pivot=(0.5, 1)), (0, -562),
+        node("Panel Shadow", ui_rect((980, 1090), (0.5, 1), pivot=(0.5, 1)), (0, -562),
              [image("UI/Shadow.png", "#000000a0", sliced="Shadow")]),
-        node("Panel", ui_rect((1000, 1200), (0.5, 1), pivot=(0.5, 1)), (0, -420), children=[
+        node("Panel", ui_rect((940, 1200), (0.5, 1), pivot=(0.5, 1)), (0, -420), children=[
             full("Tabs", children=tabs),
         ]),
         round_button("Close", "UI/Close.png", RED, 170, (0, 170), [call(path, "ShopView", "ButtonClose_Clicked")],
