@@ -149,6 +149,13 @@ int run(const CommandLine& cl, const char* argv0) {
         renderer.setBackend(std::move(backend));
         renderer.setTargetSize(window->drawablePixels());
     }
+    if (cl.headless) {
+        // A headless screen is 1920 pixels high (1080 wide with the default window), with or without
+        // pictures, so a script's coordinates mean the same in both; its width follows --window's shape,
+        // so the UI of a picture of another shape is laid out for it, not stretched into it.
+        engine::Input::of(runtime).setScreenSize(
+            {1920.0f * static_cast<float>(cl.windowWidth) / static_cast<float>(cl.windowHeight), 1920.0f});
+    }
     engine::Input::of(runtime).setSafeAreaInsets(
         {static_cast<float>(cl.safeArea[0]), static_cast<float>(cl.safeArea[1]),
          static_cast<float>(cl.safeArea[2]), static_cast<float>(cl.safeArea[3])});

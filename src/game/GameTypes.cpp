@@ -21,6 +21,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiScrollSnap.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiStackLayout.h"
 #include "engine/ui/UiText.h"
 #include "game/Controllers/GameController.h"
 #include "game/Controllers/ShopController.h"
@@ -125,6 +126,7 @@ void registerGameTypes() {
     engine::UiText::staticType();
     engine::UiButton::staticType();
     engine::UiGroup::staticType();
+    engine::UiStackLayout::staticType();
     engine::UiSlider::staticType();
     engine::UiScrollSnap::staticType();
     Utils::BumpOnClick::staticType();

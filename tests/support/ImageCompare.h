@@ -18,10 +18,12 @@ namespace testing_support {
 // On a mismatch the actual picture and a difference picture (differing pixels red over a dimmed copy)
 // are written to the test's output folder. With ROLLBOMB_RECORD_REFERENCES=1 the reference is
 // (re)written from the picture instead, and the comparison passes.
-inline ::testing::AssertionResult matchesReference(const engine::Image& actual, const std::string& name,
-                                                   int channelTolerance = 24, double allowedFraction = 0.01) {
+// `folder` is where the references live, relative to the source tree.
+inline ::testing::AssertionResult matchesReferenceIn(const std::string& folder, const engine::Image& actual,
+                                                     const std::string& name, int channelTolerance = 24,
+                                                     double allowedFraction = 0.01) {
     const std::filesystem::path reference =
-        std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "tests/engine/render/reference" / (name + ".png");
+        std::filesystem::path(ROLLBOMB_SOURCE_DIR) / folder / (name + ".png");
     const std::string out = (std::filesystem::path(ROLLBOMB_VISUAL_OUTPUT) / name).string();
     std::string error;
     const char* record = std::getenv("ROLLBOMB_RECORD_REFERENCES");
@@ -73,6 +75,12 @@ inline ::testing::AssertionResult matchesReference(const engine::Image& actual, 
                << worst << "); see " << out << ".actual.png and " << out << ".diff.png";
     }
     return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult matchesReference(const engine::Image& actual, const std::string& name,
+                                                   int channelTolerance = 24, double allowedFraction = 0.01) {
+    return matchesReferenceIn("tests/engine/render/reference", actual, name, channelTolerance,
+                              allowedFraction);
 }
 
 } // namespace testing_support

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
+
 #include <GLES3/gl3.h>
 
 #include "engine/render/GlProgram.h"
@@ -117,7 +120,9 @@ void GlScreenDrawer::draw(const ScreenDraw& item, glm::ivec2 pixels, unsigned in
     }
     growQuadIndices(quads);
     glUseProgram(program_);
-    glUniform2f(screen_, static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+    const glm::vec2 drawable(pixels);
+    const glm::vec2 space = item.screen.x > 0.0f && item.screen.y > 0.0f ? item.screen : drawable;
+    glUniform2f(screen_, space.x, space.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -125,7 +130,12 @@ void GlScreenDrawer::draw(const ScreenDraw& item, glm::ivec2 pixels, unsigned in
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (item.clip.z > 0) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(item.clip.x, item.clip.y, item.clip.z, std::max(item.clip.w, 0));
+        const glm::vec2 scale = drawable / space;
+        const glm::vec2 from = glm::floor(glm::vec2(item.clip.x, item.clip.y) * scale);
+        const glm::vec2 to =
+            glm::ceil(glm::vec2(item.clip.x + item.clip.z, item.clip.y + std::max(item.clip.w, 0)) * scale);
+        glScissor(static_cast<GLint>(from.x), static_cast<GLint>(from.y), static_cast<GLsizei>(to.x - from.x),
+                  static_cast<GLsizei>(to.y - from.y));
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -115,6 +115,10 @@ struct ScreenDraw {
     uint32_t vertexCount = 0;
     uint32_t texture = 0; // what prepareTexture returned; 0: white
     glm::ivec4 clip{0};
+    // The size of the screen the positions and the clip are measured on, in pixels; the backend scales
+    // them onto its picture. The UI lays out on Input's screen, which a headless run that takes
+    // pictures keeps at its default size whatever it draws at. Zero: the drawable itself.
+    glm::vec2 screen{0.0f};
 };
 
 // Where the renderer's draw calls go: a GPU or a recorder. Frames are begin, passes with draws, end.

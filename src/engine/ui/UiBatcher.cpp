@@ -97,6 +97,7 @@ int32_t UiBatcher::draw(const std::vector<Canvas*>& canvases, RenderBackend& bac
         d.vertexCount = run.count;
         d.texture = atlas_.texture(run.page);
         d.clip = run.clip.on ? run.clip.rect : glm::ivec4(0);
+        d.screen = screen;
         backend.drawScreen(d);
     }
     if (frame_ % kSweepFrames == 0) {

@@ -169,8 +169,7 @@ TEST_F(GameFlow, VictoriesUnlockAnItemThatCanBeBoughtAndSurvivesARestart) {
     int victories = 0;
     while (!first->IsUnlocked() && victories < 10) {
         controller().BeginGame();
-        command("Win level");
-        shop().IncreaseUnlockProgress();
+        command("Win level"); // the victory screen adds the item's unlock progress as it shows
         ++victories;
         if (!first->IsUnlocked()) {
             controller().NextLevel(false);
@@ -180,8 +179,9 @@ TEST_F(GameFlow, VictoriesUnlockAnItemThatCanBeBoughtAndSurvivesARestart) {
     ASSERT_TRUE(first->IsUnlocked());
     controller().ItemUnlocked();
     EXPECT_EQ(model().State, GameState::ItemUnlocked);
-    EXPECT_EQ(shop().GetLastUnlockedItemToShow(), first);
-    shop().SuggestUnlock(first);
+    // The unlock screen offered it as it showed, once: it is suggested and not offered again.
+    EXPECT_TRUE(first->UnlockSuggested);
+    EXPECT_EQ(shop().GetLastUnlockedItemToShow(), nullptr);
     shop().PurchaseItem(first);
     EXPECT_NE(shop().GetCurrentUnlockableItem(), first);
     const std::string name = first->name();

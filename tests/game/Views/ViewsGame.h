@@ -29,7 +29,8 @@ protected:
             auto& objects = scene["objects"];
             nlohmann::json kept = nlohmann::json::array();
             for (auto& o : objects) {
-                if (!holdsUi(o)) {
+                // The console keeps its own canvas: its commands drive the flows under test.
+                if (!holdsUi(o) || o.value("name", "") == "HyperConsole") {
                     kept.push_back(o);
                 }
             }
