@@ -48,7 +48,9 @@ protected:
         for (size_t world = 0; world < levelsPerWorld.size(); ++world) {
             for (int i = 0; i < levelsPerWorld[world]; ++i) {
                 Kernel::SceneWrapper entry;
-                entry.scene = "W" + std::to_string(world) + "L" + std::to_string(i);
+                // Appended piece by piece: GCC 12's optimiser warns wrongly on "literal" + std::string.
+                entry.scene =
+                    std::string("W").append(std::to_string(world)).append("L").append(std::to_string(i));
                 entry.world = static_cast<int32_t>(world);
                 entry.ix = 1;
                 loader().Levels.push_back(entry);

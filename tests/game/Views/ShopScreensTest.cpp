@@ -54,8 +54,10 @@ protected:
     std::vector<ItemModel*> items(int type, int count) {
         std::vector<ItemModel*> out;
         for (int i = 0; i < count; ++i) {
-            auto* m =
-                rt().assets().add<ItemModel>("T" + std::to_string(type) + " " + std::to_string(nextItem_++));
+            // Appended piece by piece: GCC 12's optimiser warns wrongly on "literal" + std::string.
+            const std::string name =
+                std::string("T").append(std::to_string(type)).append(" ").append(std::to_string(nextItem_++));
+            auto* m = rt().assets().add<ItemModel>(name);
             m->Type = static_cast<Models::ItemType>(type);
             m->Order = i;
             m->Thumb = "Items/" + m->name() + ".png";
