@@ -52,7 +52,7 @@ bool closedTo(const SceneObject& o, glm::vec2 pixels, bool isRoot) {
 // The last-drawn raycast target under the point in the subtree: the walk runs backwards through the
 // drawing order (parents draw before their children, earlier siblings before later ones).
 UiGraphic* topmostIn(SceneObject& o, glm::vec2 pixels, bool isRoot) {
-    if (!o.activeSelf() || closedTo(o, pixels, isRoot)) {
+    if (!o.activeSelf() || o.destroyPending() || closedTo(o, pixels, isRoot)) {
         return nullptr;
     }
     const auto& children = o.transform().children();

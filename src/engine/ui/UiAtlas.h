@@ -32,7 +32,9 @@ struct UiAtlasRegion {
 // drawn as a magenta-and-white checker. Adding allocates; looking up what was added does not.
 class UiAtlas {
 public:
-    static constexpr int kPageSize = 1024;
+    // 2048 holds every picture of a screen with its glyphs, so a screen is a draw call or few; every GL ES 3
+    // device takes textures of this size.
+    static constexpr int kPageSize = 2048;
 
     UiAtlas();
 

@@ -122,7 +122,7 @@ void UiBatcher::drawCanvas(Canvas& canvas, glm::vec2 screen, const glm::mat4& vi
 }
 
 void UiBatcher::collectTints(SceneObject& object) {
-    if (!object.activeSelf()) {
+    if (!object.activeSelf() || object.destroyPending()) {
         return;
     }
     if (const UiButton* b = object.getComponent<UiButton>();
@@ -135,7 +135,7 @@ void UiBatcher::collectTints(SceneObject& object) {
 }
 
 void UiBatcher::walk(SceneObject& object, float alpha, Clip clip) {
-    if (!object.activeSelf()) {
+    if (!object.activeSelf() || object.destroyPending()) {
         return;
     }
     const UiRect* rect = object.getComponent<UiRect>();

@@ -136,7 +136,9 @@ void UiLayout::layoutChildren(SceneObject& parent, glm::vec4 parentRect, const g
                               const glm::mat3& toScreen) {
     for (Transform* child : parent.transform().children()) {
         SceneObject& object = child->sceneObject();
-        if (!object.activeSelf()) {
+        // An element destroyed this frame is gone from the UI already, though its object lasts to the
+        // frame's end.
+        if (!object.activeSelf() || object.destroyPending()) {
             continue;
         }
         UiRect* element = object.getComponent<UiRect>();

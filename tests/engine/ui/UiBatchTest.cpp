@@ -255,7 +255,7 @@ TEST_F(UiBatchTest, PagesAreSentAgainOnlyWhenSomethingWasAdded) {
 
 // A large picture gets a page of its own.
 TEST_F(UiBatchTest, APictureLargerThanAPageGetsItsOwn) {
-    picture("UI/Huge.png", 1500, 20);
+    picture("UI/Huge.png", engine::UiAtlas::kPageSize + 100, 20);
     engine::Canvas& c = canvas();
     image(c, "Small", {10, 10});
     image(c, "Huge", {300, 20}).sprite = "UI/Huge.png";
@@ -263,7 +263,7 @@ TEST_F(UiBatchTest, APictureLargerThanAPageGetsItsOwn) {
     rt.step();
     const engine::UiAtlas& atlas = ui.batcher().atlas();
     ASSERT_EQ(atlas.pageCount(), 2u);
-    EXPECT_EQ(atlas.page(1).width(), 1502);
+    EXPECT_EQ(atlas.page(1).width(), engine::UiAtlas::kPageSize + 102);
     ASSERT_EQ(drawn().size(), 3u) << "page 0, the big picture's page, page 0 again";
     EXPECT_EQ(drawn()[1].textureName, "UI atlas 1");
 }

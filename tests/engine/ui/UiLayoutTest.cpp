@@ -152,6 +152,18 @@ TEST_F(UiLayoutTest, InactiveAndRectlessObjectsAreSkipped) {
     EXPECT_EQ(under.width(), 10.0f);
 }
 
+// An element destroyed during a frame (a list rebuilt on show) is out of the UI at once, though its
+// object lasts to the frame's end; it is not mistaken for an object without a rectangle.
+TEST_F(UiLayoutTest, AnElementDestroyedThisFrameIsLeftOutQuietly) {
+    engine::Canvas& c = canvas();
+    engine::UiRect& marker = box(c, "Marker", {10, 10});
+    ui.layout();
+    engine::LogCapture log;
+    rt.destroy(&marker.sceneObject());
+    ui.layout();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u) << ::testing::PrintToString(log.texts());
+}
+
 // The layout runs at the input phase, so a frame's pointer events see the frame's rectangles, and a
 // disabled canvas is not laid out.
 TEST_F(UiLayoutTest, EveryFrameLaysOutTheLiveCanvases) {
