@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "OffscreenWindow.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Material.h"
@@ -77,22 +78,10 @@ struct Scene {
     }
 };
 
-std::unique_ptr<engine::Window> openOffscreen(std::string& error) {
-    engine::Window::Settings settings;
-    settings.points = {540, 960};
-    settings.offscreen = true;
-    return engine::Window::open(settings, error);
-}
-
 void frames(benchmark::State& state, bool gl, bool drawOnly) {
     std::unique_ptr<engine::Window> window;
-    if (gl) {
-        std::string error;
-        window = openOffscreen(error);
-        if (!window) {
-            state.SkipWithError(("no GL context here: " + error).c_str());
-            return;
-        }
+    if (!openBenchWindow(state, gl, window)) {
+        return;
     }
     Scene scene(gl);
     for (auto _ : state) {
@@ -126,13 +115,8 @@ BENCHMARK(BM_SubmitFrame_Gl)->Unit(benchmark::kMicrosecond);
 // Heap allocations of a steady frame with rendering on; the target is zero.
 void allocations(benchmark::State& state, bool gl) {
     std::unique_ptr<engine::Window> window;
-    if (gl) {
-        std::string error;
-        window = openOffscreen(error);
-        if (!window) {
-            state.SkipWithError(("no GL context here: " + error).c_str());
-            return;
-        }
+    if (!openBenchWindow(state, gl, window)) {
+        return;
     }
     Scene scene(gl);
     long long count = 0;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "OffscreenWindow.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
@@ -97,24 +98,12 @@ struct Hud {
     }
 };
 
-std::unique_ptr<engine::Window> openOffscreen(std::string& error) {
-    engine::Window::Settings settings;
-    settings.points = {540, 960};
-    settings.offscreen = true;
-    return engine::Window::open(settings, error);
-}
-
 // Frames of the HUD; with `changeText`, one label shows a new number every frame (the numbers are made
 // beforehand, so only the UI's own allocations are counted).
 void frames(benchmark::State& state, bool gl, bool changeText) {
     std::unique_ptr<engine::Window> window;
-    if (gl) {
-        std::string error;
-        window = openOffscreen(error);
-        if (!window) {
-            state.SkipWithError(("no GL context here: " + error).c_str());
-            return;
-        }
+    if (!openBenchWindow(state, gl, window)) {
+        return;
     }
     Hud hud(gl);
     std::vector<std::string> texts;

@@ -41,7 +41,6 @@ GlDynamicDrawer::~GlDynamicDrawer() {
     if (vao_) {
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vertices_);
-        glDeleteBuffers(1, &quadIndices_);
     }
 }
 
@@ -64,29 +63,10 @@ bool GlDynamicDrawer::create(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
                           reinterpret_cast<const void*>(offsetof(ColoredVertex, color)));
-    glGenBuffers(1, &quadIndices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    growQuadIndices(1024);
+    quadIndices_.create(vao_, 1024);
     return true;
-}
-
-void GlDynamicDrawer::growQuadIndices(uint32_t quads) {
-    if (quads <= quadCapacity_) {
-        return;
-    }
-    quadCapacity_ = quads;
-    std::vector<uint32_t> indices;
-    indices.reserve(static_cast<size_t>(quads) * 6);
-    for (uint32_t q = 0; q < quads; ++q) {
-        const uint32_t v = q * 4;
-        indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
-    }
-    glBindVertexArray(vao_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
 }
 
 void GlDynamicDrawer::draw(const DynamicDraw& item, const glm::mat4& viewProjection) {
@@ -95,7 +75,7 @@ void GlDynamicDrawer::draw(const DynamicDraw& item, const glm::mat4& viewProject
         return;
     }
     if (item.shape == DynamicShape::Quads) {
-        growQuadIndices(quads);
+        quadIndices_.reserve(quads);
     }
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));

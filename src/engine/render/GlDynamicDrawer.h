@@ -5,6 +5,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/render/GlQuadIndices.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -27,15 +28,12 @@ public:
     void draw(const DynamicDraw& item, const glm::mat4& viewProjection);
 
 private:
-    void growQuadIndices(uint32_t quads);
-
     unsigned int program_ = 0;
     int viewProjection_ = -1;
     int tint_ = -1;
     unsigned int vao_ = 0;
     unsigned int vertices_ = 0;
-    unsigned int quadIndices_ = 0;
-    uint32_t quadCapacity_ = 0;
+    GlQuadIndices quadIndices_;
 };
 
 } // namespace engine

@@ -49,7 +49,6 @@ GlScreenDrawer::~GlScreenDrawer() {
     if (vao_) {
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vertices_);
-        glDeleteBuffers(1, &quadIndices_);
     }
     if (sampler_) {
         glDeleteSamplers(1, &sampler_);
@@ -82,11 +81,9 @@ bool GlScreenDrawer::create(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(ScreenVertex, color)));
-    glGenBuffers(1, &quadIndices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    growQuadIndices(1024);
+    quadIndices_.create(vao_, 1024);
 
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -96,29 +93,12 @@ bool GlScreenDrawer::create(std::string& error) {
     return true;
 }
 
-void GlScreenDrawer::growQuadIndices(uint32_t quads) {
-    if (quads <= quadCapacity_) {
-        return;
-    }
-    quadCapacity_ = std::max(quads, quadCapacity_ * 2);
-    std::vector<uint32_t> indices;
-    indices.reserve(static_cast<size_t>(quadCapacity_) * 6);
-    for (uint32_t q = 0; q < quadCapacity_; ++q) {
-        const uint32_t v = q * 4;
-        indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
-    }
-    glBindVertexArray(vao_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-}
-
 void GlScreenDrawer::draw(const ScreenDraw& item, glm::ivec2 pixels, unsigned int texture) {
     const uint32_t quads = item.vertexCount / 4;
     if (quads == 0) {
         return;
     }
-    growQuadIndices(quads);
+    quadIndices_.reserve(quads);
     glUseProgram(program_);
     const glm::vec2 drawable(pixels);
     const glm::vec2 space = item.screen.x > 0.0f && item.screen.y > 0.0f ? item.screen : drawable;

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/GlQuadIndices.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -29,16 +30,13 @@ public:
     void draw(const ScreenDraw& item, glm::ivec2 pixels, unsigned int texture);
 
 private:
-    void growQuadIndices(uint32_t quads);
-
     unsigned int program_ = 0;
     int screen_ = -1;
     unsigned int vao_ = 0;
     unsigned int vertices_ = 0;
-    unsigned int quadIndices_ = 0;
+    GlQuadIndices quadIndices_;
     unsigned int sampler_ = 0;
     uint32_t vertexCapacity_ = 0;
-    uint32_t quadCapacity_ = 0;
 };
 
 } // namespace engine
