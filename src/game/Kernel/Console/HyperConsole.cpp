@@ -136,6 +136,8 @@ engine::SceneObject* HyperConsole::cloneUnder(const engine::AssetRef<engine::Ass
                              "' cannot be built");
         return nullptr;
     }
+    // Named after its command, so a script or a test finds the widget of "Win level" by that name.
+    clone->setName(command.Name);
     // One column from the container's top, in command order.
     if (engine::UiRect* rect = clone->getComponent<engine::UiRect>()) {
         rect->setAnchoredPosition({0.0f, -columnHeight});
