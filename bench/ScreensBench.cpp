@@ -1,0 +1,103 @@
+// The shipped game's screens in a steady frame: the whole headless frame (physics, tweens, the UI's
+// layout, pointer pass and batching, the null backend's records) with one screen open, its heap
+// allocations and the UI's draw calls. Each screen is reached the way the game reaches it.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "AllocationCounter.h"
+#include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/Renderer.h"
+#include "game/Controllers/GameController.h"
+#include "game/GameBoot.h"
+#include "game/GameSystems.h"
+#include "game/GameTypes.h"
+#include "game/Models/GameModel.h"
+
+namespace {
+
+void prepareFolders() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    std::string pattern = (std::filesystem::temp_directory_path() / "rollbomb-screensbench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    static std::filesystem::path folder = pattern;
+    engine::Files::setPersistentDataPath(folder);
+    engine::Files::setAppDataPath(std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets");
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    });
+}
+
+enum class Screen { Start, Hud, Victory, Defeat, Shop };
+
+// Boots to the start menu, then opens `screen` as the game does, and lets its animations settle.
+void open(engine::Runtime& rt, engine::HeadlessLoop& loop, Screen screen) {
+    auto* controller = rt.find<Controllers::GameController>();
+    for (int i = 0; i < 600 && controller->GameModel()->State != Models::GameState::StartMenu; ++i) {
+        loop.frame();
+    }
+    switch (screen) {
+    case Screen::Start:
+        break;
+    case Screen::Hud:
+        controller->BeginGame();
+        break;
+    case Screen::Victory:
+        controller->BeginGame();
+        controller->FinishLevel(true, 1);
+        break;
+    case Screen::Defeat:
+        controller->BeginGame();
+        controller->FinishLevel(false, 1);
+        break;
+    case Screen::Shop:
+        controller->Shop();
+        break;
+    }
+    loop.frames(240);
+}
+
+void BM_ScreenSteadyFrame(benchmark::State& state) {
+    prepareFolders();
+    engine::LogCapture quiet;
+    engine::Runtime rt;
+    game::registerSystems(rt);
+    game::registerGameTypes();
+    engine::HeadlessLoop loop(rt);
+    game::startGame(rt);
+    open(rt, loop, static_cast<Screen>(state.range(0)));
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        alloc_counter::start();
+        loop.frame();
+        allocations += alloc_counter::stop();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["ui_draw_calls"] = engine::Renderer::of(rt).stats().overlayDrawCalls;
+}
+BENCHMARK(BM_ScreenSteadyFrame)
+    ->ArgName("screen(0 start,1 hud,2 victory,3 defeat,4 shop)")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
