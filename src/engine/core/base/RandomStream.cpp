@@ -50,7 +50,12 @@ float RandomStream::range(float min, float max) {
 
 glm::vec3 RandomStream::insideUnitSphere() {
     for (;;) {
-        glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        // One draw a statement: the order of a call's arguments is the compiler's choice, and the
+        // sequence must be the same with every compiler. The draws go z, y, x.
+        const float z = range(-1.0f, 1.0f);
+        const float y = range(-1.0f, 1.0f);
+        const float x = range(-1.0f, 1.0f);
+        const glm::vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) {
             return p;
         }
@@ -59,7 +64,9 @@ glm::vec3 RandomStream::insideUnitSphere() {
 
 glm::vec2 RandomStream::insideUnitCircle() {
     for (;;) {
-        glm::vec2 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        const float y = range(-1.0f, 1.0f);
+        const float x = range(-1.0f, 1.0f);
+        const glm::vec2 p(x, y);
         if (p.x * p.x + p.y * p.y <= 1.0f) {
             return p;
         }

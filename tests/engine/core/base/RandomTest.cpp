@@ -1,4 +1,5 @@
 #include "engine/core/base/Random.h"
+#include "engine/core/base/RandomStream.h"
 
 #include <array>
 #include <cstdint>
@@ -116,6 +117,23 @@ TEST(Random, InsideUnitSphereFillsTheBall) {
     EXPECT_TRUE(coretest::near(sum / static_cast<float>(draws), glm::vec3(0.0f), 0.03f));
     for (int n : octants) {
         EXPECT_NEAR(n, draws / 8, draws / 40);
+    }
+}
+
+// A point is drawn in one fixed order (z, y, x), whatever order the compiler gives a call's arguments,
+// so a seed gives the same points in every build.
+TEST(Random, PointsAreDrawnInAFixedOrder) {
+    engine::RandomStream a(11);
+    engine::RandomStream b(11);
+    for (int i = 0; i < 50; ++i) {
+        const glm::vec3 p = a.insideUnitSphere();
+        glm::vec3 expected;
+        do {
+            expected.z = b.range(-1.0f, 1.0f);
+            expected.y = b.range(-1.0f, 1.0f);
+            expected.x = b.range(-1.0f, 1.0f);
+        } while (glm::dot(expected, expected) > 1.0f);
+        ASSERT_EQ(p, expected) << "draw " << i;
     }
 }
 
