@@ -152,10 +152,11 @@ void Animator::blendWeights(const std::vector<float>& thresholds, float value, s
 // ---- binding ----
 
 bool Animator::ready() {
-    if (bound_ == controller && bound_) {
-        return true;
+    // A refused controller is reported once and tried again only when another one is set.
+    if (bound_ == controller) {
+        return bound_ && !failed_;
     }
-    if (!controller || (failed_ && bound_ == controller)) {
+    if (!controller) {
         return false;
     }
     bound_ = controller;
@@ -165,9 +166,12 @@ bool Animator::ready() {
 
 bool Animator::bind() {
     const std::string who = "Animator: '" + sceneObject().name() + "': ";
+    const std::string file = "controller data/" + controller->name() + ".json: ";
+    state_ = -1;
+    fadeDuration_ = 0.0f;
     std::string error;
     if (!controller->built() && !controller->build(error)) {
-        Log::error(who + "controller '" + controller->name() + "': " + error);
+        Log::error(who + file + error);
         return false;
     }
     if (!model_ && !clipSource.empty()) {
@@ -178,7 +182,7 @@ bool Animator::bind() {
         return false;
     }
     if (!controller->checkClips(*model_, error)) {
-        Log::error(who + "controller '" + controller->name() + "': " + error);
+        Log::error(who + file + error);
         return false;
     }
     syncParameters();
@@ -226,8 +230,6 @@ bool Animator::bind() {
     pose_ = rest_;
     fromPose_ = rest_;
     scratch_ = rest_;
-    state_ = -1;
-    fadeDuration_ = 0.0f;
     enter(controller->defaultStateIndex());
     return true;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimatorStateListener.h"
+#include "engine/core/base/Log.h"
 #include "support/AnimFixture.h"
 
 namespace {
@@ -209,4 +210,20 @@ TEST_F(AnimTest, ADisabledAnimatorDoesNotAdvance) {
     steps(1);
     EXPECT_NEAR(hipX(), x + 0.4f, 1e-4f);
     EXPECT_EQ(system.animatorCount(), 1u);
+}
+
+TEST_F(AnimTest, AControllerNamingAClipTheModelLacksIsRefusedAndLeavesTheBones) {
+    engine::LogCapture log;
+    controller->states[1].clip = "Crawl";
+    controller->defaultState = "Walk";
+    hip->transform().setLocalPosition({3.0f, 0.0f, 0.0f});
+    engine::Animator& a = start();
+    steps(3);
+    EXPECT_TRUE(
+        log.contains("Animator: 'Rig': controller data/Controller.json: field 'states': element 1: 'Walk': "
+                     "clip 'Crawl' is not in 'Rig.glb'"))
+        << testing::PrintToString(log.texts());
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 1u); // once, not every frame
+    EXPECT_EQ(a.currentState(), "");
+    EXPECT_EQ(hipX(), 3.0f);
 }
