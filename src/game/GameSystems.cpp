@@ -1,5 +1,6 @@
 #include "game/GameSystems.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/input/Input.h"
@@ -16,10 +17,11 @@ namespace game {
 void registerSystems(engine::Runtime& runtime) {
     // In layer order; phases run in this order, so the UI's input phase (layout, pointer events) sees
     // the frame's pointer after Input took it, and the UI joins the renderer's overlay when it is made.
-    // Animation takes its place between these once its layer exists.
+    // Animators run after tweens, so a tweened parameter is seen the frame it changes.
     runtime.addSystem<engine::Input>();
     runtime.addSystem<engine::PhysicsWorld>();
     runtime.addSystem<engine::Tweens>();
+    runtime.addSystem<engine::AnimationSystem>();
     runtime.addSystem<engine::AudioSystem>();
     runtime.addSystem<engine::Renderer>();
     runtime.addSystem<engine::UiSystem>();

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/objects/Cubemap.h"
@@ -109,6 +110,7 @@ void registerGameTypes() {
     engine::AudioClip::staticType();
     engine::AudioSource::staticType();
     engine::PhysicsWorld::registerTypes();
+    engine::AnimationSystem::registerTypes();
     Kernel::HyperCore::staticType();
     // rendering
     engine::Camera::staticType();

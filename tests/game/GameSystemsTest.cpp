@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
@@ -24,10 +25,11 @@ TEST(GameSystems, EveryLayerIsRegisteredAtBootWithTheAudioDeviceOpen) {
     engine::LogCapture log;
     engine::Runtime rt;
     game::registerSystems(rt);
-    EXPECT_EQ(rt.systemCount(), 9u);
+    EXPECT_EQ(rt.systemCount(), 10u);
     EXPECT_NE(rt.findSystem<engine::Input>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::PhysicsWorld>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Tweens>(), nullptr);
+    EXPECT_NE(rt.findSystem<engine::AnimationSystem>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Renderer>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::UiSystem>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::HapticsService>(), nullptr);
@@ -47,13 +49,13 @@ TEST(GameSystems, TheGameBootRegistersThemOnce) {
         engine::Runtime rt;
         rt.setBuildList({"scenes/NoSuchBoot.json"});
         game::startGame(rt); // the boot scene cannot load; the systems are there all the same
-        EXPECT_EQ(rt.systemCount(), 9u);
+        EXPECT_EQ(rt.systemCount(), 10u);
     }
     engine::Runtime rt;
     rt.setBuildList({"scenes/NoSuchBoot.json"});
     game::registerSystems(rt);
     game::startGame(rt);
-    EXPECT_EQ(rt.systemCount(), 9u);
+    EXPECT_EQ(rt.systemCount(), 10u);
 }
 
 } // namespace

@@ -120,6 +120,10 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
         }
     }
     loading_.pop_back();
+    if (std::string error; ok && !made->afterLoad(error)) {
+        Log::error("Assets: " + file + ": " + JsonReader::excerpt(error, kMaxReason));
+        ok = false;
+    }
     if (!ok) {
         return nullptr;
     }

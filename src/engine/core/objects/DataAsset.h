@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/objects/Object.h"
 #include "engine/core/reflection/Reflection.h"
 
@@ -8,6 +10,11 @@ namespace engine {
 // Base of assets loaded once by name from assets/data and shared for the whole run.
 class DataAsset : public Object {
     ENGINE_TYPE(DataAsset, Object)
+
+public:
+    // Called once its fields have been read from its file: an asset whose fields only make sense together
+    // checks them here, and false (with `error` naming the field) refuses the file.
+    virtual bool afterLoad(std::string& /*error*/) { return true; }
 
 protected:
     DataAsset() = default;

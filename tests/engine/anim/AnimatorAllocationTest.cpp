@@ -1,0 +1,66 @@
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "support/AnimFixture.h"
+
+// Counts heap allocations of the whole test program while a test asks for it.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+TEST_F(AnimTest, SteadyFramesWithBlendsFadesAndTransitionsDoNotAllocate) {
+    State move;
+    move.name = "Move";
+    move.blendParameter = "speed";
+    move.blend.resize(3);
+    move.blend[0].clip = "Idle";
+    move.blend[1].clip = "Walk";
+    move.blend[1].threshold = 0.5f;
+    move.blend[2].clip = "Run";
+    move.blend[2].threshold = 1.0f;
+    controller->states.push_back(move);
+    controller->defaultState = "Move";
+    Transition toJump = transition("", "Jump", {condition("Jump", Mode::Trigger)});
+    toJump.anyState = true;
+    toJump.duration = 0.2f;
+    Transition back = transition("Jump", "Move");
+    back.hasExitTime = true;
+    back.exitTime = 0.5f;
+    back.duration = 0.2f;
+    controller->transitions = {toJump, back};
+    engine::Animator& a = start();
+    const uint32_t speed = engine::Animator::hash("speed");
+    const uint32_t jump = engine::Animator::hash("Jump");
+    steps(2);
+
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 60; ++i) {
+        a.SetFloat(speed, static_cast<float>(i % 10) / 10.0f);
+        if (i % 15 == 0) {
+            a.SetTrigger(jump);
+        }
+        system.onPhase(engine::FramePhase::Animation);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_NE(hipX(), 0.0f);
+}
