@@ -1,30 +1,5 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "../bench/AllocationCounter.h"
 #include "support/AnimFixture.h"
-
-// Counts heap allocations of the whole test program while a test asks for it.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 TEST_F(AnimTest, SteadyFramesWithBlendsFadesAndTransitionsDoNotAllocate) {
     State move;
@@ -51,8 +26,7 @@ TEST_F(AnimTest, SteadyFramesWithBlendsFadesAndTransitionsDoNotAllocate) {
     const uint32_t jump = engine::Animator::hash("Jump");
     steps(2);
 
-    allocations = 0;
-    counting = true;
+    alloc_counter::start();
     for (int i = 0; i < 60; ++i) {
         a.SetFloat(speed, static_cast<float>(i % 10) / 10.0f);
         if (i % 15 == 0) {
@@ -60,7 +34,6 @@ TEST_F(AnimTest, SteadyFramesWithBlendsFadesAndTransitionsDoNotAllocate) {
         }
         system.onPhase(engine::FramePhase::Animation);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(alloc_counter::stop(), 0);
     EXPECT_NE(hipX(), 0.0f);
 }

@@ -1,33 +1,9 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "../bench/AllocationCounter.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/objects/Material.h"
 #include "support/TweenFixture.h"
-
-// Counts heap allocations of the whole test program while a test asks for it.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 TEST_F(TweenTest, SteadyFramesOfRunningTweensDoNotAllocate) {
     auto* m = rt.assets().add<engine::Material>("m");
@@ -53,12 +29,10 @@ TEST_F(TweenTest, SteadyFramesOfRunningTweensDoNotAllocate) {
     steps(2);
 
     engine::Tweens& tweens = tw;
-    allocations = 0;
-    counting = true;
+    alloc_counter::start();
     for (int i = 0; i < 30; ++i) {
         tweens.onPhase(engine::FramePhase::Tweens);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(alloc_counter::stop(), 0);
     EXPECT_EQ(tw.activeCount(), 602u);
 }
