@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchFolders.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
@@ -21,27 +22,6 @@
 #include "game/Models/GameModel.h"
 
 namespace {
-
-// A fresh persistent data folder per run, removed at exit; the shipped assets.
-void prepareFolders() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "rollbomb-flowbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    static std::filesystem::path folder = pattern;
-    engine::Files::setPersistentDataPath(folder);
-    engine::Files::setAppDataPath(std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets");
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    });
-}
 
 Models::GameModel* model(engine::Runtime& rt) {
     auto* c = rt.find<Controllers::GameController>();
@@ -60,7 +40,7 @@ int framesUntil(engine::HeadlessLoop& loop, engine::Runtime& rt, Models::GameSta
 
 // A new runtime (as at process start) through the boot scene to the StartMenu state.
 void BM_BootToStartMenu(benchmark::State& state) {
-    prepareFolders();
+    useBenchFolders("rollbomb-flowbench");
     engine::LogCapture quiet; // the log is not what is measured
     int frames = 0;
     for (auto _ : state) {
@@ -78,7 +58,7 @@ BENCHMARK(BM_BootToStartMenu)->Unit(benchmark::kMillisecond);
 
 // From NextLevel to the loader's callback (the StartMenu state): unload, load, activate, four frames.
 void BM_LevelLoad(benchmark::State& state) {
-    prepareFolders();
+    useBenchFolders("rollbomb-flowbench");
     engine::LogCapture quiet;
     engine::Runtime rt;
     game::registerSystems(rt);

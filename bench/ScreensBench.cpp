@@ -1,17 +1,13 @@
 // The shipped game's screens in a steady frame: the whole headless frame (physics, tweens, the UI's
 // layout, pointer pass and batching, the null backend's records) with one screen open, its heap
 // allocations and the UI's draw calls. Each screen is reached the way the game reaches it.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "AllocationCounter.h"
+#include "BenchFolders.h"
 #include "engine/core/base/Log.h"
-#include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/RenderStats.h"
@@ -23,26 +19,6 @@
 #include "game/Models/GameModel.h"
 
 namespace {
-
-void prepareFolders() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "rollbomb-screensbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    static std::filesystem::path folder = pattern;
-    engine::Files::setPersistentDataPath(folder);
-    engine::Files::setAppDataPath(std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets");
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    });
-}
 
 enum class Screen { Start, Hud, Victory, Defeat, Shop };
 
@@ -74,7 +50,7 @@ void open(engine::Runtime& rt, engine::HeadlessLoop& loop, Screen screen) {
 }
 
 void BM_ScreenSteadyFrame(benchmark::State& state) {
-    prepareFolders();
+    useBenchFolders("rollbomb-screensbench");
     engine::LogCapture quiet;
     engine::Runtime rt;
     game::registerSystems(rt);

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/GlBlend.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
@@ -80,14 +81,7 @@ void GlDynamicDrawer::draw(const DynamicDraw& item, const glm::mat4& viewProject
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform4f(tint_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-    if (item.queue == RenderQueue::Transparent) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
+    GlBlend::forQueue(item.queue);
     // Quads face the camera and strips turn towards it, but either may be seen from behind.
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/render/GlBlend.h"
 #include "engine/render/GlEnvironment.h"
 #include "engine/render/GlProgram.h"
 
@@ -150,14 +151,7 @@ void GlInstancedDrawer::draw(unsigned int vao, const DrawItem& item, const glm::
     }
     const Color c = effective_[kind] == ShaderKind::Fallback ? Color{1.0f, 0.0f, 1.0f, 1.0f} : item.color;
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
-    if (item.queue == RenderQueue::Transparent) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
+    GlBlend::forQueue(item.queue);
 
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);

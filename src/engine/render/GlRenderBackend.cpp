@@ -14,6 +14,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/MeshData.h"
+#include "engine/render/GlBlend.h"
 #include "engine/render/GlDynamicDrawer.h"
 #include "engine/render/GlEnvironment.h"
 #include "engine/render/GlInstancedDrawer.h"
@@ -552,15 +553,7 @@ void GlRenderBackend::draw(const DrawItem& item) {
         glUniform4fv(p.bones, static_cast<GLsizei>(bones * GlSkinning::rowsPerBone),
                      glm::value_ptr(s.boneRows[0]));
     }
-    const bool blend = item.queue == RenderQueue::Transparent;
-    if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
+    GlBlend::forQueue(item.queue);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
     if (p.normalMatrix >= 0) {
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));

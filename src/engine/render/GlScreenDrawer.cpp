@@ -8,6 +8,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/render/GlBlend.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
@@ -106,8 +107,7 @@ void GlScreenDrawer::draw(const ScreenDraw& item, glm::ivec2 pixels, unsigned in
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GlBlend::alphaOver();
     if (item.clip.z > 0) {
         glEnable(GL_SCISSOR_TEST);
         const glm::vec2 scale = drawable / space;
