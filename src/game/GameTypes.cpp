@@ -8,6 +8,7 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -39,7 +40,17 @@
 #include "game/Effects/Rotate.h"
 #include "game/Effects/SinMove.h"
 #include "game/Effects/SkySetter.h"
+#include "game/Gameplay/Agent/AgentController.h"
+#include "game/Gameplay/Combat/Bomb.h"
+#include "game/Gameplay/Combat/DestructibleOnExplode.h"
+#include "game/Gameplay/Combat/ExplosiveComponent.h"
+#include "game/Gameplay/Combat/RagdollController.h"
 #include "game/Gameplay/DragSteering.h"
+#include "game/Gameplay/Feedback/DamagePopup.h"
+#include "game/Gameplay/Feedback/HealthBar.h"
+#include "game/Gameplay/Feedback/IKControl.h"
+#include "game/Gameplay/Feedback/Popup.h"
+#include "game/Gameplay/Feedback/RandomAnimatorParam.h"
 #include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/MovingSphere.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
@@ -121,6 +132,17 @@ void registerGameTypes() {
     engine::Cubemap::staticType();
     engine::ParticleSystem::staticType();
     engine::TrailRenderer::staticType();
+    engine::FollowCamera::staticType();
+    Gameplay::AgentController::staticType();
+    Gameplay::Bomb::staticType();
+    Gameplay::DestructibleOnExplode::staticType();
+    Gameplay::ExplosiveComponent::staticType();
+    Gameplay::RagdollController::staticType();
+    Gameplay::HealthBar::staticType();
+    Gameplay::Popup::staticType();
+    Gameplay::DamagePopup::staticType();
+    Gameplay::IKControl::staticType();
+    Gameplay::RandomAnimatorParam::staticType();
     // user interface
     engine::Canvas::staticType();
     engine::UiRect::staticType();

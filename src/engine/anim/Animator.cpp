@@ -404,6 +404,65 @@ void Animator::advance(float delta) {
         }
     }
     writeBones();
+    runIKPass();
+}
+
+// ---- the IK pass ----
+
+void Animator::SetIKPosition(AvatarIKGoal goal, const glm::vec3& worldPosition) {
+    ikGoals_[static_cast<size_t>(goal)].position = worldPosition;
+}
+
+void Animator::SetIKRotation(AvatarIKGoal goal, const glm::quat& worldRotation) {
+    ikGoals_[static_cast<size_t>(goal)].rotation = worldRotation;
+}
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    ikGoals_[static_cast<size_t>(goal)].positionWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    ikGoals_[static_cast<size_t>(goal)].rotationWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void Animator::SetLookAtPosition(const glm::vec3& worldPosition) {
+    lookAt_.position = worldPosition;
+}
+
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight) {
+    lookAt_.weight = std::clamp(weight, 0.0f, 1.0f);
+    lookAt_.bodyWeight = std::clamp(bodyWeight, 0.0f, 1.0f);
+    lookAt_.headWeight = std::clamp(headWeight, 0.0f, 1.0f);
+}
+
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+    return ikGoals_[static_cast<size_t>(goal)].positionWeight;
+}
+
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+    return ikGoals_[static_cast<size_t>(goal)].rotationWeight;
+}
+
+glm::vec3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+    return ikGoals_[static_cast<size_t>(goal)].position;
+}
+
+glm::quat Animator::GetIKRotation(AvatarIKGoal goal) const {
+    return ikGoals_[static_cast<size_t>(goal)].rotation;
+}
+
+void Animator::runIKPass() {
+    for (IKGoal& goal : ikGoals_) {
+        goal.positionWeight = 0.0f;
+        goal.rotationWeight = 0.0f;
+    }
+    lookAt_.weight = 0.0f;
+    for (const std::unique_ptr<Component>& c : sceneObject().components()) {
+        if (c.get() != this && c->enabled()) {
+            c->notify("OnIKPass", &Component::OnIKPass, 0);
+        }
+    }
+    // The solver that turns the goals into bone rotations comes next.
 }
 
 } // namespace engine

@@ -12,7 +12,13 @@
 #include "engine/core/objects/Handle.h"
 #include "engine/core/objects/SceneObject.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 namespace engine {
+
+// The goals an IK pass can set: one per hand.
+enum class AvatarIKGoal : uint8_t { LeftHand, RightHand };
 
 class AnimatorController;
 struct ModelData;
@@ -76,7 +82,27 @@ public:
     // the thresholds the nearest takes all. `weights` has one entry per threshold.
     static void blendWeights(const std::vector<float>& thresholds, float value, std::vector<float>& weights);
 
-    // One frame: what the animation phase does for every enabled animator.
+    // ---- the IK pass ----
+    // After the pose is sampled and written, components on this object get OnIKPass(0) and may set goals
+    // (world space); the solver then bends the arms (two bones each: upper arm, lower arm, hand) and turns
+    // the chest and head toward the look-at point by the weights, and writes the bones again. Goals and
+    // weights last for one pass: every weight is 0 again when the next pass begins. Bones are found by
+    // the humanoid names of docs/anim.md; a goal whose bones are missing is skipped.
+    void SetIKPosition(AvatarIKGoal goal, const glm::vec3& worldPosition);
+    void SetIKRotation(AvatarIKGoal goal, const glm::quat& worldRotation);
+    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+    void SetLookAtPosition(const glm::vec3& worldPosition);
+    // `weight` scales the whole look-at; the body (chest) and head shares follow.
+    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f);
+    float GetIKPositionWeight(AvatarIKGoal goal) const;
+    float GetIKRotationWeight(AvatarIKGoal goal) const;
+    glm::vec3 GetIKPosition(AvatarIKGoal goal) const;
+    glm::quat GetIKRotation(AvatarIKGoal goal) const;
+    float GetLookAtWeight() const { return lookAt_.weight; }
+    glm::vec3 GetLookAtPosition() const { return lookAt_.position; }
+
+    // One frame: what the animation phase does for every enabled animator (sampling, then the IK pass).
     void advance(float delta);
 
     void OnEnable() override;
@@ -104,6 +130,23 @@ private:
     void notify(bool enter, int32_t state);
     void syncParameters() const;
     int32_t parameterOf(uint32_t nameHash) const;
+
+    struct IKGoal {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+    };
+    struct LookAtGoal {
+        glm::vec3 position{0.0f};
+        float weight = 0.0f;
+        float bodyWeight = 0.0f;
+        float headWeight = 1.0f;
+    };
+    void runIKPass();
+
+    IKGoal ikGoals_[2];
+    LookAtGoal lookAt_;
 
     std::shared_ptr<const ModelData> model_;
     const AnimatorController* bound_ = nullptr;

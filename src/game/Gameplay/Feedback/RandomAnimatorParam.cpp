@@ -1,0 +1,16 @@
+#include "game/Gameplay/Feedback/RandomAnimatorParam.h"
+
+#include "engine/anim/Animator.h"
+
+namespace Gameplay {
+
+void RandomAnimatorParam::describe(engine::TypeBuilder<RandomAnimatorParam>& t) {
+    t.field("state", &RandomAnimatorParam::state)
+        .field("paramName", &RandomAnimatorParam::paramName)
+        .field("min", &RandomAnimatorParam::min)
+        .field("max", &RandomAnimatorParam::max);
+}
+
+void RandomAnimatorParam::OnStateEnter(engine::Animator& /*animator*/, uint32_t /*stateHash*/) {}
+
+} // namespace Gameplay
