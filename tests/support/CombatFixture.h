@@ -59,7 +59,8 @@ inline glm::vec3 explosionDeltaV(float force, const glm::vec3& centre, float rad
 }
 
 // A runtime with physics and tweens over a temporary app data folder holding the effect templates "Boom"
-// (a particle system that waits to be played) and "Scorch" (a bare decal), with layers named for the
+// (a particle system with another on a child "Smoke", both waiting to be played) and "Scorch" (a bare
+// decal), with layers named for the
 // scene: Default 0, Ground 8, Props 9. Frames are 0.02 s: one fixed step each.
 class CombatTest : public ::testing::Test {
 protected:
@@ -77,7 +78,9 @@ protected:
         ExplosionProbe::staticType();
         data.write("templates/Boom.json",
                    R"({"object": {"name": "Boom", "components": [{"type": "ParticleSystem", "fields": )"
-                   R"({"looping": false, "playOnEnable": false, "duration": 1, "rateOverTime": 20}}]}})");
+                   R"({"looping": false, "playOnEnable": false, "duration": 1, "rateOverTime": 20}}], )"
+                   R"("children": [{"name": "Smoke", "components": [{"type": "ParticleSystem", "fields": )"
+                   R"({"looping": false, "playOnEnable": false, "duration": 1, "rateOverTime": 20}}]}]}})");
         data.write("templates/Scorch.json", R"({"object": {"name": "Scorch"}})");
     }
     ~CombatTest() override {

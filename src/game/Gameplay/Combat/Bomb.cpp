@@ -82,7 +82,8 @@ void Bomb::PlayExplosionEffect(const glm::vec3& pos) {
         return;
     }
     fx->transform().setPositionAndRotation(pos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (auto* particles = fx->getComponentInChildren<engine::ParticleSystem>()) {
+    // The whole effect plays, its child systems with it.
+    for (engine::ParticleSystem* particles : fx->getComponentsInChildren<engine::ParticleSystem>()) {
         particles->play();
     }
 }

@@ -57,8 +57,9 @@ void DestructibleOnExplode::OnTriggerBegin(engine::Collider& other) {
     if (exploded) {
         return;
     }
-    if (auto* agent = other.sceneObject().getComponentInParent<AgentController>()) {
-        OnExploded(agent->transform().position(), kTouchForce, kTouchRadius);
+    // Centred where the agent's collider is: the agent's own object stays behind while its sphere rolls.
+    if (other.sceneObject().getComponentInParent<AgentController>()) {
+        OnExploded(other.transform().position(), kTouchForce, kTouchRadius);
     }
 }
 

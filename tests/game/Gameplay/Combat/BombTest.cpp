@@ -105,8 +105,9 @@ TEST_F(BombTest, UntouchedAtTheDelayExplodesInTheFrameOfItsFirstContact) {
     EXPECT_GT(lastUntouched, 31) << "it fell for a while first";
 }
 
-// The effect is cloned at the bomb's centre, unturned, and plays; the decal lies on the tilted ground
-// under the bomb, 0.05 m off it along the normal, its up axis along the normal, and moves with the ground.
+// The effect is cloned at the bomb's centre, unturned, and plays with its child systems; the decal lies on
+// the tilted ground under the bomb, 0.05 m off it along the normal, its up axis along the normal, and moves
+// with the ground.
 TEST_F(BombTest, ExplosionPlaysTheEffectAndPutsTheDecalOnTheGroundBelow) {
     SceneObject* ground = object("Slope", glm::vec3(0.0f), kGround);
     ground->addComponent<engine::BoxShape>()->setSize({20.0f, 1.0f, 20.0f});
@@ -125,7 +126,11 @@ TEST_F(BombTest, ExplosionPlaysTheEffectAndPutsTheDecalOnTheGroundBelow) {
     ASSERT_NE(fx, nullptr);
     EXPECT_TRUE(near(fx->transform().position(), at));
     EXPECT_TRUE(coretest::sameRotation(fx->transform().rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
-    EXPECT_TRUE(fx->getComponent<engine::ParticleSystem>()->isEmitting());
+    const auto systems = fx->getComponentsInChildren<engine::ParticleSystem>();
+    ASSERT_EQ(systems.size(), 2u);
+    for (engine::ParticleSystem* particles : systems) {
+        EXPECT_TRUE(particles->isEmitting()) << particles->sceneObject().name();
+    }
 
     SceneObject* decal = rt().findObject("Scorch");
     ASSERT_NE(decal, nullptr);

@@ -54,16 +54,19 @@ protected:
                 << "piece " << i;
         }
     }
-    // The agent: an AgentController (not updating: only its presence matters) above a kinematic sphere.
-    SceneObject* agentAt(const glm::vec3& position) {
-        SceneObject* agent = object("Agent", position);
+    // The agent as it is built: an AgentController (not updating: only its presence matters) on a root
+    // that stays where it was placed, and below it the sphere that rolls (kinematic here, moved by hand).
+    // Returns the sphere.
+    SceneObject* agentSphereAt(const glm::vec3& position) {
+        SceneObject* agent = object("Agent", {0.0f, 0.0f, 8.0f});
         agent->setActive(false);
         agent->addComponent<Gameplay::AgentController>()->setEnabled(false);
         SceneObject* sphere = child(agent, "Sphere", glm::vec3(0.0f));
+        sphere->transform().setPosition(position);
         sphere->addComponent<engine::SphereShape>()->setRadius(0.3f);
         sphere->addComponent<engine::RigidBody>()->setKinematic(true);
         agent->setActive(true);
-        return agent;
+        return sphere;
     }
     void expectBroken(bool broken) {
         EXPECT_EQ(destructible->exploded, broken);
@@ -94,9 +97,9 @@ TEST_F(DestructibleTest, AnExplosionBreaksItOnceAndPushesThePieces) {
         speeds.push_back(body(piece).velocity());
     }
     destructible->OnExploded({0.0f, 1.0f, 0.0f}, 4000.0f, 6.0f);
-    SceneObject* agent = agentAt({0.0f, 0.0f, 3.0f});
+    SceneObject* sphere = agentSphereAt({0.0f, 0.0f, 3.0f});
     step();
-    agent->transform().setPosition({0.0f, 0.0f, -0.7f});
+    sphere->transform().setPosition({0.0f, 0.0f, -0.7f});
     step(2);
     for (size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_TRUE(near(body(pieces[i]).velocity(), speeds[i])) << "piece " << i << " pushed again";
@@ -104,9 +107,9 @@ TEST_F(DestructibleTest, AnExplosionBreaksItOnceAndPushesThePieces) {
     expectBroken(true);
 }
 
-// A body that is not the agent passes through the trigger harmlessly; the agent (a body carrying an
-// AgentController above its collider) smashes the prop as 5000 N × forceFactor within 50 m, from where it
-// stands.
+// A body that is not the agent passes through the trigger harmlessly; the agent (a collider with an
+// AgentController above it) smashes the prop as 5000 N × forceFactor within 50 m, centred where its
+// sphere touched the prop, not where its root was left.
 TEST_F(DestructibleTest, TheAgentTouchingItBreaksIt) {
     SceneObject* ball = object("Ball", {0.0f, 0.0f, -3.0f});
     ball->addComponent<engine::SphereShape>()->setRadius(0.3f);
@@ -116,10 +119,10 @@ TEST_F(DestructibleTest, TheAgentTouchingItBreaksIt) {
     step(2);
     expectBroken(false);
 
-    SceneObject* agent = agentAt({0.0f, 0.0f, 3.0f});
+    SceneObject* sphere = agentSphereAt({0.0f, 0.0f, 3.0f});
     step();
     const glm::vec3 touchAt{0.0f, -0.2f, -0.7f};
-    agent->transform().setPosition(touchAt);
+    sphere->transform().setPosition(touchAt);
     step();
     expectBroken(true);
     step();
