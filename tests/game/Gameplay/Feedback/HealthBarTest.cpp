@@ -1,5 +1,7 @@
 #include "game/Gameplay/Feedback/HealthBar.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/loop/Runtime.h"
@@ -79,12 +81,15 @@ TEST_F(HealthBarTest, AChangeShowsTheBarAndEasesBothFillsInTurn) {
     EXPECT_LT(back->fillAmount(), 0.9f) << "still easing while hidden (was " << backNow << ")";
 }
 
-// The value is kept within 0..1; setting the value the bar already has neither shows a hidden bar nor
-// keeps a shown one up longer.
+// The value is kept within 0..1 (NaN as 0); setting the value the bar already has neither shows a hidden bar
+// nor keeps a shown one up longer.
 TEST_F(HealthBarTest, ValuesAreClampedAndAnUnchangedValueChangesNothing) {
     bar->SetValue(1.5f);
     EXPECT_FLOAT_EQ(bar->value(), 1.0f);
     bar->SetValue(-2.0f);
+    EXPECT_FLOAT_EQ(bar->value(), 0.0f);
+    bar->SetValue(0.4f);
+    bar->SetValue(std::numeric_limits<float>::quiet_NaN()); // 0 / 0 health: read as empty
     EXPECT_FLOAT_EQ(bar->value(), 0.0f);
 
     frames(65);
