@@ -9,8 +9,8 @@ namespace Gameplay {
 
 // A breakable prop: its own collider is a trigger volume; `view` is the intact model and the direct
 // children of `fractures` are the broken pieces, each with a rigid body. An explosion, or the agent
-// touching the trigger (as an explosion of 5000 N within 50 m at the agent), breaks it once: the pieces
-// appear and are pushed away from the centre with forceFactor × force.
+// touching the trigger (as an explosion of 5000 N within 50 m where its collider is), breaks it once: the
+// pieces appear and are pushed away from the centre with forceFactor × force.
 class DestructibleOnExplode : public engine::Component, public IExplosive {
     ENGINE_TYPE(DestructibleOnExplode, engine::Component)
 
