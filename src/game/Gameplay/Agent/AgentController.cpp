@@ -96,7 +96,7 @@ void AgentController::OnCreate() {
         healthBar_->SetVisible(false);
     }
     // The flash recolours this agent's own copy of its material: the shared one may dress other
-    // characters too. Made now, so the first hit does not allocate during a physics step.
+    // characters too. Made now rather than by the first hit, which comes during a physics step.
     if (renderer_) {
         renderer_->materialInstance();
     }
