@@ -39,6 +39,9 @@
 #include "game/Effects/MaterialSelector.h"
 #include "game/Effects/Rotate.h"
 #include "game/Effects/SinMove.h"
+#include "game/Effects/DestroyAfter.h"
+#include "game/Effects/PlaySoundOnStart.h"
+#include "game/Gameplay/Cosmetics/AgentLook.h"
 #include "game/Effects/SkySetter.h"
 #include "game/Gameplay/Agent/AgentController.h"
 #include "game/Gameplay/Combat/Bomb.h"
@@ -182,6 +185,9 @@ void registerGameTypes() {
     Effects::CopyTransform::staticType();
     Effects::Rotate::staticType();
     Effects::SinMove::staticType();
+    Effects::DestroyAfter::staticType();
+    Effects::PlaySoundOnStart::staticType();
+    Gameplay::AgentLook::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();
     Kernel::HyperLoader::staticType();
