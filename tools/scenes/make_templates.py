@@ -24,6 +24,9 @@ SPAWN_DELAY = 0.6         # s between throws
 THROW_FORCE = [0, 250, 600]  # m/s² for one 0.02 s step: 5 m/s up, 12 m/s forward
 BOMB_RADIUS = 0.16
 RAGDOLL_LAYER = "Ragdoll"
+# The hero balances on top of the ball: the view stands on the sphere's contact point with the ground, so
+# the rig (and all that goes with the body) is lifted by the ball's diameter.
+RIG_HEIGHT = 1.0
 
 
 def comp(kind, **fields):
@@ -87,21 +90,21 @@ def ragdoll_parts():
     parts = {
         "Hips": (3.0, comp("BoxShape", size=[0.3, 0.2, 0.2], center=[0, -0.03, 0]), None),
         "Spine": (3.0, comp("BoxShape", size=[0.34, 0.4, 0.2], center=[0, 0.19, 0]),
-                  comp("ConeTwistJoint", connectedBody=ref("View/Hips"), swingLimit1=25, swingLimit2=20,
+                  comp("ConeTwistJoint", connectedBody=ref("View/Rig/Hips"), swingLimit1=25, swingLimit2=20,
                        twistLimit=15)),
         "Head": (1.2, comp("SphereShape", radius=0.13, center=[0, 0.11, 0]),
-                 comp("ConeTwistJoint", connectedBody=ref("View/Hips/Spine"), anchor=[0, -0.04, 0],
+                 comp("ConeTwistJoint", connectedBody=ref("View/Rig/Hips/Spine"), anchor=[0, -0.04, 0],
                       swingLimit1=35, swingLimit2=35, twistLimit=40)),
     }
     for side in ("L", "R"):
         parts["UpperArm." + side] = (1.0, capsule_to("LowerArm." + side, 0.055),
-                                     comp("ConeTwistJoint", connectedBody=ref("View/Hips/Spine"),
+                                     comp("ConeTwistJoint", connectedBody=ref("View/Rig/Hips/Spine"),
                                           swingLimit1=80, swingLimit2=70, twistLimit=30))
         parts["LowerArm." + side] = (0.7, capsule_to("Hand." + side, 0.045),
                                      comp("HingeJoint", connectedBody=None, axis=[1, 0, 0], useLimits=True,
                                           minAngle=-140, maxAngle=0))
         parts["UpperLeg." + side] = (1.6, capsule_to("LowerLeg." + side, 0.075),
-                                     comp("ConeTwistJoint", connectedBody=ref("View/Hips"), swingLimit1=70,
+                                     comp("ConeTwistJoint", connectedBody=ref("View/Rig/Hips"), swingLimit1=70,
                                           swingLimit2=35, twistLimit=15))
         parts["LowerLeg." + side] = (1.1, capsule_to("Foot." + side, 0.06),
                                      comp("HingeJoint", connectedBody=None, axis=[1, 0, 0], useLimits=True,
@@ -140,7 +143,7 @@ def skeleton(extra_children):
             if joint is not None:
                 joint = json.loads(json.dumps(joint))
                 if joint["fields"].get("connectedBody", 1) is None:
-                    joint["fields"]["connectedBody"] = ref("View/" + paths[nearest_body(name, parts)])
+                    joint["fields"]["connectedBody"] = ref("View/Rig/" + paths[nearest_body(name, parts)])
                 components.append(joint)
         children = [build(n) for n, p, _ in hero.JOINTS if p == name] + extra_children.get(name, [])
         return obj(name, components, children, position=local, layer=RAGDOLL_LAYER)
@@ -173,7 +176,7 @@ def health_bar():
     return obj("HealthBar", [comp("HealthBar", ValueProgress=ref("View/HealthBar/Canvas/Fill"),
                                   ValueProgressBg=ref("View/HealthBar/Canvas/Trail"),
                                   Canvas=ref("View/HealthBar/Canvas"))],
-               [canvas], position=(0, 2.1, 0))
+               [canvas], position=(0, RIG_HEIGHT + 2.05, 0))
 
 
 def agent():
@@ -184,14 +187,17 @@ def agent():
     bones, _ = skeleton({"Hand.R": [carried]})
     view = obj("View", [
         comp("Animator", controller=asset("AgentAnimator"), clipSource="Hero.glb"),
-        comp("RagdollController", pelvis=ref("View/Hips")),
+        comp("RagdollController", pelvis=ref("View/Rig/Hips")),
         comp("IKControl", IKActive=False),
         comp("AudioSource"),
     ], [
-        obj("Body", [comp("SkinnedMeshRenderer", mesh="Hero.glb", material=asset("HeroMaterial"),
-                          root=ref("View"))]),
-        bones,
-        obj("BombSpawn", children=[obj("BombHead", position=windup), obj("BombMovePoint", position=release)]),
+        obj("Rig", children=[
+            obj("Body", [comp("SkinnedMeshRenderer", mesh="Hero.glb", material=asset("HeroMaterial"),
+                              root=ref("View/Rig"))]),
+            bones,
+        ], position=(0, RIG_HEIGHT, 0)),
+        obj("BombSpawn", children=[obj("BombHead", position=windup), obj("BombMovePoint", position=release)],
+            position=(0, RIG_HEIGHT, 0)),
         health_bar(),
     ])
     sphere = obj("Sphere", [
@@ -207,12 +213,12 @@ def agent():
     ], position=(0, 0.5, 0), layer="Player", tag="Player")
     root = obj("Agent", [
         comp("AgentController", fullHealth=100, view=ref("View"), bombHead=ref("View/BombSpawn/BombHead"),
-             head=ref("View/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/CarriedBomb"),
+             head=ref("View/Rig/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/CarriedBomb"),
              throwForce=THROW_FORCE, bombSpawnParent=ref("View/BombSpawn"),
              bombMovePoint=ref("View/BombSpawn/BombMovePoint"), bombMoveDuration=BOMB_MOVE,
              bombPrefab="Bomb", spawnBombDelay=SPAWN_DELAY, throwDelay=THROW_DELAY, killHeight=-10,
              movement=ref("Sphere"), sensitivity=5, lookSpeed=12, cameraTarget=ref("CameraTarget"),
-             cameraTargetOffset=[0, 1.2, 0], jumpForce=0.5, sounds=ref("View"), throwSound=asset("ThrowSound"),
+             cameraTargetOffset=[0, RIG_HEIGHT + 1.0, 0], jumpForce=0.5, sounds=ref("View"), throwSound=asset("ThrowSound"),
              hitSound=asset("HitSound"), deathSound=asset("DeathSound")),
         comp("AgentLook", inventory=asset("Inventory"), ball=ref("Sphere/Ball"), trail=ref("Sphere/Trail"),
              ballType=0, trailType=1),

@@ -2,6 +2,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/FieldCheck.h"
 
 namespace Effects {

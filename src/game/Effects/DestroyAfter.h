@@ -2,7 +2,6 @@
 
 #include "engine/core/objects/Component.h"
 
-
 namespace Effects {
 
 // Removes its object `seconds` of game time after it started: the lifetime of one-off effects (an

@@ -11,7 +11,8 @@ void PlaySoundOnStart::describe(engine::TypeBuilder<PlaySoundOnStart>& /*t*/) {}
 void PlaySoundOnStart::OnStart() {
     auto* source = sceneObject().getComponent<engine::AudioSource>();
     if (!source || !source->clip) {
-        engine::Log::warning("PlaySoundOnStart: '" + sceneObject().name() + "' has no AudioSource with a clip");
+        engine::Log::warning("PlaySoundOnStart: '" + sceneObject().name() +
+                             "' has no AudioSource with a clip");
         return;
     }
     source->play();

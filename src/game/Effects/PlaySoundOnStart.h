@@ -2,7 +2,6 @@
 
 #include "engine/core/objects/Component.h"
 
-
 namespace Effects {
 
 // Plays the AudioSource on its object once, before its first frame: the sound of an effect that is
