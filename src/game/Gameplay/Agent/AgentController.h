@@ -94,7 +94,15 @@ private:
     void UpdateView();
     void UpdateAnimator();
     void UpdateCameraTarget();
+    // The delayed part of a throw: the carried bomb's visual shrinks and grows back, a bomb is cloned
+    // under `bombSpawnParent` and moved to `bombMovePoint`, then released.
     void SpawnBombNow();
+    // Lets the bomb go where it is and throws it along `throwForce` turned by the agent's view (no push
+    // when the agent is gone).
+    static void ReleaseBomb(const AgentController* agent, engine::SceneObject& bomb,
+                            engine::RigidBody* bombBody);
+    // The white hit flash on this agent's own copy of its material.
+    void Flash();
     void Play(engine::AudioClip* clip);
 
     bool isDead_ = false;
