@@ -44,6 +44,7 @@ public:
 
 private:
     engine::Routine Run();
+    void PlayExplosionEffect(const glm::vec3& pos);
     void PlaceDecal();
 
     bool exploded_ = false;

@@ -1,16 +1,40 @@
 #include "game/Gameplay/Combat/ExplosiveComponent.h"
 
+#include <charconv>
+#include <string>
+
+#include "engine/core/base/Log.h"
 #include "engine/physics/RigidBody.h"
 
 namespace Gameplay {
 
+namespace {
+// The shortest text that reads back as the same float: "5000", "2500.5".
+std::string floatText(float value) {
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+} // namespace
+
 void ExplosiveComponent::describe(engine::TypeBuilder<ExplosiveComponent>& t) {
     t.field("forceFactor", &ExplosiveComponent::forceFactor);
+    t.requireComponent<engine::RigidBody>();
 }
 
-void ExplosiveComponent::OnExploded(const glm::vec3& /*position*/, float /*force*/,
-                                    float /*explosionRadius*/) {}
+void ExplosiveComponent::OnExploded(const glm::vec3& position, float force, float explosionRadius) {
+    const float push = forceFactor * force;
+    engine::Log::warning(floatText(push));
+    engine::RigidBody* rigidBody = body.get();
+    if (!rigidBody) {
+        return;
+    }
+    rigidBody->wakeUp();
+    rigidBody->pushExplosion(push, position, explosionRadius);
+}
 
-void ExplosiveComponent::OnCreate() {}
+void ExplosiveComponent::OnCreate() {
+    body = engine::Handle<engine::RigidBody>(getComponent<engine::RigidBody>());
+}
 
 } // namespace Gameplay

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/loop/Routine.h"
 #include "engine/core/objects/Color.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
@@ -36,6 +37,9 @@ public:
 protected:
     // The jump to `target` (world) with the delayed destruction after it.
     void JumpTo(const glm::vec3& target);
+
+private:
+    engine::Routine DestroyLater();
 };
 
 } // namespace Gameplay

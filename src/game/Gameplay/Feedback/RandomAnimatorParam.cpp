@@ -1,6 +1,7 @@
 #include "game/Gameplay/Feedback/RandomAnimatorParam.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/base/Random.h"
 
 namespace Gameplay {
 
@@ -11,6 +12,11 @@ void RandomAnimatorParam::describe(engine::TypeBuilder<RandomAnimatorParam>& t) 
         .field("max", &RandomAnimatorParam::max);
 }
 
-void RandomAnimatorParam::OnStateEnter(engine::Animator& /*animator*/, uint32_t /*stateHash*/) {}
+void RandomAnimatorParam::OnStateEnter(engine::Animator& animator, uint32_t stateHash) {
+    if (!state.empty() && engine::Animator::hash(state) != stateHash) {
+        return;
+    }
+    animator.SetFloat(paramName, engine::Random::range(min, max));
+}
 
 } // namespace Gameplay
