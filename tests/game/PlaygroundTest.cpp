@@ -10,7 +10,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/input/Input.h"
+#include "game/Controllers/GameController.h"
 #include "game/GameBoot.h"
+#include "game/Gameplay/Combat/DestructibleOnExplode.h"
 #include "game/Gameplay/Agent/AgentController.h"
 #include "game/Gameplay/Combat/RagdollController.h"
 #include "game/Gameplay/MovingSphere.h"
@@ -90,7 +93,8 @@ TEST_F(Playground, TheAgentIsDressedAndTheCameraFollowsIt) {
 
     auto* animator = agent->view->getComponentInChildren<engine::Animator>();
     ASSERT_NE(animator, nullptr);
-    EXPECT_EQ(animator->currentState(), "Locomotion");
+    frames(30);
+    EXPECT_EQ(animator->currentState(), "Locomotion") << "standing on the ground";
     auto* skin = agent->sceneObject().getComponentInChildren<engine::SkinnedMeshRenderer>();
     ASSERT_NE(skin, nullptr);
     ASSERT_EQ(skin->bones().size(), 17u);
@@ -111,6 +115,34 @@ TEST_F(Playground, TheAgentIsDressedAndTheCameraFollowsIt) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->target.get(), agent->cameraTarget.get());
     EXPECT_TRUE(agent->cameraTarget);
+}
+
+// A tap as a finger does it: the press starts the agent rolling ahead toward the crates, the release
+// throws a bomb, which flies ahead, explodes on landing with its effect and a scorch mark on the ground,
+// and breaks the crates in reach (the agent rolling into the others breaks them too).
+TEST_F(Playground, ATapThrowsABombThatExplodesAndBreaksCrates) {
+    engine::LogCapture log;
+    rt().find<Controllers::GameController>()->BeginGame();
+    frames(2);
+    engine::Input& input = engine::Input::of(rt());
+    input.pointerDown({540.0f, 960.0f});
+    frames(3);
+    input.pointerUp();
+    bool exploded = false;
+    bool scorched = false;
+    for (int i = 0; i < 150 && !(exploded && scorched); ++i) {
+        frames(1);
+        exploded = exploded || rt().findObject("Explosion") != nullptr;
+        scorched = scorched || rt().findObject("Scorch") != nullptr;
+    }
+    EXPECT_TRUE(exploded);
+    EXPECT_TRUE(scorched) << "the bomb landed on the ground";
+    int broken = 0;
+    for (auto* crate : rt().findAll<Gameplay::DestructibleOnExplode>()) {
+        broken += crate->exploded ? 1 : 0;
+    }
+    EXPECT_GT(broken, 0);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.texts());
 }
 
 TEST_F(Playground, ThePlatformCarriesTheSphereAndTheChainHangs) {
