@@ -29,6 +29,7 @@
 #include "game/Controllers/ShopController.h"
 #include "game/EaseTween/Tween.h"
 #include "game/Effects/CopyTransform.h"
+#include "game/Effects/DestroyAfter.h"
 #include "game/Effects/FaceCamera.h"
 #include "game/Effects/FadeInFx.h"
 #include "game/Effects/FollowCameraPosition.h"
@@ -37,6 +38,7 @@
 #include "game/Effects/MaterialBlink.h"
 #include "game/Effects/MaterialColor.h"
 #include "game/Effects/MaterialSelector.h"
+#include "game/Effects/PlaySoundOnStart.h"
 #include "game/Effects/Rotate.h"
 #include "game/Effects/SinMove.h"
 #include "game/Effects/SkySetter.h"
@@ -45,6 +47,7 @@
 #include "game/Gameplay/Combat/DestructibleOnExplode.h"
 #include "game/Gameplay/Combat/ExplosiveComponent.h"
 #include "game/Gameplay/Combat/RagdollController.h"
+#include "game/Gameplay/Cosmetics/AgentLook.h"
 #include "game/Gameplay/DragSteering.h"
 #include "game/Gameplay/Feedback/DamagePopup.h"
 #include "game/Gameplay/Feedback/HealthBar.h"
@@ -182,6 +185,9 @@ void registerGameTypes() {
     Effects::CopyTransform::staticType();
     Effects::Rotate::staticType();
     Effects::SinMove::staticType();
+    Effects::DestroyAfter::staticType();
+    Effects::PlaySoundOnStart::staticType();
+    Gameplay::AgentLook::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();
     Kernel::HyperLoader::staticType();

@@ -1,6 +1,6 @@
-# The committed pictures and screens are what the content tools write: runs the sprite tool and the UI
-# generator on a scratch copy of the assets they read and compares every file they write with the
-# committed one, byte for byte (the tools' output is the same on every run).
+# The committed pictures, screens, models, sounds, templates and the playground are what the content tools
+# write: runs every tool on a scratch copy of the assets they read and compares every file they write with
+# the committed one, byte for byte (the tools' output is the same on every run).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/scenes)
 file(COPY ${SOURCE}/assets/data ${SOURCE}/assets/templates DESTINATION ${WORK})
@@ -17,9 +17,14 @@ endfunction()
 
 run_tool(tools/ui/make_sprites.py)
 run_tool(tools/scenes/make_ui.py)
+run_tool(tools/models/make_models.py)
+run_tool(tools/models/make_humanoid.py)
+run_tool(tools/sounds/make_sounds.py)
+run_tool(tools/scenes/make_templates.py)
+run_tool(tools/scenes/dress_playground.py)
 
-file(GLOB_RECURSE written RELATIVE ${WORK} ${WORK}/textures/* ${WORK}/templates/*)
-list(APPEND written scenes/Boot.json)
+file(GLOB_RECURSE written RELATIVE ${WORK} ${WORK}/textures/* ${WORK}/templates/* ${WORK}/models/* ${WORK}/sounds/*)
+list(APPEND written scenes/Boot.json scenes/Playground.json)
 list(LENGTH written count)
 if(count LESS 40)
     message(FATAL_ERROR "the tools wrote only ${count} files: ${written}")
@@ -32,6 +37,6 @@ foreach(f IN LISTS written)
     endif()
 endforeach()
 if(stale)
-    message(FATAL_ERROR "assets/ differs from what the tools write; run tools/ui/make_sprites.py and "
-                        "tools/scenes/make_ui.py and commit their output: ${stale}")
+    message(FATAL_ERROR "assets/ differs from what the tools write; run the tools in tools/ui, tools/scenes, "
+                        "tools/models and tools/sounds and commit their output: ${stale}")
 endif()

@@ -9,7 +9,10 @@ Models (in glTF's own frame: right-handed, +Y up, the front facing +Z; the game 
                "Top" one metre apart; clips "Sway" (rotations, linear) and "Hop" (the base's position, step)
   Crate.glb    a prop: a 1 m crate body (textured with Crate.png) and a darker lid, two submeshes
   Crate.png    the crate's 16x16 planks
+  Bomb.glb     a round bomb 0.32 m across with a metal cap, a bent fuse and its spark, four submeshes
   Grass.glb    a grass tuft of three crossed blades 0.35 m tall, drawn from both sides, normals up
+  ../textures/Effects/Puff.png    a soft round puff for explosion particles (white, alpha falling off)
+  ../textures/Effects/Scorch.png  a scorch mark: dark, ragged, fading out to its rim
 Run it again after changing it and commit what it writes; the output is the same on every run.
 """
 
@@ -206,6 +209,112 @@ def grass():
     return b
 
 
+def outward(positions, indices, centre):
+    """Flips every triangle that is wound clockwise seen from outside a convex part around `centre`."""
+    for k in range(0, len(indices), 3):
+        p0, p1, p2 = (positions[indices[k + m]] for m in range(3))
+        e1 = [p1[i] - p0[i] for i in range(3)]
+        e2 = [p2[i] - p0[i] for i in range(3)]
+        n = (e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0])
+        out = [(p0[i] + p1[i] + p2[i]) / 3 - centre[i] for i in range(3)]
+        if sum(n[i] * out[i] for i in range(3)) < 0:
+            indices[k + 1], indices[k + 2] = indices[k + 2], indices[k + 1]
+
+
+def sphere(centre, radius, rings=10, segments=16):
+    positions, normals, indices = [], [], []
+    for i in range(rings + 1):
+        theta = math.pi * i / rings
+        for j in range(segments + 1):
+            phi = 2 * math.pi * j / segments
+            n = (math.sin(theta) * math.cos(phi), math.cos(theta), math.sin(theta) * math.sin(phi))
+            positions.append(tuple(c + radius * v for c, v in zip(centre, n)))
+            normals.append(n)
+    for i in range(rings):
+        for j in range(segments):
+            a, b = i * (segments + 1) + j, (i + 1) * (segments + 1) + j
+            if i > 0:
+                indices += [a, b, a + 1]
+            if i < rings - 1:
+                indices += [a + 1, b, b + 1]
+    outward(positions, indices, centre)
+    return positions, normals, indices
+
+
+def cylinder(centre, radius, height, segments=12):
+    """Flat-shaded sides and caps of an upright cylinder."""
+    positions, normals, indices = [], [], []
+    cx, cy, cz = centre
+    for j in range(segments):
+        a0, a1 = 2 * math.pi * j / segments, 2 * math.pi * (j + 1) / segments
+        n = (math.cos((a0 + a1) / 2), 0, math.sin((a0 + a1) / 2))
+        base = len(positions)
+        for a, y in ((a0, -1), (a1, -1), (a1, 1), (a0, 1)):
+            positions.append((cx + radius * math.cos(a), cy + y * height / 2, cz + radius * math.sin(a)))
+            normals.append(n)
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    for y in (-1, 1):
+        base = len(positions)
+        positions.append((cx, cy + y * height / 2, cz))
+        normals.append((0, y, 0))
+        for j in range(segments):
+            a = 2 * math.pi * j / segments
+            positions.append((cx + radius * math.cos(a), cy + y * height / 2, cz + radius * math.sin(a)))
+            normals.append((0, y, 0))
+        for j in range(segments):
+            indices += [base, base + 1 + j, base + 1 + (j + 1) % segments]
+    outward(positions, indices, centre)
+    return positions, normals, indices
+
+
+def bomb():
+    b = Builder()
+    g = b.gltf
+    fuse = []
+    # The fuse: three short segments bending back, each a thin box.
+    for k, (x, y, z) in enumerate([(0.0, 0.215, 0.0), (0.0, 0.255, -0.012), (0.0, 0.29, -0.035)]):
+        fuse.append(box((x, y, z), (0.018, 0.045, 0.018)))
+    parts = [
+        ("Iron", [0.1, 0.1, 0.13, 1], [sphere((0, 0, 0), 0.16)]),
+        ("Cap", [0.55, 0.55, 0.6, 1], [cylinder((0, 0.17, 0), 0.055, 0.05)]),
+        ("Fuse", [0.85, 0.72, 0.45, 1], [(p, n, i) for p, n, _, i in fuse]),
+        ("Spark", [1.0, 0.85, 0.3, 1], [(p, n, i) for p, n, _, i in [box((0, 0.32, -0.045), (0.035, 0.035, 0.035))]]),
+    ]
+    prims = []
+    for index, (_, _, pieces) in enumerate(parts):
+        positions, normals, indices = [], [], []
+        for p, n, i in pieces:
+            indices += [len(positions) + k for k in i]
+            positions += p
+            normals += n
+        prims.append({"attributes": {"POSITION": b.floats(positions, "VEC3", minmax=True),
+                                     "NORMAL": b.floats(normals, "VEC3")},
+                      "indices": b.add("H", indices, USHORT, "SCALAR", len(indices)), "material": index})
+    g["materials"] = [{"name": name, "pbrMetallicRoughness": {"baseColorFactor": colour}} for name, colour, _ in parts]
+    g["meshes"] = [{"name": "Bomb", "primitives": prims}]
+    g["nodes"] = [{"name": "Bomb", "mesh": 0}]
+    g["scenes"] = [{"nodes": [0]}]
+    g["scene"] = 0
+    return b
+
+
+def puff(x, y):
+    d = math.hypot(x - 15.5, y - 15.5) / 16
+    a = max(0.0, 1 - d) ** 1.6
+    return (255, 255, 255, int(255 * a))
+
+
+def scorch_mark(x, y):
+    dx, dy = x - 31.5, y - 31.5
+    d = math.hypot(dx, dy) / 32
+    # A ragged rim: the radius wobbles with the angle.
+    angle = math.atan2(dy, dx)
+    rim = 0.78 + 0.1 * math.sin(5 * angle) + 0.06 * math.sin(11 * angle + 1.3)
+    a = 0.0 if d >= rim else min(1.0, (rim - d) / 0.25)
+    shade = int(12 + 18 * min(1.0, d / rim))
+    return (shade, shade - 4 if shade > 4 else 0, shade - 6 if shade > 6 else 0, int(235 * a))
+
+
 def png(width, height, pixel):
     """An RGBA PNG of pixel(x, y) -> (r, g, b, a), rows from the top."""
     raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
@@ -249,6 +358,10 @@ def main(argv):
     write(os.path.join(models, "Crate.glb"), crate().glb())
     write(os.path.join(models, "Crate.png"), png(16, 16, planks))
     write(os.path.join(models, "Grass.glb"), grass().glb())
+    write(os.path.join(models, "Bomb.glb"), bomb().glb())
+    effects = os.path.join(os.path.normpath(assets), "textures", "Effects")
+    write(os.path.join(effects, "Puff.png"), png(32, 32, puff))
+    write(os.path.join(effects, "Scorch.png"), png(64, 64, scorch_mark))
     return 0
 
 

@@ -28,6 +28,86 @@ def tone(parts):
     return samples
 
 
+class Noise:
+    """White noise from a fixed linear congruential sequence, so every run writes the same bytes."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def __call__(self):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.state / 0x3FFFFFFF - 1.0
+
+
+def lowpass(samples, cutoff):
+    """One-pole low-pass; cutoff(i) gives the corner frequency in Hz at sample i."""
+    out, y = [], 0.0
+    for i, x in enumerate(samples):
+        a = 1.0 - math.exp(-2 * math.pi * cutoff(i) / RATE)
+        y += a * (x - y)
+        out.append(y)
+    return out
+
+
+def normalise(samples, peak):
+    top = max(abs(s) for s in samples) or 1.0
+    return [s * peak / top for s in samples]
+
+
+def whoosh():
+    """Air past the arm: noise through a low-pass that opens and closes, swelling and fading (0.35 s)."""
+    n, noise = int(0.35 * RATE), Noise(7)
+    raw = [noise() for _ in range(n)]
+    bell = [math.sin(math.pi * i / n) ** 2 for i in range(n)]
+    filtered = lowpass(raw, lambda i: 300 + 2500 * bell[i])
+    return normalise([s * bell[i] for i, s in enumerate(filtered)], 0.6)
+
+
+def boom():
+    """An explosion (1.6 s): a crack of bright noise darkening as it dies, over a low thump falling in pitch."""
+    n, noise = int(1.6 * RATE), Noise(11)
+    crack = lowpass([noise() for _ in range(n)], lambda i: 200 + 5000 * math.exp(-i / RATE * 6))
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * (35 + 60 * math.exp(-t * 8)) / RATE
+        attack = min(1.0, t / 0.004)
+        thump = math.sin(phase) * math.exp(-t * 3.5)
+        out.append(attack * (crack[i] * 2.5 * math.exp(-t * 2.8) + 0.9 * thump))
+    return normalise(out, 0.9)
+
+
+def slap():
+    """A hit (0.15 s): a short bright burst of noise over a low knock."""
+    n, noise = int(0.15 * RATE), Noise(23)
+    burst = lowpass([noise() for _ in range(n)], lambda i: 3500)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        knock = math.sin(2 * math.pi * 170 * t) * math.exp(-t * 40)
+        out.append(min(1.0, t / 0.001) * (burst[i] * 3 * math.exp(-t * 60) + 0.7 * knock))
+    return normalise(out, 0.8)
+
+
+def groan():
+    """A death (1.0 s): a buzzing voice sliding down with a wobble, then the body's thud on the ground."""
+    n, noise = int(1.0 * RATE), Noise(31)
+    dust = lowpass([noise() for _ in range(n)], lambda i: 600)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        freq = 210 * math.exp(-t * 1.4) * (1 + 0.03 * math.sin(2 * math.pi * 6 * t))
+        phase += 2 * math.pi * freq / RATE
+        voice = sum(math.sin(k * phase) / k for k in range(1, 6))  # a soft sawtooth
+        env = min(1.0, t / 0.03) * max(0.0, 1 - t / 0.7)
+        thud = 0.0
+        if t >= 0.72:
+            u = t - 0.72
+            thud = math.sin(2 * math.pi * 55 * u) * math.exp(-u * 18) + dust[i] * 3 * math.exp(-u * 25)
+        out.append(0.35 * voice * env + 0.9 * thud)
+    return normalise(out, 0.85)
+
+
 def write(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -44,6 +124,10 @@ def main():
     write(os.path.join(folder, "click.wav"), tone([(0.0, 0.04, 2200, 0.6, 120), (0.0, 0.04, 900, 0.3, 90)]))
     # A two-note chime of 250 ms, the second note a fourth above the first; both ring out to silence.
     write(os.path.join(folder, "coin.wav"), tone([(0.0, 0.25, 988, 0.45, 25), (0.06, 0.19, 1319, 0.5, 20)]))
+    write(os.path.join(folder, "throw.wav"), whoosh())
+    write(os.path.join(folder, "explosion.wav"), boom())
+    write(os.path.join(folder, "hit.wav"), slap())
+    write(os.path.join(folder, "death.wav"), groan())
 
 
 if __name__ == "__main__":

@@ -67,6 +67,7 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings)
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(toBullet(gravity_));
     world_->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    jointIterations_ = 2 * world_->getSolverInfo().m_numIterations;
     // Static objects never move by simulation; the layer refreshes their boxes when it moves them.
     world_->setForceUpdateAllAabbs(false);
     activeWorld = this;
@@ -177,6 +178,10 @@ void BulletWorld::removeBody(RigidBody& component) {
         return;
     }
     BodyRecord& b = bodies_[static_cast<size_t>(slot)];
+    if (b.interpolated) {
+        // Leaves its object (and the bodies below) where the simulation has them, not between steps.
+        restoreSimulated(slot);
+    }
     component.velocity_ = toGlm(b.body->getLinearVelocity());
     component.angularVelocity_ = toGlm(b.body->getAngularVelocity());
     removeJointsOf(slot);
@@ -262,7 +267,8 @@ void BulletWorld::sortBodyOrder() {
         }
         b.depth = depthOf(b.component->transform());
         const Transform* parent = b.component->transform().parent();
-        b.nested = parent && ownerFor(parent->sceneObject()) >= 0;
+        b.parentBody = parent ? ownerFor(parent->sceneObject()) : -1;
+        b.nested = b.parentBody >= 0;
         bodyOrder_.push_back(static_cast<int32_t>(i));
     }
     std::stable_sort(bodyOrder_.begin(), bodyOrder_.end(), [this](int32_t a, int32_t b) {
@@ -491,8 +497,9 @@ void BulletWorld::flush() {
             const btTransform frame = comFrame(b);
             b.body->setWorldTransform(frame);
             if (!b.kinematic) {
-                // Code moved a dynamic body: a teleport, not a motion.
+                // Code moved a dynamic body: a teleport, not a motion (and nothing to draw it between).
                 b.body->setInterpolationWorldTransform(frame);
+                b.stepPosesKnown = false;
             }
             b.body->activate(true);
             if (b.inWorld) {
@@ -611,6 +618,11 @@ void BulletWorld::scanBodies() {
 
 void BulletWorld::rebuildBody(int32_t slot) {
     BodyRecord& b = bodies_[static_cast<size_t>(slot)];
+    if (b.interpolated) {
+        // The body is remade where its transform is: the simulated pose, not one between steps.
+        restoreSimulated(slot);
+    }
+    b.stepPosesKnown = false;
     RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     if (b.inWorld) {
@@ -939,12 +951,122 @@ void BulletWorld::applyPushes() {
 }
 
 void BulletWorld::simulate(float seconds) {
+    // The step starts from the simulated poses, whatever was drawn between steps.
+    restoreSimulated();
     flush();
     applyPushes();
+    recordStepPoses(true);
     // Exactly one step of the given length: Bullet's own accumulator stays out of it.
     world_->stepSimulation(seconds, 0);
     writeBack();
+    recordStepPoses(false);
     boxesStale_ = true;
+}
+
+void BulletWorld::simulatedPose(const BodyRecord& b, glm::vec3& position, glm::quat& rotation) const {
+    const btTransform& frame = b.body->getWorldTransform();
+    rotation = toGlm(frame.getRotation());
+    position = toGlm(frame.getOrigin()) - rotation * b.component->centerOfMass_;
+}
+
+void BulletWorld::recordStepPoses(bool start) {
+    for (int32_t slot : bodyOrder_) {
+        BodyRecord& b = bodies_[static_cast<size_t>(slot)];
+        if (!b.component || !b.inWorld || b.kinematic) {
+            continue;
+        }
+        if (start) {
+            simulatedPose(b, b.fromPosition, b.fromRotation);
+            b.stepPosesKnown = true;
+        } else {
+            simulatedPose(b, b.toPosition, b.toRotation);
+        }
+    }
+}
+
+void BulletWorld::writePose(BodyRecord& b, const glm::vec3& position, const glm::quat& rotation) {
+    Transform& t = b.component->transform();
+    t.setPositionAndRotation(position, rotation);
+    b.syncedVersion = t.changeVersion();
+    for (int32_t s : b.colliders) {
+        ColliderRecord& c = colliders_[static_cast<size_t>(s)];
+        c.syncedVersion = c.component->transform().changeVersion();
+    }
+}
+
+bool BulletWorld::isAtOrBelow(int32_t slot, int32_t ancestor) const {
+    // Bounded by the hierarchy's depth: parentBody always names a shallower body.
+    for (int32_t s = slot; s >= 0; s = bodies_[static_cast<size_t>(s)].parentBody) {
+        if (s == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BulletWorld::placeInterpolated(float fraction) {
+    if (bodyOrderDirty_) {
+        sortBodyOrder();
+    }
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    // Who is placed is decided before anything is written: a parent's write changes its children's
+    // versions, which must not read as moves.
+    for (int32_t slot : bodyOrder_) {
+        BodyRecord& b = bodies_[static_cast<size_t>(slot)];
+        b.marked = false;
+        if (!b.component || !b.inWorld || b.kinematic || b.shapeDirty || !b.stepPosesKnown) {
+            continue;
+        }
+        const bool belowPlaced = b.parentBody >= 0 && bodies_[static_cast<size_t>(b.parentBody)].marked;
+        const bool blends =
+            b.component->interpolate_ && (b.fromPosition != b.toPosition || b.fromRotation != b.toRotation);
+        if ((blends || belowPlaced) && b.component->transform().changeVersion() == b.syncedVersion) {
+            b.marked = true;
+        }
+    }
+    for (int32_t slot : bodyOrder_) {
+        BodyRecord& b = bodies_[static_cast<size_t>(slot)];
+        if (!b.marked) {
+            continue;
+        }
+        if (b.component->interpolate_) {
+            writePose(b, glm::mix(b.fromPosition, b.toPosition, fraction),
+                      glm::slerp(b.fromRotation, b.toRotation, fraction));
+        } else {
+            writePose(b, b.toPosition, b.toRotation);
+        }
+        b.interpolated = true;
+    }
+}
+
+void BulletWorld::restoreSimulated(int32_t underBody) {
+    if (bodyOrderDirty_) {
+        sortBodyOrder();
+    }
+    bool any = false;
+    for (int32_t slot : bodyOrder_) {
+        BodyRecord& b = bodies_[static_cast<size_t>(slot)];
+        b.marked = false;
+        if (!b.component || !b.interpolated || (underBody >= 0 && !isAtOrBelow(slot, underBody))) {
+            continue;
+        }
+        b.interpolated = false;
+        // Moved by code since it was placed: that move stands (a teleport at the next flush).
+        b.marked = b.component->transform().changeVersion() == b.syncedVersion;
+        any = any || b.marked;
+    }
+    if (!any) {
+        return;
+    }
+    for (int32_t slot : bodyOrder_) {
+        BodyRecord& b = bodies_[static_cast<size_t>(slot)];
+        if (b.marked) {
+            glm::vec3 position;
+            glm::quat rotation;
+            simulatedPose(b, position, rotation);
+            writePose(b, position, rotation);
+        }
+    }
 }
 
 void BulletWorld::writeBack() {
@@ -1140,6 +1262,9 @@ void BulletWorld::rebuildJoint(int32_t slot) {
     j.bodyA = it->second;
     j.bodyB = other;
     j.hadConnectedBody = connected != nullptr;
+    // Chains and ragdolls hand big impulses along several joints in one step; twice the world's
+    // iterations keep them together (and near their limits) when they land or are blown away.
+    j.constraint->setOverrideNumSolverIterations(jointIterations_);
     // The two bodies of a joint pass through each other.
     world_->addConstraint(j.constraint.get(), true);
     bodyA.activate(true);

@@ -52,8 +52,18 @@ struct BodyRecord {
     bool inWorld = false;
     bool kinematic = false;
     bool wasActive = true;
-    bool nested = false; // another body is above it: written back every step, after that one
+    bool nested = false;     // another body is above it: written back every step, after that one
+    int32_t parentBody = -1; // the nearest body above it, or -1
     int depth = 0;
+    // Drawing between steps: the object's pose at the start and at the end of the last step, and
+    // whether its transform holds a blended pose now (the simulated one is put back before the next step).
+    glm::vec3 fromPosition{0.0f};
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 toPosition{0.0f};
+    glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool stepPosesKnown = false; // both were recorded and nothing moved or rebuilt the body since
+    bool interpolated = false;
+    bool marked = false; // scratch of placeInterpolated and restoreSimulated
 };
 
 // A collider taking part. Solid colliders of a body are children of its shape; static colliders and
@@ -131,8 +141,20 @@ public:
     // Brings the simulation up to date with the components and transforms: new, removed and changed
     // bodies, colliders and joints, moved objects, layers. Steps and queries call it first.
     void flush();
+    // Puts back the simulated pose first (restoreSimulated), then steps once.
     void simulate(float seconds);
     void reportContacts();
+
+    // ---- drawing between steps (RigidBody::interpolate) ----
+    // Places the objects of interpolating dynamic bodies at the pose `fraction` (0..1) of the way from
+    // the last step's start to its end, parents before children. A body whose transform code moved since
+    // the step is left alone (the move wins and is a teleport at the next flush); a nested body below a
+    // placed one is placed too (at its simulated pose when it does not interpolate), so it is not
+    // dragged along. The layer records the versions it writes, so they are not taken for moves.
+    void placeInterpolated(float fraction);
+    // Writes the simulated pose back to every object placeInterpolated moved and code did not move since
+    // (or only to those at and below `underBody`, a body slot).
+    void restoreSimulated(int32_t underBody = -1);
 
     void setGravity(const glm::vec3& gravity);
     glm::vec3 gravity() const { return gravity_; }
@@ -184,6 +206,12 @@ private:
     void refreshFilter(btCollisionObject& object, int32_t bodySlot, int32_t colliderSlot);
     void applyPushes();
     void writeBack();
+    // The object pose a body's simulated frame stands for.
+    void simulatedPose(const BodyRecord& body, glm::vec3& position, glm::quat& rotation) const;
+    void recordStepPoses(bool start);
+    // Writes an object pose the layer chose and records the versions it leaves, so it is not a move.
+    void writePose(BodyRecord& body, const glm::vec3& position, const glm::quat& rotation);
+    bool isAtOrBelow(int32_t slot, int32_t ancestor) const;
     float combined(int32_t a, int32_t b, bool friction) const;
     const PhysicsMaterial& materialOf(int32_t slot) const;
 
@@ -218,6 +246,7 @@ private:
     float sleepLinear_;
     float sleepAngular_;
     float contactDistance_;
+    int jointIterations_ = 20;
     PhysicsMaterial builtInMaterial_;
     const PhysicsMaterial* defaultMaterial_;
 };

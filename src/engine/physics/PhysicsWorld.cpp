@@ -97,14 +97,40 @@ size_t PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, std::v
 }
 
 FramePhases PhysicsWorld::phases() const {
-    return {FramePhase::PhysicsSimulate, FramePhase::PhysicsContacts};
+    return {FramePhase::Input, FramePhase::PhysicsSimulate, FramePhase::PhysicsContacts};
+}
+
+bool PhysicsWorld::fixedStepDue() const {
+    // The rule Time::nextFixedStep steps by, tolerance included, and its per-frame limit.
+    const Time& time = runtime_.time();
+    return stepsThisFrame_ < Time::maxFixedStepsPerFrame &&
+           time.fixedTime() + Time::fixedDelta <= time.timeAsDouble() + 1e-9;
 }
 
 void PhysicsWorld::onPhase(FramePhase phase) {
-    if (phase == FramePhase::PhysicsSimulate) {
+    // Interpolating bodies are drawn between steps once the frame's last step is done (or at the start
+    // of a frame that runs none), so OnUpdate, OnLateUpdate and rendering see smooth poses, while every
+    // OnPhysicsStep, the simulation and the contact callbacks see the simulated ones.
+    switch (phase) {
+    case FramePhase::Input:
+        bullet_->restoreSimulated();
+        stepsThisFrame_ = 0;
+        if (!fixedStepDue()) {
+            bullet_->placeInterpolated(runtime_.time().fixedStepInterpolation());
+        }
+        break;
+    case FramePhase::PhysicsSimulate:
         bullet_->simulate(runtime_.time().fixedDeltaTime());
-    } else if (phase == FramePhase::PhysicsContacts) {
+        ++stepsThisFrame_;
+        break;
+    case FramePhase::PhysicsContacts:
         bullet_->reportContacts();
+        if (!fixedStepDue()) {
+            bullet_->placeInterpolated(runtime_.time().fixedStepInterpolation());
+        }
+        break;
+    default:
+        break;
     }
 }
 

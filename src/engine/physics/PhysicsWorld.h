@@ -22,6 +22,8 @@ class Runtime;
 // steps once, moved dynamic bodies write their transforms, then contacts and triggers are reported
 // (OnContactBegin/Stay/End, OnTriggerBegin/Stay/End). See docs/physics.md.
 // Queries see the world as of the last step plus every body and collider added, moved or removed since.
+// At the start of each frame (the input phase) and after its last fixed step, interpolating bodies
+// (RigidBody::interpolate) are drawn between their last two steps; see docs/physics.md.
 class PhysicsWorld : public FrameSystem {
 public:
     explicit PhysicsWorld(Runtime& runtime);
@@ -65,7 +67,11 @@ public:
     BulletWorld& internals() { return *bullet_; }
 
 private:
+    // Whether the frame will run another fixed step after the ones run so far.
+    bool fixedStepDue() const;
+
     Runtime& runtime_;
+    int stepsThisFrame_ = 0;
     std::unique_ptr<PhysicsSettings> ownSettings_; // the defaults, when the asset is missing
     const PhysicsSettings* settings_ = nullptr;
     std::unique_ptr<BulletWorld> bullet_;

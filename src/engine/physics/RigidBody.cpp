@@ -35,6 +35,7 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
     t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity, FieldFlag::Setting);
     t.property("locks", &RigidBody::locks, &RigidBody::setLocks, FieldFlag::Setting);
     t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::assignCenterOfMass, FieldFlag::Setting);
+    t.property("interpolate", &RigidBody::interpolate, &RigidBody::setInterpolate, FieldFlag::Setting);
     t.property("velocity", &RigidBody::velocity);
     t.property("angularVelocity", &RigidBody::angularVelocity);
     t.property("sleeping", &RigidBody::sleeping);
@@ -104,10 +105,19 @@ bool RigidBody::kinematic() const {
 }
 
 void RigidBody::setKinematic(bool kinematic) {
-    if (kinematic != kinematic_) {
-        kinematic_ = kinematic;
-        rebuild();
+    if (kinematic == kinematic_) {
+        return;
     }
+    kinematic_ = kinematic;
+    // A kinematic body's velocity is the simulation's reading of how its transform moved; it is not the
+    // dynamic body's to keep. Cleared now, so a velocity code sets after the switch still counts.
+    velocity_ = glm::vec3(0.0f);
+    angularVelocity_ = glm::vec3(0.0f);
+    if (btRigidBody* b = world_ ? world_->internals().simulated(*this) : nullptr) {
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    rebuild();
 }
 
 bool RigidBody::useGravity() const {

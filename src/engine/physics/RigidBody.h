@@ -18,8 +18,8 @@ class PhysicsWorld;
 // allocates once the body exists, except changing a setting that rebuilds the body (said below).
 //
 // Field table (scene data): mass, linearDamping, angularDamping, kinematic, useGravity, locks,
-// centerOfMass, and the read-only properties velocity, angularVelocity, sleeping (so the state hash and
-// scripts see them).
+// centerOfMass, interpolate, and the read-only properties velocity, angularVelocity, sleeping (so the state
+// hash and scripts see them).
 class RigidBody : public Component {
     ENGINE_TYPE(RigidBody, Component)
 
@@ -34,8 +34,15 @@ public:
     float angularDamping() const;
     void setAngularDamping(float perSecond);
     // A kinematic body follows its transform and pushes dynamic bodies; it is not pushed or pulled.
+    // Switching either way keeps the pose its transform has now and leaves the body still (no velocity
+    // from before the switch); a velocity set after the switch is kept.
     bool kinematic() const;
     void setKinematic(bool kinematic);
+    // A dynamic body's object is drawn between its last two fixed steps: after the frame's fixed steps
+    // the world places the object at the pose blended by the frame's fraction of a step, and puts the
+    // simulated pose back before the next frame's steps and callbacks (docs/physics.md). Off by default.
+    bool interpolate() const { return interpolate_; }
+    void setInterpolate(bool interpolate) { interpolate_ = interpolate; }
     // World gravity (PhysicsWorld::gravity) acts on it; on by default.
     bool useGravity() const;
     void setUseGravity(bool useGravity);
@@ -90,6 +97,7 @@ private:
     float angularDamping_ = 0.05f;
     bool kinematic_ = false;
     bool useGravity_ = true;
+    bool interpolate_ = false;
     AxisLocks locks_ = AxisLocks::None;
     glm::vec3 centerOfMass_{0.0f};
     // Kept while the body takes no part (disabled, inactive), and handed to the simulation when it does.

@@ -42,4 +42,34 @@ TEST_F(SceneDataTest, BodiesAndShapesComeFromSceneDataAndBadSizesAreRefusedAtLoa
     }
 }
 
+// A ragdoll's joints name their connected bodies by path; a path to nothing, or to an object without a
+// body, refuses the whole file with the file, object, component and field named.
+TEST_F(SceneDataTest, AJointWhoseConnectedBodyIsMissingRefusesTheScene) {
+    std::filesystem::create_directories(data.path() / "scenes");
+    struct Case {
+        const char* reference;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"object": "Character/Hipz"})", "missing reference to object 'Character/Hipz'"},
+        {R"({"object": "Character"})", "object 'Character' has no RigidBody"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        std::ofstream(data.path() / "scenes" / "Level.json")
+            << R"({"objects": [{"name": "Character", "children": [
+                   {"name": "Hips", "components": [{"type": "RigidBody", "fields": {"kinematic": true}}]},
+                   {"name": "Spine", "components": [{"type": "RigidBody", "fields": {"kinematic": true}},
+                       {"type": "ConeTwistJoint", "fields": {"connectedBody": )"
+            << c.reference << "}}]}]}]}";
+        rt().setBuildList({"scenes/Level.json"});
+        log.clear();
+        EXPECT_EQ(rt().loadScene(0), nullptr);
+        EXPECT_TRUE(log.contains(std::string("Scene: scenes/Level.json: object 'Character/Spine': component "
+                                             "'ConeTwistJoint': field 'connectedBody': ") +
+                                 c.why));
+        EXPECT_EQ(rt().findObject("Spine"), nullptr);
+    }
+}
+
 } // namespace

@@ -1,0 +1,22 @@
+#include "game/Effects/DestroyAfter.h"
+
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/FieldCheck.h"
+
+namespace Effects {
+
+void DestroyAfter::describe(engine::TypeBuilder<DestroyAfter>& t) {
+    t.field("seconds", &DestroyAfter::seconds).attach(engine::FieldCheck::nonNegative());
+}
+
+void DestroyAfter::OnUpdate() {
+    age_ += runtime().time().deltaTime();
+    if (age_ >= seconds && !destroying_) {
+        destroying_ = true;
+        runtime().destroy(&sceneObject());
+    }
+}
+
+} // namespace Effects
