@@ -19,6 +19,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("cullingMask", &Camera::cullingMask);
     t.field("depth", &Camera::depth);
     t.field("clear", &Camera::clear);
+    t.field("standIn", &Camera::standIn);
 }
 
 bool Camera::renderToCubemap(Cubemap& target) {
@@ -41,12 +42,19 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
 }
 
 Camera* Camera::main(Runtime& runtime) {
+    Camera* first = nullptr;
     for (Camera* camera : runtime.findAll<Camera>()) {
-        if (camera->sceneObject().compareTag("MainCamera")) {
+        if (!camera->sceneObject().compareTag("MainCamera")) {
+            continue;
+        }
+        if (!camera->standIn && camera->isActiveAndEnabled()) {
             return camera;
         }
+        if (!first) {
+            first = camera;
+        }
     }
-    return nullptr;
+    return first;
 }
 
 void Camera::OnEnable() {

@@ -33,6 +33,9 @@ public:
     LayerSet cullingMask = LayerSet::All; // layers of the objects it draws
     float depth = 0.0f;
     CameraClear clear = CameraClear::Sky;
+    // A stand-in draws only while no other camera is active and enabled, and is the main camera only
+    // while no other main-tagged one is: the boot scene's camera, which a level's own camera replaces.
+    bool standIn = false;
 
     // World to view space (camera at the origin, looking along +Z, left-handed). Ignores scale.
     glm::mat4 viewMatrix() const;
@@ -45,7 +48,8 @@ public:
     // on first use.
     bool renderToCubemap(Cubemap& target);
 
-    // The first camera on an object tagged "MainCamera" in the loaded scenes (find order); null if none.
+    // The first active, enabled camera that is no stand-in on an object tagged "MainCamera" in the loaded
+    // scenes (find order); else the first tagged camera; null if none.
     static Camera* main(Runtime& runtime);
 
     void OnEnable() override;

@@ -266,8 +266,12 @@ void Renderer::drawFrame() {
     // Equal depths keep the order the cameras became live in.
     std::vector<Camera*>& cameras = drawing_;
     cameras.clear();
+    bool replaced = false; // stand-ins give way to any other live camera
     for (Camera* c : cameras_) {
-        if (c->isActiveAndEnabled()) {
+        replaced = replaced || (!c->standIn && c->isActiveAndEnabled());
+    }
+    for (Camera* c : cameras_) {
+        if (c->isActiveAndEnabled() && !(replaced && c->standIn)) {
             cameras.push_back(c);
         }
     }

@@ -68,19 +68,24 @@ Camera* UiSystem::mainCamera() const {
     if (!renderer) {
         return nullptr;
     }
+    // A main-tagged camera first, one that is no stand-in before a stand-in; else the first live one.
     Camera* first = nullptr;
+    Camera* standIn = nullptr;
     for (Camera* c : renderer->cameras()) {
         if (!c->isActiveAndEnabled()) {
             continue;
         }
         if (c->sceneObject().compareTag("MainCamera")) {
-            return c;
+            if (!c->standIn) {
+                return c;
+            }
+            standIn = standIn ? standIn : c;
         }
         if (!first) {
             first = c;
         }
     }
-    return first;
+    return standIn ? standIn : first;
 }
 
 glm::mat4 UiSystem::mainViewProjection(glm::vec2 screen) const {

@@ -204,6 +204,32 @@ TEST_F(RenderFixture, TheMainCameraIsTheFirstTaggedOne) {
     EXPECT_EQ(engine::Camera::main(rt), &tagged);
 }
 
+// A stand-in camera (the boot scene's) gives way to a level's own: it is neither drawn nor the main
+// camera while another camera is live, and comes back when that one goes.
+TEST_F(RenderFixture, AStandInCameraGivesWayToAnyOtherLiveCamera) {
+    engine::Camera& boot = camera("Boot");
+    boot.standIn = true;
+    boot.sceneObject().setTag("MainCamera");
+    rt.step();
+    ASSERT_EQ(recorded().passes().size(), 1u);
+    EXPECT_EQ(engine::Camera::main(rt), &boot);
+
+    engine::Camera& level = camera("Level");
+    level.sceneObject().setTag("MainCamera");
+    level.depth = -5; // lower depth: it would draw first, yet the stand-in still steps aside
+    rt.step();
+    ASSERT_EQ(recorded().passes().size(), 1u);
+    EXPECT_EQ(recorded().passes()[0].cameraName, "Level");
+    EXPECT_TRUE(recorded().passes()[0].clearColour);
+    EXPECT_EQ(engine::Camera::main(rt), &level);
+
+    level.setEnabled(false);
+    rt.step();
+    ASSERT_EQ(recorded().passes().size(), 1u);
+    EXPECT_EQ(recorded().passes()[0].cameraName, "Boot");
+    EXPECT_EQ(engine::Camera::main(rt), &boot);
+}
+
 // The frame's light reaches every pass: the direction its rays travel and its colour times intensity.
 TEST_F(RenderFixture, TheFirstLiveLightLightsThePass) {
     camera();
