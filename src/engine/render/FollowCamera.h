@@ -35,9 +35,19 @@ public:
 
     static void describe(TypeBuilder<FollowCamera>& t);
 
+    // The target's velocity as the rig last read it (world m/s, from its movement between frames).
+    glm::vec3 targetVelocity() const { return targetVelocity_; }
+
 private:
-    glm::vec3 velocity_{0.0f};   // of the smoothing
-    glm::vec3 lastTarget_{0.0f}; // the target's position last frame, for its velocity
+    // Where the rig settles for a target at rest or moving at `targetVelocity` (world).
+    glm::vec3 goalFor(const Transform& followed, const glm::vec3& followedVelocity) const;
+    // The rotation that looks from `position` at the target's look-at point.
+    glm::quat lookFrom(const glm::vec3& position, const Transform& followed) const;
+
+    glm::vec3 velocity_{0.0f};       // of the smoothing
+    glm::vec3 targetVelocity_{0.0f}; // of the target
+    glm::vec3 lastTarget_{0.0f};     // the target's position last frame, for its velocity
+    glm::vec3 lastGoal_{0.0f};       // where the rig was heading last frame
     bool started_ = false;
 };
 

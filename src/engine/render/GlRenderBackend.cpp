@@ -70,6 +70,7 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uShadowBias;
+uniform vec4 uFlash;
 out vec4 oColor;
 float lightReaching() {
     if (uShadowStrength <= 0.0) {
@@ -98,7 +99,7 @@ void main() {
         float amount = clamp(uReflectivity + (1.0 - uReflectivity) * uReflectivity * grazing, 0.0, 1.0);
         colour = mix(colour, texture(uReflection, reflect(view, n)).rgb, amount);
     }
-    oColor = vec4(colour, base.a);
+    oColor = vec4(mix(colour, uFlash.rgb, clamp(uFlash.a, 0.0, 1.0)), base.a);
 }
 )";
 
@@ -142,6 +143,7 @@ struct Program {
     GLint lightColor = -1;
     GLint ambient = -1;
     GLint color2 = -1;
+    GLint flash = -1;
     GLint inverseViewRotation = -1;
     GLint cameraPosition = -1;
     GLint reflectivity = -1;
@@ -177,6 +179,7 @@ Program buildProgram(const GlRenderBackend::ShaderSource& source, std::string& l
     p.lightColor = glGetUniformLocation(id, "uLightColor");
     p.ambient = glGetUniformLocation(id, "uAmbient");
     p.color2 = glGetUniformLocation(id, "uColor2");
+    p.flash = glGetUniformLocation(id, "uFlash");
     p.inverseViewRotation = glGetUniformLocation(id, "uInverseViewRotation");
     p.cameraPosition = glGetUniformLocation(id, "uCameraPosition");
     p.reflectivity = glGetUniformLocation(id, "uReflectivity");
@@ -563,6 +566,9 @@ void GlRenderBackend::draw(const DrawItem& item) {
     const bool fellBack = s.effective[static_cast<size_t>(item.shader)] == ShaderKind::Fallback;
     const Color c = fellBack ? Color{1.0f, 0.0f, 1.0f, 1.0f} : item.color;
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    if (p.flash >= 0) {
+        glUniform4f(p.flash, item.flash.r, item.flash.g, item.flash.b, fellBack ? 0.0f : item.flash.a);
+    }
     if (p.reflectivity >= 0) {
         glUniform1f(p.reflectivity, s.pass.reflection ? item.reflectivity : 0.0f);
     }

@@ -12,6 +12,7 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh);
     t.field("material", &MeshRenderer::material);
     t.field("castShadows", &MeshRenderer::castShadows);
+    t.field("flash", &MeshRenderer::flash);
 }
 
 const Material* MeshRenderer::drawnMaterial() const {

@@ -23,6 +23,10 @@ public:
     AssetRef<AssetKind::Mesh> mesh;
     Material* material = nullptr; // shared; null draws with the error colour
     bool castShadows = true;      // opaque surfaces only; transparent ones never cast
+    // Lit surfaces show the material's "_Color2" over their lit colour, as much as its alpha says (0:
+    // nothing, 1: that colour alone): the flash a hit tweens. On for skinned renderers (characters), off
+    // for the others, whose materials may use "_Color2" as a colour of their own (docs/render.md).
+    bool flash = false;
 
     // The material this renderer draws with: its own copy once it has one, else the shared one.
     const Material* drawnMaterial() const;

@@ -106,6 +106,7 @@ void NullRenderBackend::draw(const DrawItem& item) {
     r.shader = item.shader;
     r.queue = item.queue;
     r.color = item.color;
+    r.flash = item.flash;
     r.model = item.model;
     r.triangles = item.indexCount / 3;
     r.reflectivity = item.reflectivity;

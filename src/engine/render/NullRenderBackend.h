@@ -26,6 +26,7 @@ public:
         ShaderKind shader = ShaderKind::Lit;
         RenderQueue queue = RenderQueue::Opaque;
         Color color;
+        Color flash{0.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 model{1.0f};
         glm::mat4 view{1.0f};
         glm::mat4 projection{1.0f};

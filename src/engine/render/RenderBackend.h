@@ -64,6 +64,9 @@ struct DrawItem {
     glm::mat4 model{1.0f}; // object to world
     ShaderKind shader = ShaderKind::Lit;
     Color color; // the material's "_Color" (magenta for Fallback)
+    // Lit surfaces: mixed over the lit colour by its alpha (the material's "_Color2" for a renderer that
+    // flashes); alpha 0 changes nothing.
+    Color flash{0.0f, 0.0f, 0.0f, 0.0f};
     RenderQueue queue = RenderQueue::Opaque;
     const Material* material = nullptr;  // null when drawn for a missing material
     const SceneObject* object = nullptr; // whose surface it is, for records and diagnostics; valid during

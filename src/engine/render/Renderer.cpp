@@ -624,6 +624,9 @@ void Renderer::queueSurfaces(LayerSet mask, const CameraPass& pass) {
                 q.item.texture = 0;
             }
             q.item.color = q.item.shader == ShaderKind::Fallback ? kErrorColor : material->color("_Color");
+            q.item.flash = r->flash && q.item.shader == ShaderKind::Lit && material->hasColor("_Color2")
+                               ? material->color("_Color2")
+                               : Color{0.0f, 0.0f, 0.0f, 0.0f};
             q.item.queue = material ? material->renderQueue() : RenderQueue::Opaque;
             q.item.material = material;
             q.item.reflectivity = 0.0f;

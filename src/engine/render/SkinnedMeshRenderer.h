@@ -23,6 +23,9 @@ class SkinnedMeshRenderer : public MeshRenderer {
     ENGINE_TYPE(SkinnedMeshRenderer, MeshRenderer)
 
 public:
+    // Characters flash when hit: on by default here (see MeshRenderer::flash).
+    SkinnedMeshRenderer() { flash = true; }
+
     Handle<SceneObject> root; // where joints are looked for by name (itself and its descendants)
 
     // The skin of the mesh; null when the mesh has none.
