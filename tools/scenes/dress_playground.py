@@ -53,7 +53,8 @@ def layout():
                          [4, round(0.15 * k, 2), 0.5]) for k in range(1, 9)]
     boxes = [(-3, 0.5), (-1.5, 0.5), (0, 0.5), (1.5, 0.5), (3, 0.5), (-0.75, 1.5), (0.75, 1.5)]
     loose = [box_object("Box %d" % (k + 1), "Prop", [x, y, -8], [1, 1, 1], tag="Prop",
-                        extra=[comp("RigidBody", mass=1), comp("ExplosiveComponent", forceFactor=1)])
+                        extra=[comp("RigidBody", mass=1, interpolate=True),
+                               comp("ExplosiveComponent", forceFactor=1)])
              for k, (x, y) in enumerate(boxes)]
     links = []
     for k in range(1, 11):
@@ -61,7 +62,8 @@ def layout():
         if k > 1:
             joint["connectedBody"] = {"object": "Chain/Link %d" % (k - 1)}
         links.append(box_object("Link %d" % k, "Prop", [0, round(-0.2 - 0.4 * (k - 1), 3), 0], [0.3, 0.4, 0.3],
-                                extra=[comp("RigidBody", mass=0.5), comp("ConeTwistJoint", **joint)]))
+                                extra=[comp("RigidBody", mass=0.5, interpolate=True),
+                                       comp("ConeTwistJoint", **joint)]))
     props = [{"template": "BreakableCrate", "name": "Crate %d" % (k + 1), "position": p}
              for k, p in enumerate([[-2, 0, 13], [0, 0, 14], [2, 0, 13], [-1, 0, 11], [1.2, 0, 16]])]
     props += [{"template": "BreakableBarrel", "name": "Barrel %d" % (k + 1), "position": p}

@@ -137,7 +137,7 @@ def skeleton(extra_children):
         components = []
         if name in parts:
             mass, collider, joint = parts[name]
-            components.append(comp("RigidBody", mass=mass, kinematic=True, linearDamping=0.05,
+            components.append(comp("RigidBody", mass=mass, kinematic=True, interpolate=True, linearDamping=0.05,
                                    angularDamping=0.3))
             components.append(collider)
             if joint is not None:
@@ -201,7 +201,7 @@ def agent():
         health_bar(),
     ])
     sphere = obj("Sphere", [
-        comp("RigidBody", mass=1, locks=["RotationX", "RotationY", "RotationZ"]),
+        comp("RigidBody", mass=1, interpolate=True, locks=["RotationX", "RotationY", "RotationZ"]),
         comp("SphereShape", radius=0.5, material=asset("Frictionless")),
         comp("MovingSphere", ball=ref("Sphere/Ball"), stairsMask=["Stairs"]),
     ], [
@@ -230,7 +230,7 @@ def agent():
 
 def bomb():
     return {"object": obj("Bomb", [
-        comp("RigidBody", mass=1, angularDamping=0.2),
+        comp("RigidBody", mass=1, interpolate=True, angularDamping=0.2),
         comp("SphereShape", radius=BOMB_RADIUS),
         comp("Bomb", explosionRadius=5, explosionMask=["Player", "Enemy", "Prop", "Ragdoll"],
              explosionForce=900, minExplodeDelay=0.3, fxExplode="Explosion", fxDecal="Scorch",
@@ -274,7 +274,7 @@ def scorch():
 def fractures(pieces, material):
     """Pieces: (name, centre, size) of each broken part; each its own body with a box and a look."""
     return obj("Fractures", children=[
-        obj(name, [comp("RigidBody", mass=round(0.15 + size[0] * size[1] * size[2] * 2, 3)),
+        obj(name, [comp("RigidBody", mass=round(0.15 + size[0] * size[1] * size[2] * 2, 3), interpolate=True),
                    comp("BoxShape", size=list(size))],
             [obj("Look", [comp("MeshRenderer", mesh="Cube", material=asset(material))], scale=list(size))],
             position=centre, layer="Prop")

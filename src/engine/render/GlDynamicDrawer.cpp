@@ -16,9 +16,15 @@ const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform bool uStrip;
 out vec4 vColor;
+out vec2 vUv;
 void main() {
     vColor = aColor;
+    // Quads come as left-bottom, right-bottom, right-top, left-top; strips alternate their two sides.
+    int corner = gl_VertexID % 4;
+    vUv = uStrip ? vec2(float(gl_VertexID % 2), 0.5)
+                 : vec2(corner == 1 || corner == 2 ? 1.0 : 0.0, corner >= 2 ? 1.0 : 0.0);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -26,10 +32,12 @@ void main() {
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
+in vec2 vUv;
 uniform vec4 uTint;
+uniform sampler2D uMainTex;
 out vec4 oColor;
 void main() {
-    oColor = vColor * uTint;
+    oColor = vColor * uTint * texture(uMainTex, vUv);
 }
 )";
 
@@ -54,6 +62,10 @@ bool GlDynamicDrawer::create(std::string& error) {
     }
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     tint_ = glGetUniformLocation(program_, "uTint");
+    strip_ = glGetUniformLocation(program_, "uStrip");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uMainTex"), 0);
+    glUseProgram(0);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertices_);
@@ -70,7 +82,7 @@ bool GlDynamicDrawer::create(std::string& error) {
     return true;
 }
 
-void GlDynamicDrawer::draw(const DynamicDraw& item, const glm::mat4& viewProjection) {
+void GlDynamicDrawer::draw(const DynamicDraw& item, const glm::mat4& viewProjection, unsigned int texture) {
     const uint32_t quads = item.vertexCount / 4;
     if (item.vertexCount == 0 || (item.shape == DynamicShape::Quads && quads == 0)) {
         return;
@@ -81,6 +93,9 @@ void GlDynamicDrawer::draw(const DynamicDraw& item, const glm::mat4& viewProject
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform4f(tint_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+    glUniform1i(strip_, item.shape == DynamicShape::Strip ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
     GlBlend::forQueue(item.queue);
     // Quads face the camera and strips turn towards it, but either may be seen from behind.
     glDisable(GL_CULL_FACE);

@@ -25,12 +25,14 @@ public:
     bool create(std::string& error);
     // Sets its own program, blending, depth writes and culling (back on after); the caller rebinds its
     // program afterwards.
-    void draw(const DynamicDraw& item, const glm::mat4& viewProjection);
+    // `texture` is the GL texture the item samples (the backend's white one for none).
+    void draw(const DynamicDraw& item, const glm::mat4& viewProjection, unsigned int texture);
 
 private:
     unsigned int program_ = 0;
     int viewProjection_ = -1;
     int tint_ = -1;
+    int strip_ = -1;
     unsigned int vao_ = 0;
     unsigned int vertices_ = 0;
     GlQuadIndices quadIndices_;

@@ -593,7 +593,8 @@ void GlRenderBackend::drawInstanced(const DrawItem& item, const glm::mat4* model
 
 void GlRenderBackend::drawDynamic(const DynamicDraw& item) {
     State& s = *state_;
-    s.dynamic.draw(item, s.viewProjection);
+    const bool textured = item.texture > 0 && item.texture <= s.textures.size();
+    s.dynamic.draw(item, s.viewProjection, textured ? s.textures[item.texture - 1] : s.white);
     s.bound = nullptr;
 }
 

@@ -89,13 +89,16 @@ struct ColoredVertex {
 // left-bottom, right-bottom, right-top, left-top as the camera sees them), or one triangle strip.
 enum class DynamicShape : uint8_t { Quads, Strip };
 
-// Geometry the renderer built for this pass, in world space: drawn unlit (vertex colour times `tint`),
-// both faces, blended when transparent. The vertices stay valid until the draw returns.
+// Geometry the renderer built for this pass, in world space: drawn unlit (vertex colour times `tint`
+// times the material's "_MainTex"), both faces, blended when transparent. A quad maps the whole picture
+// (u left to right, v bottom to top as the camera sees it); a strip maps u across its width and v = 0.5.
+// The vertices stay valid until the draw returns.
 struct DynamicDraw {
     const ColoredVertex* vertices = nullptr;
     uint32_t vertexCount = 0;
     DynamicShape shape = DynamicShape::Quads;
     Color tint;                                   // the material's "_Color" (white without a material)
+    uint32_t texture = 0;                         // prepareTexture's id; 0: none (white)
     RenderQueue queue = RenderQueue::Transparent; // the material's; transparent without one
     const Material* material = nullptr;
     const SceneObject* object = nullptr; // for records and diagnostics; valid during the frame only

@@ -346,6 +346,7 @@ void Renderer::submit(const Queued& q) {
         d.vertexCount = q.vertexCount;
         d.shape = q.shape;
         d.tint = q.item.color;
+        d.texture = q.item.texture;
         d.queue = q.item.queue;
         d.material = q.item.material;
         d.object = q.item.object;
@@ -411,6 +412,9 @@ void Renderer::queueEffects(LayerSet mask, const CameraPass& pass, size_t& order
         q.shape = shape;
         q.item.shader = ShaderKind::Unlit;
         q.item.color = material ? material->color("_Color") : Color{1.0f, 1.0f, 1.0f, 1.0f};
+        if (material && !textureId(*material, q.item.texture)) {
+            q.item.color = kErrorColor; // the picture cannot be read (logged once)
+        }
         q.item.queue = material ? material->renderQueue() : RenderQueue::Transparent;
         q.item.material = material;
         q.item.object = &c.sceneObject();

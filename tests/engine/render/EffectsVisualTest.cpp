@@ -6,10 +6,13 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "engine/core/data/MeshLibrary.h"
+#include "engine/core/objects/Material.h"
+#include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "support/GlRenderFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -55,6 +58,44 @@ TEST_F(EffectsVisualTest, ParticleBurst) {
     EXPECT_GT(orange, 150);
     EXPECT_EQ(outside, 0);
     EXPECT_TRUE(matchesReference(image, "particle_burst"));
+}
+
+// A particle samples its material's picture across its quad: a picture whose left half is transparent
+// draws only the right half of the square, and a white picture tinted by "_Color" keeps the tint.
+TEST_F(EffectsVisualTest, AParticleShowsItsMaterialsPicture) {
+    testing_support::TempFolder content(testing_support::TempFolder::Role::AppData, "textures");
+    engine::Image half(4, 4);
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 4; ++y) {
+            uint8_t* p = half.pixel(x, y);
+            p[0] = 255, p[1] = 255, p[2] = 255, p[3] = x < 2 ? 0 : 255;
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(half.writePng((content.path() / "textures/Half.png").string(), error)) << error;
+    auto* m = rt.assets().add<engine::Material>("Puff");
+    m->setColor("_Color", {1, 0.5f, 0, 1});
+    m->setTexture("_MainTex", "textures/Half.png");
+    m->setRenderQueue(engine::RenderQueue::Transparent);
+
+    camera("Camera", {0, 0, -6}).clearColor = kSky;
+    engine::SceneObject* o = rt.createObject("Puff");
+    o->setActive(false);
+    auto* p = o->addComponent<engine::ParticleSystem>();
+    p->material = m;
+    p->shape = engine::ParticleShape::Sphere;
+    p->radius = 0;
+    p->rateOverTime = 0;
+    p->bursts = {{0.0f, 1}};
+    p->startSpeed = 0;
+    p->startSize = 3;
+    p->startLifetime = 10;
+    o->setActive(true);
+    rt.step(1.0 / 60);
+    const engine::Image image = lastPicture();
+    // The quad spans the middle; its left half is sky, its right half the tint.
+    EXPECT_TRUE(colourAt(image, 50, 64, kSky)) << "the transparent half was drawn";
+    EXPECT_TRUE(colourAt(image, 78, 64, {1, 0.5f, 0, 1}, 12)) << "the opaque half is not the tint";
 }
 
 // A ribbon left by an object circling in front of the camera: wide and yellow at the object, thin and

@@ -74,6 +74,9 @@ void AgentController::describe(engine::TypeBuilder<AgentController>& t) {
         .field("throwSound", &AgentController::throwSound)
         .field("hitSound", &AgentController::hitSound)
         .field("deathSound", &AgentController::deathSound);
+    // Read-only, for scripts, the console and the state hash.
+    t.property("health", &AgentController::currentHealth);
+    t.property("isDead", &AgentController::isDead);
 }
 
 glm::vec3 AgentController::position() const {

@@ -75,6 +75,7 @@ public:
     // view's world position + 1.5 m up: where enemies aim.
     glm::vec3 position() const;
     bool isDead() const { return isDead_; }
+    float currentHealth() const { return health; }
 
     void Hit(float damage, engine::Component* bullet, const glm::vec3& velocity);
     void Kill();

@@ -23,6 +23,7 @@ void setKinematicBelow(engine::SceneObject& object, bool kinematic) {
 
 void RagdollController::describe(engine::TypeBuilder<RagdollController>& t) {
     t.field("pelvis", &RagdollController::pelvis);
+    t.property("ragdollEnabled", &RagdollController::ragdollEnabled);
 }
 
 void RagdollController::SetRagdollEnabled(bool value) {
