@@ -42,6 +42,23 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
 }
 
 Camera* Camera::main(Runtime& runtime) {
+    // The renderer's list holds the live, enabled cameras: looking there first keeps a per-frame caller
+    // (a billboard turning to the camera) from walking the scenes and allocating.
+    if (const Renderer* renderer = runtime.findSystem<Renderer>()) {
+        Camera* standIn = nullptr;
+        for (Camera* camera : renderer->cameras()) {
+            if (!camera->isActiveAndEnabled() || !camera->sceneObject().compareTag("MainCamera")) {
+                continue;
+            }
+            if (!camera->standIn) {
+                return camera;
+            }
+            standIn = standIn ? standIn : camera;
+        }
+        if (standIn) {
+            return standIn;
+        }
+    }
     Camera* first = nullptr;
     for (Camera* camera : runtime.findAll<Camera>()) {
         if (!camera->sceneObject().compareTag("MainCamera")) {
