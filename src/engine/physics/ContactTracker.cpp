@@ -309,8 +309,17 @@ bool ContactTracker::heard(int32_t slot) {
 
 void ContactTracker::forgetHeard(const SceneObject& object) {
     // A scan of the colliders per change of listeners is cheap beside a lookup per contact point.
-    for (HeardEntry& e : heard_) {
+    for (size_t slot = 0; slot < heard_.size(); ++slot) {
+        HeardEntry& e = heard_[slot];
         if (!e.known || !e.component) {
+            continue;
+        }
+        // An entry whose collider has left its slot is stale (the collider may be gone already, as in a
+        // scene's unload): drop it without touching the collider.
+        if (slot >= world_.colliderSlots() ||
+            world_.collider(static_cast<int32_t>(slot)).component != e.component) {
+            e.known = false;
+            e.component = nullptr;
             continue;
         }
         const RigidBody* body = e.body >= 0 ? world_.body(e.body).component : nullptr;

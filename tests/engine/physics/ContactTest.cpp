@@ -104,6 +104,20 @@ TEST_F(ContactTest, DestroyingTheOtherObjectInOnContactBeginEndsThePairOnTheSide
     EXPECT_THAT(take(), IsEmpty());
 }
 
+// A listener that goes after the colliders it heard about (a scene's unload destroys in hierarchy
+// order) must not touch those colliders again: they are freed already.
+TEST_F(ContactTest, AListenerLeavingAfterTheCollidersItHeardIsSafe) {
+    SceneObject* b = ball("Ball", {0.0f, 1.0f, 0.0f});
+    SceneObject* g = ground();
+    g->addComponent<Listener>();
+    untilHeard([&] { step(); });
+    rt().destroy(b);
+    rt().destroy(g);
+    step();
+    EXPECT_EQ(rt().findObject("Ball"), nullptr);
+    EXPECT_EQ(rt().findObject("Ground"), nullptr);
+}
+
 TEST_F(ContactTest, TheLayerMatrixDecidesWhichLayersCollideAndALayerChangeIsSeenAtTheNextStep) {
     engine::LayerNames::setCollides(8, 9, false);
     SceneObject* g = ground();
