@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ContentValidator.h"
+#include "engine/core/data/MeshLibrary.h"
+#include "support/GlbFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -86,6 +88,27 @@ TEST_F(ContentValidatorTest, ChecksTheCallsBoundToButtons) {
     EXPECT_THAT(problems, Contains(AllOf(HasSubstr("object 'Win'"),
                                          HasSubstr("call 1: GameController.FinishLevel takes 2 arguments"))));
     EXPECT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+}
+
+// An animator is checked against the model it takes its clips from, with the words scene loading uses.
+TEST_F(ContentValidatorTest, ChecksAnimatorsAgainstTheClipsOfTheirModel) {
+    write("build.json", R"({"scenes": ["scenes/Boot.json", "scenes/Level.json"]})");
+    write("scenes/Boot.json", R"({"objects": [
+        {"name": "Game", "components": [{"type": "GameController"}, {"type": "HyperLoader"}]}]})");
+    write("scenes/Level.json", R"({"objects": [{"name": "Enemy", "components": [{"type": "Animator",
+        "fields": {"controller": {"asset": "Enemy"}, "clipSource": "Bar.glb"}}]}]})");
+    write("models/Bar.glb", testing_support::SkinnedBar().file.glb());
+    write("data/Enemy.json", R"({"type": "AnimatorController", "fields": {
+        "states": [{"name": "Idle", "clip": "Bend"}, {"name": "Aim", "clip": "Aim"}]}})");
+
+    engine::MeshLibrary::forgetModels();
+    auto problems = ContentValidator(assets_.path()).run();
+    engine::MeshLibrary::forgetModels();
+
+    EXPECT_THAT(problems, Contains("Scene: scenes/Level.json: object 'Enemy': component 'Animator': field "
+                                   "'controller': data/Enemy.json: field 'states': element 1: 'Aim': clip "
+                                   "'Aim' is not in 'Bar.glb'"));
+    EXPECT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
 }
 
 // The project's layer names are read before the scenes, as the game reads them.

@@ -1,10 +1,12 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateListener.h"
+#include "engine/anim/IKSolver.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/data/MeshLibrary.h"
 #include "engine/core/data/ModelData.h"
@@ -27,9 +29,41 @@ JointPose blend(const JointPose& a, const JointPose& b, float t) {
 
 } // namespace
 
+namespace {
+
+// Scene and template files refuse an animator whose controller plays a clip its clip source lacks (or
+// whose clip source names no model), as binding would: the same words, with the file, object and field.
+bool clipsFitModel(const ComponentSettings& settings, std::string& field, std::string& error) {
+    const Value* controllerValue = settings.find("controller");
+    const Value* sourceValue = settings.find("clipSource");
+    const ObjectRef* ref = controllerValue ? controllerValue->tryAs<ObjectRef>() : nullptr;
+    const auto* controller = ref ? dynamic_cast<const AnimatorController*>(ref->object) : nullptr;
+    const std::string* source = sourceValue ? sourceValue->tryAs<std::string>() : nullptr;
+    // Without both the clips come from code (useClips) or the animator never plays.
+    if (!controller || !source || source->empty()) {
+        return true;
+    }
+    const std::shared_ptr<const ModelData> model = MeshLibrary::model(*source);
+    if (!model) {
+        field = "clipSource";
+        error = "no model '" + *source + "' to take clips from";
+        return false;
+    }
+    std::string why;
+    if (!controller->checkClips(*model, why)) {
+        field = "controller";
+        error = "data/" + controller->name() + ".json: " + why;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller);
     t.field("clipSource", &Animator::clipSource);
+    t.checkSettings(clipsFitModel);
 }
 
 void Animator::OnEnable() {
@@ -230,6 +264,8 @@ bool Animator::bind() {
     pose_ = rest_;
     fromPose_ = rest_;
     scratch_ = rest_;
+    rig_.bind(sceneObject(), joints_);
+    reportedMissing_ = 0;
     enter(controller->defaultStateIndex());
     return true;
 }
@@ -318,20 +354,20 @@ void Animator::fire(size_t transition) {
     enter(to);
 }
 
-void Animator::evaluateTransitions() {
+int32_t Animator::pickTransition(bool anyStateOnly) const {
     // Transitions from any state come first; they never restart the state they lead to.
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < (anyStateOnly ? 1 : 2); ++pass) {
         for (size_t i = 0; i < bound_->transitions.size(); ++i) {
             const AnimatorController::Transition& tr = bound_->transitions[i];
             const AnimatorController::ResolvedTransition& r = bound_->resolved(i);
             const bool fromHere =
                 pass == 0 ? tr.anyState && r.to != state_ : !tr.anyState && r.from == state_;
             if (fromHere && exitTimeReached(i) && conditionsHold(i)) {
-                fire(i);
-                return;
+                return static_cast<int32_t>(i);
             }
         }
     }
+    return -1;
 }
 
 void Animator::sampleState(int32_t state, float time, std::vector<JointPose>& out) {
@@ -378,31 +414,50 @@ void Animator::writeBones() {
     }
 }
 
+void Animator::samplePose() {
+    sampleState(state_, time_, pose_);
+    if (fadeDuration_ > 0.0f) {
+        if (fromState_ >= 0) {
+            sampleState(fromState_, fromTime_, fromPose_);
+        }
+        const float w = transitionWeight();
+        for (size_t j = 0; j < pose_.size(); ++j) {
+            pose_[j] = blend(fromPose_[j], pose_[j], w);
+        }
+    }
+}
+
 void Animator::advance(float delta) {
     if (!ready()) {
         return;
     }
     const float speed = bound_->states[static_cast<size_t>(state_)].speed;
     time_ += delta * speed;
-    if (fadeDuration_ > 0.0f) {
-        fromTime_ += delta * bound_->states[static_cast<size_t>(fromState_)].speed;
+    const bool fading = fadeDuration_ > 0.0f;
+    if (fading) {
+        if (fromState_ >= 0) {
+            fromTime_ += delta * bound_->states[static_cast<size_t>(fromState_)].speed;
+        }
         fadeElapsed_ += delta;
         if (fadeElapsed_ >= fadeDuration_) {
             fadeDuration_ = 0.0f;
             fromState_ = -1;
         }
     }
-    if (fadeDuration_ <= 0.0f) {
-        evaluateTransitions();
-    }
-    sampleState(state_, time_, pose_);
-    if (fadeDuration_ > 0.0f) {
-        sampleState(fromState_, fromTime_, fromPose_);
-        const float w = transitionWeight();
-        for (size_t j = 0; j < pose_.size(); ++j) {
-            pose_[j] = blend(fromPose_[j], pose_[j], w);
+    // A transition from any state may interrupt a cross-fade: the new fade starts from the blended pose
+    // of this moment, held still while it fades out.
+    const bool interrupting = fadeDuration_ > 0.0f;
+    if (const int32_t next = pickTransition(interrupting); next >= 0) {
+        if (interrupting) {
+            samplePose();
+            std::copy(pose_.begin(), pose_.end(), fromPose_.begin());
+        }
+        fire(static_cast<size_t>(next));
+        if (interrupting) {
+            fromState_ = -1;
         }
     }
+    samplePose();
     writeBones();
     runIKPass();
 }
@@ -452,17 +507,99 @@ glm::quat Animator::GetIKRotation(AvatarIKGoal goal) const {
 }
 
 void Animator::runIKPass() {
+    // Bones no clip moves start from their rest pose again, so components see the sampled pose.
+    rig_.restoreUnanimated();
     for (IKGoal& goal : ikGoals_) {
         goal.positionWeight = 0.0f;
         goal.rotationWeight = 0.0f;
     }
     lookAt_.weight = 0.0f;
     for (const std::unique_ptr<Component>& c : sceneObject().components()) {
-        if (c.get() != this && c->enabled()) {
+        if (c.get() != this && c->enabled() && (c->typeInfo().callbacks() & Callback::IKPass)) {
             c->notify("OnIKPass", &Component::OnIKPass, 0);
         }
     }
-    // The solver that turns the goals into bone rotations comes next.
+    solveIK();
+}
+
+void Animator::solveIK() {
+    // The chest turns first, so the arms reach from where it leaves the shoulders.
+    solveLookAt();
+    solveArm(AvatarIKGoal::LeftHand);
+    solveArm(AvatarIKGoal::RightHand);
+}
+
+void Animator::solveArm(AvatarIKGoal side) {
+    const IKGoal& goal = ikGoals_[static_cast<size_t>(side)];
+    if (goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f) {
+        return;
+    }
+    const bool left = side == AvatarIKGoal::LeftHand;
+    const HumanBone upperBone = left ? HumanBone::UpperArmL : HumanBone::UpperArmR;
+    const HumanBone lowerBone = left ? HumanBone::LowerArmL : HumanBone::LowerArmR;
+    const HumanBone handBone = left ? HumanBone::HandL : HumanBone::HandR;
+    Transform* upper = rig_.bone(upperBone);
+    Transform* lower = rig_.bone(lowerBone);
+    Transform* hand = rig_.bone(handBone);
+    if (!upper || !lower || !hand) {
+        reportMissingBones(left ? 1u : 2u, left ? "the left hand" : "the right hand",
+                           {upperBone, lowerBone, handBone});
+        return;
+    }
+    if (goal.positionWeight > 0.0f) {
+        const glm::vec3 from = hand->position();
+        const glm::vec3 target = from + (goal.position - from) * goal.positionWeight;
+        // A straight arm bends its elbow toward the character's back.
+        IKSolver::reach(*upper, *lower, *hand, target, -sceneObject().transform().forward());
+        rig_.touched(upperBone);
+        rig_.touched(lowerBone);
+    }
+    const float lq = glm::length(goal.rotation);
+    if (goal.rotationWeight > 0.0f && lq > 1e-6f && std::isfinite(lq)) {
+        hand->setRotation(ClipSampler::shortSlerp(hand->rotation(), goal.rotation / lq, goal.rotationWeight));
+        rig_.touched(handBone);
+    }
+}
+
+void Animator::solveLookAt() {
+    if (lookAt_.weight <= 0.0f) {
+        return;
+    }
+    Transform* chest = rig_.bone(HumanBone::Chest);
+    Transform* head = rig_.bone(HumanBone::Head);
+    const float chestWeight = lookAt_.weight * lookAt_.bodyWeight;
+    const float headWeight = lookAt_.weight * lookAt_.headWeight;
+    if ((chestWeight > 0.0f && !chest) || (headWeight > 0.0f && !head)) {
+        reportMissingBones(4u, "the look-at", {HumanBone::Chest, HumanBone::Head});
+    }
+    // The head's clamp is about its animated forward, before the chest turned it.
+    const glm::vec3 headForward = head ? head->forward() : glm::vec3(0.0f);
+    if (chest && chestWeight > 0.0f) {
+        IKSolver::turnToward(*chest, lookAt_.position, chestWeight, chest->forward());
+        rig_.touched(HumanBone::Chest);
+    }
+    if (head && headWeight > 0.0f) {
+        IKSolver::turnToward(*head, lookAt_.position, headWeight, headForward);
+        rig_.touched(HumanBone::Head);
+    }
+}
+
+void Animator::reportMissingBones(uint32_t goalBit, const char* goal,
+                                  std::initializer_list<HumanBone> bones) {
+    if (reportedMissing_ & goalBit) {
+        return;
+    }
+    reportedMissing_ |= goalBit;
+    std::string missing;
+    for (HumanBone b : bones) {
+        if (!rig_.bone(b)) {
+            missing += missing.empty() ? "'" : ", '";
+            missing += HumanoidRig::boneName(b);
+            missing += "'";
+        }
+    }
+    Log::warning("Animator: '" + sceneObject().name() + "': an IK goal is set for " + goal +
+                 " but the rig has no " + missing + "; the goal is skipped");
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/ClipSampler.h"
+#include "engine/anim/HumanoidRig.h"
 #include "engine/anim/JointPose.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
@@ -84,10 +85,11 @@ public:
 
     // ---- the IK pass ----
     // After the pose is sampled and written, components on this object get OnIKPass(0) and may set goals
-    // (world space); the solver then bends the arms (two bones each: upper arm, lower arm, hand) and turns
-    // the chest and head toward the look-at point by the weights, and writes the bones again. Goals and
-    // weights last for one pass: every weight is 0 again when the next pass begins. Bones are found by
-    // the humanoid names of docs/anim.md; a goal whose bones are missing is skipped.
+    // (world space); the solver then turns the chest and head toward the look-at point and bends the arms
+    // (two bones each: upper arm, lower arm, hand) by the weights, and writes the bones again. Goals and
+    // weights last for one pass: every weight is 0 again when the next pass begins, and with all weights
+    // 0 the bones keep the sampled pose exactly. Bones are found at binding by the humanoid names of
+    // docs/anim.md; a goal whose bones are missing is skipped (reported once).
     void SetIKPosition(AvatarIKGoal goal, const glm::vec3& worldPosition);
     void SetIKRotation(AvatarIKGoal goal, const glm::quat& worldRotation);
     void SetIKPositionWeight(AvatarIKGoal goal, float weight);
@@ -101,6 +103,9 @@ public:
     glm::quat GetIKRotation(AvatarIKGoal goal) const;
     float GetLookAtWeight() const { return lookAt_.weight; }
     glm::vec3 GetLookAtPosition() const { return lookAt_.position; }
+
+    // The humanoid bones the IK pass turns, found when the animator binds.
+    const HumanoidRig& rig() const { return rig_; }
 
     // One frame: what the animation phase does for every enabled animator (sampling, then the IK pass).
     void advance(float delta);
@@ -123,9 +128,12 @@ private:
     bool conditionsHold(size_t transition) const;
     bool exitTimeReached(size_t transition) const;
     void fire(size_t transition);
-    void evaluateTransitions();
+    // The transition to fire this frame, or -1; during a cross-fade only those from any state may.
+    int32_t pickTransition(bool anyStateOnly) const;
     float stateLength(int32_t state);
     void sampleState(int32_t state, float time, std::vector<JointPose>& out);
+    // The current state's pose into pose_, mixed from the fading-out one during a cross-fade.
+    void samplePose();
     void writeBones();
     void notify(bool enter, int32_t state);
     void syncParameters() const;
@@ -144,9 +152,16 @@ private:
         float headWeight = 1.0f;
     };
     void runIKPass();
+    void solveIK();
+    void solveArm(AvatarIKGoal goal);
+    void solveLookAt();
+    // Reports, once per goal, one that is set on a rig without its bones.
+    void reportMissingBones(uint32_t goalBit, const char* goal, std::initializer_list<HumanBone> bones);
 
     IKGoal ikGoals_[2];
     LookAtGoal lookAt_;
+    HumanoidRig rig_;
+    uint32_t reportedMissing_ = 0;
 
     std::shared_ptr<const ModelData> model_;
     const AnimatorController* bound_ = nullptr;
@@ -165,7 +180,7 @@ private:
     std::vector<JointPose> scratch_;
     int32_t state_ = -1;
     float time_ = 0.0f;
-    int32_t fromState_ = -1;
+    int32_t fromState_ = -1; // -1 during a fade from an interrupted fade's pose, held in fromPose_
     float fromTime_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     float fadeDuration_ = 0.0f;

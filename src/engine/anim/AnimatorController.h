@@ -33,7 +33,8 @@ ENGINE_ENUM(AnimatorConditionMode, {"Greater", 0}, {"Less", 1}, {"True", 2}, {"F
 //         "defaultState": "Locomotion"}}
 // A state plays one clip, or blends the clips of `blend` by a float parameter between their thresholds.
 // Names are checked when the file is read (a condition naming no parameter, a transition or the default
-// naming no state); clip names are checked against a model when an animator binds it.
+// naming no state); clip names are checked against a model when a scene file sets an animator's
+// controller and clip source, and again when an animator binds its model.
 class AnimatorController : public DataAsset {
     ENGINE_TYPE(AnimatorController, DataAsset)
 

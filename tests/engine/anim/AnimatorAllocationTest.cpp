@@ -1,5 +1,7 @@
 #include "../bench/AllocationCounter.h"
-#include "support/AnimFixture.h"
+#include <cmath>
+
+#include "HumanoidFixture.h"
 
 TEST_F(AnimTest, SteadyFramesWithBlendsFadesAndTransitionsDoNotAllocate) {
     State move;
@@ -36,4 +38,28 @@ TEST_F(AnimTest, SteadyFramesWithBlendsFadesAndTransitionsDoNotAllocate) {
     }
     EXPECT_EQ(alloc_counter::stop(), 0);
     EXPECT_NE(hipX(), 0.0f);
+}
+
+TEST_F(HumanoidTest, SteadyFramesOfTheIKPassWithEveryGoalSetDoNotAllocate) {
+    float phase = 0.0f;
+    drive("Bent", [&](engine::Animator& a) {
+        phase += 0.1f;
+        for (const auto goal : {engine::AvatarIKGoal::LeftHand, engine::AvatarIKGoal::RightHand}) {
+            a.SetIKPosition(goal, {std::sin(phase) * 0.3f, 1.2f, 0.3f});
+            a.SetIKRotation(goal, glm::angleAxis(phase, glm::vec3(0, 1, 0)));
+            a.SetIKPositionWeight(goal, 1.0f);
+            a.SetIKRotationWeight(goal, 0.5f);
+        }
+        a.SetLookAtPosition({std::cos(phase), 1.6f, -2.0f});
+        a.SetLookAtWeight(1.0f, 0.5f, 1.0f);
+    });
+    steps(2);
+    const glm::quat before = bone("Head").rotation();
+
+    alloc_counter::start();
+    for (int i = 0; i < 60; ++i) {
+        system.onPhase(engine::FramePhase::Animation);
+    }
+    EXPECT_EQ(alloc_counter::stop(), 0);
+    EXPECT_NE(bone("Head").rotation(), before);
 }

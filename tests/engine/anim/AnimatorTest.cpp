@@ -227,3 +227,36 @@ TEST_F(AnimTest, AControllerNamingAClipTheModelLacksIsRefusedAndLeavesTheBones) 
     EXPECT_EQ(a.currentState(), "");
     EXPECT_EQ(hipX(), 3.0f);
 }
+
+// A transition from any state interrupts a fade: the new fade starts from the pose blended at that moment
+// and fades it out over its own duration. Other transitions wait for the fade to end.
+TEST_F(AnimTest, ATransitionFromAnyStateInterruptsACrossFadeFromTheBlendedPose) {
+    Transition toFar = transition("Idle", "Far", {condition("onGround", Mode::False)});
+    toFar.duration = 0.4f;
+    Transition back = transition("Far", "Idle"); // no conditions: due at once, but not during a fade
+    back.duration = 0.1f;
+    Transition toWalk = transition("", "Walk", {condition("Jump", Mode::Trigger)});
+    toWalk.anyState = true;
+    toWalk.duration = 0.2f;
+    controller->transitions = {toFar, back, toWalk};
+    auto* log = rig->addComponent<StateLog>();
+    engine::Animator& a = start();
+    a.SetBool("onGround", false);
+    steps(3); // fires, then two tenths into the fade: x = 5
+    EXPECT_NEAR(hipX(), 5.0f, 1e-3f);
+    EXPECT_EQ(a.currentState(), "Far");
+    a.SetBool("onGround", true);
+    a.SetTrigger("Jump");
+    steps(1); // three tenths in (x would be 7.5): interrupted there
+    EXPECT_EQ(a.currentState(), "Walk");
+    EXPECT_TRUE(a.inTransition());
+    EXPECT_NEAR(hipX(), 7.5f, 1e-3f);
+    steps(1); // halfway from the held 7.5 to Walk's 0.1
+    EXPECT_NEAR(hipX(), 0.5f * 7.5f + 0.5f * 0.1f, 1e-3f);
+    steps(1);
+    EXPECT_FALSE(a.inTransition());
+    EXPECT_NEAR(hipX(), 0.2f, 1e-3f);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter Idle (current Idle)", "exit Idle (current Idle)",
+                                                     "enter Far (current Far)", "exit Far (current Far)",
+                                                     "enter Walk (current Walk)"}));
+}

@@ -63,18 +63,30 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
         return nullptr;
     }
     std::string file = "data/" + std::string(name) + ".json";
+    // A file that is there but refused: the first reason is kept for the files that refer to it.
+    if (auto old = refused_.find(name); old != refused_.end()) {
+        refused_.erase(old);
+    }
+    bool refused = false;
+    auto refuse = [&](const std::string& why) {
+        Log::error("Assets: " + why);
+        if (!refused) {
+            refused_[std::string(name)] = why;
+            refused = true;
+        }
+    };
     auto text = Files::readText(Files::appDataPath() / file);
     if (!text) {
         Log::error("Assets: missing asset " + file);
         return nullptr;
     }
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
-        Log::error("Assets: " + file + " refers to itself");
+        refuse(file + " refers to itself");
         return nullptr;
     }
     nlohmann::json j;
     if (std::string error; !JsonReader::parse(*text, j, error)) {
-        Log::error("Assets: " + file + ": " + error);
+        refuse(file + ": " + error);
         return nullptr;
     }
     std::string typeName = j.is_object() && j.contains("type") && j["type"].is_string()
@@ -82,7 +94,7 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
                                : std::string();
     const TypeInfo* type = TypeRegistry::find(typeName);
     if (!type || !type->isA(DataAsset::staticType()) || !type->creatable()) {
-        Log::error("Assets: " + file + ": unknown asset type '" + JsonReader::excerpt(typeName) + "'");
+        refuse(file + ": unknown asset type '" + JsonReader::excerpt(typeName) + "'");
         return nullptr;
     }
     auto made = std::unique_ptr<DataAsset>(static_cast<DataAsset*>(type->create().release()));
@@ -90,30 +102,29 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
     bool ok = true;
     for (const auto& [key, value] : j.items()) {
         if (key != "type" && key != "fields") {
-            Log::error("Assets: " + file + ": unknown key '" + JsonReader::excerpt(key) + "'");
+            refuse(file + ": unknown key '" + JsonReader::excerpt(key) + "'");
             ok = false;
         }
     }
     loading_.emplace_back(name);
     if (j.contains("fields")) {
         if (!j["fields"].is_object()) {
-            Log::error("Assets: " + file + ": 'fields' must be an object");
+            refuse(file + ": 'fields' must be an object");
             ok = false;
         } else {
             const RefResolver assetsOnly = assetReferences("an asset can only refer to other assets");
             for (const auto& [key, value] : j["fields"].items()) {
                 const FieldInfo* f = type->findField(key);
                 if (!f || !f->has(FieldFlag::Setting) || !f->set) {
-                    Log::error("Assets: " + file + ": field '" + JsonReader::excerpt(key) +
-                               "': unknown field of " + typeName);
+                    refuse(file + ": field '" + JsonReader::excerpt(key) + "': unknown field of " + typeName);
                     ok = false;
                     continue;
                 }
                 std::string error;
                 auto v = ValueCodec::fromJson(*f, value, assetsOnly, error);
                 if (!v || !f->set(*made, *v)) {
-                    Log::error("Assets: " + file + ": field '" + key + "': " +
-                               JsonReader::excerpt(error.empty() ? "cannot be set" : error, kMaxReason));
+                    refuse(file + ": field '" + key +
+                           "': " + JsonReader::excerpt(error.empty() ? "cannot be set" : error, kMaxReason));
                     ok = false;
                 }
             }
@@ -121,7 +132,7 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
     }
     loading_.pop_back();
     if (std::string error; ok && !made->afterLoad(error)) {
-        Log::error("Assets: " + file + ": " + JsonReader::excerpt(error, kMaxReason));
+        refuse(file + ": " + JsonReader::excerpt(error, kMaxReason));
         ok = false;
     }
     if (!ok) {
@@ -129,6 +140,11 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
     }
     DataAsset* raw = add(std::move(made));
     return fits(raw);
+}
+
+const std::string* Assets::refusal(std::string_view name) const {
+    auto it = refused_.find(name);
+    return it == refused_.end() ? nullptr : &it->second;
 }
 
 RefResolver Assets::assetReferences(std::string otherwise) {

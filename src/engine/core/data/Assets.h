@@ -33,6 +33,9 @@ public:
         return static_cast<T*>(add(std::move(asset)));
     }
     DataAsset* findLoaded(std::string_view name) const;
+    // Why the file of this name was refused when last read ("data/X.json: field 'a': ..."); null when it
+    // was not, or is missing.
+    const std::string* refusal(std::string_view name) const;
     // Resolves {"asset": name} references (and null) by loading the named asset; anything else is refused
     // with `otherwise` as the reason. Data assets and scripted runs refer to assets this way.
     RefResolver assetReferences(std::string otherwise);
@@ -49,6 +52,7 @@ private:
     std::vector<std::unique_ptr<DataAsset>> assets_;
     std::map<std::string, DataAsset*, std::less<>> byName_;
     std::map<std::string, std::unique_ptr<ObjectDescription>, std::less<>> templates_;
+    std::map<std::string, std::string, std::less<>> refused_;
     std::vector<std::string> loading_; // names being loaded, to catch assets that reference themselves
     std::vector<std::string> templatesLoading_; // templates being read, outermost first, to catch cycles
 };

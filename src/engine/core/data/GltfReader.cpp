@@ -9,6 +9,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/AssetName.h"
 
 #define TINYGLTF_NO_STB_IMAGE
@@ -210,6 +211,18 @@ private:
 
     static bool inRange(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
+    // "mesh 2 'Body'": the index and, when the file gives one, the name (cut to a readable length).
+    std::string meshLabel(size_t i) const {
+        const std::string& name = m_.meshes[i].name;
+        return "mesh " + std::to_string(i) +
+               (name.empty() ? std::string() : " '" + JsonReader::excerpt(name) + "'");
+    }
+    std::string skinLabel(size_t i) const {
+        const std::string& name = m_.skins[i].name;
+        return "skin " + std::to_string(i) +
+               (name.empty() ? std::string() : " '" + JsonReader::excerpt(name) + "'");
+    }
+
     std::string nodeName(size_t i) const {
         return m_.nodes[i].name.empty() ? "node" + std::to_string(i) : m_.nodes[i].name;
     }
@@ -410,7 +423,7 @@ private:
         out.skins.reserve(m_.skins.size());
         for (size_t s = 0; s < m_.skins.size(); ++s) {
             const tinygltf::Skin& gs = m_.skins[s];
-            const std::string what = "skin " + std::to_string(s);
+            const std::string what = skinLabel(s);
             if (gs.joints.empty() || gs.joints.size() > kMaxJoints) {
                 return fail(what + " has " + std::to_string(gs.joints.size()) + " joints");
             }
@@ -449,7 +462,8 @@ private:
                     !finiteReals(e, what + "'s inverse bind matrices")) {
                     return false;
                 }
-                if (e.count < gs.joints.size()) {
+                // One matrix per joint: more or fewer means the skin and its matrices disagree.
+                if (e.count != gs.joints.size()) {
                     return fail(what + " has " + std::to_string(e.count) + " inverse bind matrices for " +
                                 std::to_string(gs.joints.size()) + " joints");
                 }
@@ -478,7 +492,7 @@ private:
             sharedVertices_.clear();
             for (size_t p = 0; p < gm.primitives.size(); ++p) {
                 const tinygltf::Primitive& prim = gm.primitives[p];
-                const std::string what = "mesh " + std::to_string(i) + " primitive " + std::to_string(p);
+                const std::string what = meshLabel(i) + " primitive " + std::to_string(p);
                 if (prim.mode != TINYGLTF_MODE_TRIANGLES) {
                     Log::warning("Model: '" + options_.name + "': " + what +
                                  " is not a list of triangles; it is not drawn");
@@ -715,9 +729,10 @@ private:
             const SkinData& skin = out.skins[static_cast<size_t>(n.skin)];
             for (const glm::u16vec4& j : mesh.joints) {
                 if (std::max({j.x, j.y, j.z, j.w}) >= skin.jointCount()) {
-                    return fail("mesh " + std::to_string(n.mesh) + " names joint " +
-                                std::to_string(std::max({j.x, j.y, j.z, j.w})) + " of skin " +
-                                std::to_string(n.skin) + ", which has " + std::to_string(skin.jointCount()));
+                    return fail(meshLabel(static_cast<size_t>(n.mesh)) + " names joint " +
+                                std::to_string(std::max({j.x, j.y, j.z, j.w})) + " of " +
+                                skinLabel(static_cast<size_t>(n.skin)) + ", which has " +
+                                std::to_string(skin.jointCount()) + " joints");
                 }
             }
             // A mesh without joint indices has nothing to skin with.

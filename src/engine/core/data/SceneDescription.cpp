@@ -386,25 +386,43 @@ private:
     void checkReferences(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
                          const ObjectDescription& o, const std::string& path) {
         for (const auto& c : o.components) {
+            ComponentSettings settings;
+            bool fieldsPass = true;
             for (const auto& setting : c.fields) {
                 std::string error;
                 RefResolver check = [&](const json& ref, const TypeInfo* refType, std::string& err) {
                     return resolveForCheck(roots, setting.scope, ref, refType, err);
                 };
-                const std::optional<Value> value =
+                std::optional<Value> value =
                     ValueCodec::fromJson(*setting.field, *setting.value, check, error);
-                if (!value) {
+                const bool passes = value && assetNamesExist(*value, error) &&
+                                    boundCallsFit(roots, setting.scope, *setting.field, setting.field->kind,
+                                                  *setting.value, error);
+                if (!passes) {
                     fail(path, c.type->name(), setting.field->name, error);
-                } else if (!assetNamesExist(*value, error)) {
-                    fail(path, c.type->name(), setting.field->name, error);
-                } else if (!boundCallsFit(roots, setting.scope, *setting.field, setting.field->kind,
-                                          *setting.value, error)) {
-                    fail(path, c.type->name(), setting.field->name, error);
+                    fieldsPass = false;
+                } else {
+                    settings.add(*setting.field, std::move(*value));
                 }
+            }
+            // Rules over several settings only make sense once each one is sound.
+            if (fieldsPass) {
+                checkSettings(*c.type, settings, path);
             }
         }
         for (const auto& child : o.children) {
             checkReferences(roots, *child, path + "/" + child->name);
+        }
+    }
+
+    void checkSettings(const TypeInfo& type, const ComponentSettings& settings, const std::string& path) {
+        for (const SettingsCheck* check : type.settingsChecks()) {
+            std::string field;
+            std::string error;
+            if (!(*check)(settings, field, error)) {
+                fail(path, type.name(), field, error);
+                return;
+            }
         }
     }
 
@@ -561,7 +579,9 @@ private:
             std::string name = ref["asset"].is_string() ? ref["asset"].get<std::string>() : std::string();
             DataAsset* a = name.empty() ? nullptr : assets_.load(name, refType);
             if (!a) {
-                error = "missing asset '" + name + "'" + (refType ? " of type " + refType->name() : "");
+                const std::string* why = name.empty() ? nullptr : assets_.refusal(name);
+                error = (why ? "asset '" : "missing asset '") + name + "'" +
+                        (refType ? " of type " + refType->name() : "") + (why ? " is refused: " + *why : "");
                 return std::nullopt;
             }
             return ObjectRef{a};

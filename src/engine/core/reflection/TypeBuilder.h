@@ -213,6 +213,12 @@ public:
         info_.required_.push_back(&C::staticType());
         return *this;
     }
+    // Components: a rule over several of the type's settings, checked when scene and template files are
+    // read (see SettingsCheck). Inherited by derived types.
+    TypeBuilder& checkSettings(SettingsCheck check) {
+        info_.settingsChecks_.push_back(std::move(check));
+        return *this;
+    }
     template <class A>
     requires std::is_base_of_v<MemberAttribute, A> TypeBuilder& attach(A attribute) {
         return attach(std::make_shared<const A>(std::move(attribute)));

@@ -59,6 +59,15 @@ std::vector<const TypeInfo*> TypeInfo::requiredComponents() const {
     return out;
 }
 
+std::vector<const SettingsCheck*> TypeInfo::settingsChecks() const {
+    std::vector<const SettingsCheck*> out =
+        base_ ? base_->settingsChecks() : std::vector<const SettingsCheck*>{};
+    for (const SettingsCheck& check : settingsChecks_) {
+        out.push_back(&check);
+    }
+    return out;
+}
+
 const OperationInfo* TypeInfo::findOperation(std::string_view name) const {
     for (const TypeInfo* t = this; t; t = t->base_) {
         for (const auto& op : t->operations_) {

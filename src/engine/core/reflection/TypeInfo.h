@@ -10,6 +10,7 @@
 
 #include "engine/core/objects/Object.h"
 #include "engine/core/reflection/FieldInfo.h"
+#include "engine/core/reflection/SettingsCheck.h"
 
 namespace engine {
 
@@ -56,6 +57,10 @@ public:
         return nullptr;
     }
 
+    // Components: the rules that join several of the type's settings (TypeBuilder::checkSettings), the
+    // bases' first.
+    std::vector<const SettingsCheck*> settingsChecks() const;
+
     // Components: execution order and which lifecycle callbacks the type overrides.
     int executionOrder() const { return executionOrder_; }
     uint32_t callbacks() const { return callbacks_; }
@@ -80,6 +85,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
     std::vector<const TypeInfo*> required_;
+    std::vector<SettingsCheck> settingsChecks_;
     bool record_ = false;
 };
 

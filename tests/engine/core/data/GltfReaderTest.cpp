@@ -6,7 +6,9 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/GltfReader.h"
+#include "engine/core/data/MeshLibrary.h"
 #include "support/GlbFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -247,3 +249,45 @@ TEST(GltfReaderTest, NamesSplitIntoFileAndMesh) {
 }
 
 } // namespace
+
+// A skin that does not fit the mesh it deforms refuses the whole file; the library's log names the file,
+// the mesh and what disagrees.
+TEST(GltfReaderTest, ASkinThatDoesNotFitItsMeshIsRefusedNamingTheFileAndTheMesh) {
+    struct Case {
+        const char* what;
+        std::function<void(SkinnedBar&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fewer joint indices than vertices", [](SkinnedBar& s) { s.file.json["accessors"][5]["count"] = 5; },
+         "mesh 0 'Bar' primitive 0's joints are 5 for 6 positions"},
+        {"fewer weights than vertices", [](SkinnedBar& s) { s.file.json["accessors"][6]["count"] = 4; },
+         "mesh 0 'Bar' primitive 0's weights are 4 for 6 positions"},
+        {"a joint index past the skin's joints",
+         [](SkinnedBar& s) {
+             s.file.bin[s.jointOffset + 4 * 3 + 1] = 2; // the fourth vertex's second joint
+         },
+         "mesh 0 'Bar' names joint 2 of skin 0 'Skeleton', which has 2 joints"},
+        {"more inverse bind matrices than joints",
+         [](SkinnedBar& s) { s.file.json["skins"][0]["joints"] = {1}; },
+         "skin 0 'Skeleton' has 2 inverse bind matrices for 1 joints"},
+        {"fewer inverse bind matrices than joints",
+         [](SkinnedBar& s) {
+             s.file.json["skins"][0]["joints"] = {1, 2, 0};
+         },
+         "skin 0 'Skeleton' has 2 inverse bind matrices for 3 joints"},
+    };
+    testing_support::TempFolder content{testing_support::TempFolder::Role::AppData, "skins"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinnedBar bar;
+        c.damage(bar);
+        content.write("models/Bad.glb", bar.file.glb());
+        engine::MeshLibrary::forgetModels();
+        engine::LogCapture log;
+        EXPECT_EQ(engine::MeshLibrary::model("Bad.glb"), nullptr);
+        EXPECT_TRUE(log.contains(std::string("Model: 'Bad.glb' is not loaded: ") + c.message))
+            << testing::PrintToString(log.texts());
+    }
+    engine::MeshLibrary::forgetModels();
+}

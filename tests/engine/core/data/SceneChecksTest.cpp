@@ -58,6 +58,51 @@ public:
     }
 };
 
+// A range whose ends are checked together, and a tuning asset it may refer to.
+class CheckRange : public engine::Component {
+    ENGINE_TYPE(CheckRange, engine::Component)
+
+public:
+    float low = 0;
+    float high = 1;
+    CheckTuning* tuning = nullptr;
+    static void describe(engine::TypeBuilder<CheckRange>& t) {
+        t.field("low", &CheckRange::low)
+            .field("high", &CheckRange::high)
+            .field("tuning", &CheckRange::tuning);
+        t.checkSettings(
+            [](const engine::ComponentSettings& settings, std::string& field, std::string& error) {
+                const engine::Value* low = settings.find("low");
+                const engine::Value* high = settings.find("high");
+                if (low && high && high->as<float>() < low->as<float>()) {
+                    field = "high";
+                    error = "is below 'low'";
+                    return false;
+                }
+                return true;
+            });
+    }
+};
+
+// Inherits its base's rule and adds one.
+class CheckNarrowRange : public CheckRange {
+    ENGINE_TYPE(CheckNarrowRange, CheckRange)
+
+public:
+    static void describe(engine::TypeBuilder<CheckNarrowRange>& t) {
+        t.checkSettings(
+            [](const engine::ComponentSettings& settings, std::string& field, std::string& error) {
+                const engine::Value* tuning = settings.find("tuning");
+                if (!tuning || !tuning->as<engine::ObjectRef>().object) {
+                    field = "tuning";
+                    error = "a narrow range needs its tuning";
+                    return false;
+                }
+                return true;
+            });
+    }
+};
+
 class SceneChecksTest : public coretest::RuntimeTest {
 protected:
     SceneChecksTest() {
@@ -67,6 +112,8 @@ protected:
         CheckJoint::staticType();
         CheckRoller::staticType();
         CheckTuning::staticType();
+        CheckRange::staticType();
+        CheckNarrowRange::staticType();
     }
     // Loads a scene of one object with these components; true when it loaded.
     bool loadObject(const std::string& components) {
@@ -78,9 +125,11 @@ protected:
     std::string logText() const { return ::testing::PrintToString(log.texts()); }
 };
 
-TEST_F(SceneChecksTest, ScenesRefuseFailingValuesMissingRequirementsAndUnknownMeshes) {
+TEST_F(SceneChecksTest, ScenesRefuseFailingValuesMissingRequirementsUnknownMeshesAndBrokenRules) {
     data.write("templates/Hinge.json",
                R"({"object": {"name": "Hinge", "components": [{"type": "CheckJoint"}]}})");
+    data.write("data/Wheels.json", R"({"type": "CheckTuning", "fields": {"radii": [0.5, 0]}})");
+    data.write("data/Rollers.json", R"({"type": "CheckTuning", "fields": {"radii": [0.5, 1]}})");
     const struct {
         const char* components;
         const char* fragment; // "" when the scene loads
@@ -102,6 +151,22 @@ TEST_F(SceneChecksTest, ScenesRefuseFailingValuesMissingRequirementsAndUnknownMe
         {R"({"type": "CheckShape", "fields": {"mesh": "Teapot"}})",
          "component 'CheckShape': field 'mesh': missing mesh 'Teapot'"},
         {R"({"type": "CheckShape", "fields": {"mesh": null}})", ""},
+        // Rules over several settings, once each setting passes on its own.
+        {R"({"type": "CheckRange", "fields": {"low": 2, "high": 3}})", ""},
+        {R"({"type": "CheckRange", "fields": {"low": 2}})", ""},
+        {R"({"type": "CheckRange", "fields": {"low": 2, "high": 1}})",
+         "Scene: scenes/Checked.json: object 'Ball': component 'CheckRange': field 'high': is below 'low'"},
+        {R"({"type": "CheckRange", "fields": {"low": 2, "high": 1, "tuning": {"asset": "Nothing"}}})",
+         "component 'CheckRange': field 'tuning': missing asset 'Nothing' of type CheckTuning"},
+        {R"({"type": "CheckNarrowRange", "fields": {"low": 2, "high": 1, "tuning": {"asset": "Rollers"}}})",
+         "component 'CheckNarrowRange': field 'high': is below 'low'"},
+        {R"({"type": "CheckNarrowRange", "fields": {"low": 2, "high": 3}})",
+         "component 'CheckNarrowRange': field 'tuning': a narrow range needs its tuning"},
+        {R"({"type": "CheckNarrowRange", "fields": {"tuning": {"asset": "Rollers"}}})", ""},
+        // A data asset that is there but refused is named with its reason, not as missing.
+        {R"({"type": "CheckRange", "fields": {"tuning": {"asset": "Wheels"}}})",
+         "component 'CheckRange': field 'tuning': asset 'Wheels' of type CheckTuning is refused: "
+         "data/Wheels.json: field 'radii': must be positive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.components);
