@@ -32,6 +32,9 @@ void Bomb::describe(engine::TypeBuilder<Bomb>& t) {
         .field("fxExplode", &Bomb::fxExplode)
         .field("fxDecal", &Bomb::fxDecal)
         .field("decalMask", &Bomb::decalMask);
+    // Read-only, for scripts and the state hash.
+    t.property("exploded", &Bomb::exploded);
+    t.property("touched", &Bomb::touched);
     t.requireComponent<engine::RigidBody>();
     t.requireComponent<engine::Collider>();
 }
