@@ -509,9 +509,16 @@ glm::quat Animator::GetIKRotation(AvatarIKGoal goal) const {
 void Animator::runIKPass() {
     // Bones no clip moves start from their rest pose again, so components see the sampled pose.
     rig_.restoreUnanimated();
-    for (IKGoal& goal : ikGoals_) {
+    // Each goal starts at its hand's sampled pose: a weight given without a goal keeps the hand where the
+    // clip put it instead of pulling it toward whatever a goal was last (or the world's origin).
+    for (size_t side = 0; side < 2; ++side) {
+        IKGoal& goal = ikGoals_[side];
         goal.positionWeight = 0.0f;
         goal.rotationWeight = 0.0f;
+        if (const Transform* hand = rig_.bone(side == 0 ? HumanBone::HandL : HumanBone::HandR)) {
+            goal.position = hand->position();
+            goal.rotation = hand->rotation();
+        }
     }
     lookAt_.weight = 0.0f;
     for (const std::unique_ptr<Component>& c : sceneObject().components()) {

@@ -244,6 +244,25 @@ TEST_F(HumanoidTest, EveryPassStartsWithTheWeightsAtZero) {
     EXPECT_LT(glm::length(bone("Hand.L").position() - glm::vec3(-0.75f, 1.45f, 0)), 1e-5f);
 }
 
+// A weight given without a goal (a hand target left unset) keeps the hand where the clip puts it: each
+// pass's goals start at the hands' sampled poses, not at an earlier goal or the world's origin.
+TEST_F(HumanoidTest, AWeightWithoutAGoalKeepsTheHandWhereTheClipPutsIt) {
+    bool withGoal = true;
+    drive("Idle", [&](engine::Animator& a) {
+        if (withGoal) {
+            a.SetIKPosition(AvatarIKGoal::LeftHand, {-0.3f, 1.2f, 0.3f});
+        }
+        a.SetIKPositionWeight(AvatarIKGoal::LeftHand, 1.0f);
+        a.SetIKRotationWeight(AvatarIKGoal::LeftHand, 1.0f);
+    });
+    steps(1);
+    withGoal = false;
+    EXPECT_LT(glm::length(bone("Hand.L").position() - glm::vec3(-0.3f, 1.2f, 0.3f)), 1e-3f);
+    steps(2);
+    EXPECT_LT(glm::length(bone("Hand.L").position() - glm::vec3(-0.75f, 1.45f, 0)), 1e-4f)
+        << print(bone("Hand.L").position());
+}
+
 TEST_F(HumanoidTest, AGoalOnARigWithoutItsBonesIsSkippedAndReportedOnce) {
     rt.destroyImmediate(&bone("LowerArm.R").sceneObject());
     engine::LogCapture log;
