@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 
 namespace Gameplay {
