@@ -19,6 +19,21 @@ inline long long stop() {
     counting = false;
     return allocations.load();
 }
+
+// A benchmark's loop over steady frames: runs `frame` once per iteration, counting only what it
+// allocates, and reports the mean as the "allocations_per_frame" counter.
+template <class State, class Frame> void measureFrames(State& state, Frame&& frame) {
+    long long total = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        start();
+        frame();
+        total += stop();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        frames > 0 ? static_cast<double>(total) / static_cast<double>(frames) : 0.0;
+}
 } // namespace alloc_counter
 
 #pragma GCC diagnostic push

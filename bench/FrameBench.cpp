@@ -62,15 +62,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         rt.step(1.0 / 60);
     }
-    long long allocations = 0;
-    long long frames = 0;
-    for (auto _ : state) {
-        alloc_counter::start();
-        rt.step(1.0 / 60);
-        allocations += alloc_counter::stop();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    alloc_counter::measureFrames(state, [&] { rt.step(1.0 / 60); });
 }
 BENCHMARK(BM_SteadyFrameAllocations);
 

@@ -61,15 +61,7 @@ void BM_PlaygroundSteadyFrame(benchmark::State& state) {
         agent->Kill();
         loop.frames(30);
     }
-    long long allocations = 0;
-    long long frames = 0;
-    for (auto _ : state) {
-        alloc_counter::start();
-        loop.frame();
-        allocations += alloc_counter::stop();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    alloc_counter::measureFrames(state, [&] { loop.frame(); });
 }
 BENCHMARK(BM_PlaygroundSteadyFrame)
     ->ArgName("phase(0 standing,1 rolling,2 ragdoll)")

@@ -58,15 +58,7 @@ void BM_ScreenSteadyFrame(benchmark::State& state) {
     engine::HeadlessLoop loop(rt);
     game::startGame(rt);
     open(rt, loop, static_cast<Screen>(state.range(0)));
-    long long allocations = 0;
-    long long frames = 0;
-    for (auto _ : state) {
-        alloc_counter::start();
-        loop.frame();
-        allocations += alloc_counter::stop();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    alloc_counter::measureFrames(state, [&] { loop.frame(); });
     state.counters["ui_draw_calls"] = engine::Renderer::of(rt).stats().overlayDrawCalls;
 }
 BENCHMARK(BM_ScreenSteadyFrame)
