@@ -21,7 +21,7 @@ import make_humanoid as hero  # noqa: E402
 THROW_DELAY = 0.15        # s from the finger's release to the bomb's appearance
 BOMB_MOVE = 0.15          # s the bomb travels with the hand before it is let go
 SPAWN_DELAY = 0.6         # s between throws
-THROW_FORCE = [0, 250, 600]  # m/s² for one 0.02 s step: 5 m/s up, 12 m/s forward
+THROW_FORCE = [0, 150, 900]  # m/s² for one 0.02 s step: 3 m/s up, 18 m/s forward
 BOMB_RADIUS = 0.16
 RAGDOLL_LAYER = "Ragdoll"
 # The hero balances on top of the ball: the view stands on the sphere's contact point with the ground, so
