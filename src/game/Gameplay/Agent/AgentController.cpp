@@ -77,6 +77,11 @@ void AgentController::describe(engine::TypeBuilder<AgentController>& t) {
     // Read-only, for scripts, the console and the state hash.
     t.property("health", &AgentController::currentHealth);
     t.property("isDead", &AgentController::isDead);
+    // For scripts and the console: a throw request as a lifted finger makes, an immediate death, the
+    // level's end.
+    t.operation("SpawnBomb", &AgentController::SpawnBomb);
+    t.operation("Kill", &AgentController::Kill);
+    t.operation("OnGameEnd", &AgentController::OnGameEnd);
 }
 
 glm::vec3 AgentController::position() const {
