@@ -25,7 +25,7 @@ inline long long stop() {
 template <class State, class Frame> void measureFrames(State& state, Frame&& frame) {
     long long total = 0;
     long long frames = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         start();
         frame();
         total += stop();

@@ -72,9 +72,9 @@ public:
             .field("tuning", &CheckRange::tuning);
         t.checkSettings(
             [](const engine::ComponentSettings& settings, std::string& field, std::string& error) {
-                const engine::Value* low = settings.find("low");
-                const engine::Value* high = settings.find("high");
-                if (low && high && high->as<float>() < low->as<float>()) {
+                const engine::Value* lowEnd = settings.find("low");
+                const engine::Value* highEnd = settings.find("high");
+                if (lowEnd && highEnd && highEnd->as<float>() < lowEnd->as<float>()) {
                     field = "high";
                     error = "is below 'low'";
                     return false;
