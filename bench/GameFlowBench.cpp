@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "BenchFolders.h"
+#include "BenchGameState.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
@@ -22,21 +23,6 @@
 #include "game/Models/GameModel.h"
 
 namespace {
-
-Models::GameModel* model(engine::Runtime& rt) {
-    auto* c = rt.find<Controllers::GameController>();
-    return c ? c->GameModel() : nullptr;
-}
-
-// Frames until the model is in `state`; the number of frames it took.
-int framesUntil(engine::HeadlessLoop& loop, engine::Runtime& rt, Models::GameState state) {
-    int frames = 0;
-    while (!(model(rt) && model(rt)->State == state) && frames < 1000) {
-        loop.frame();
-        ++frames;
-    }
-    return frames;
-}
 
 // A new runtime (as at process start) through the boot scene to the StartMenu state.
 void BM_BootToStartMenu(benchmark::State& state) {

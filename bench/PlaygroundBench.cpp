@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchFolders.h"
+#include "BenchGameState.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/input/Input.h"
@@ -41,11 +42,8 @@ void BM_PlaygroundSteadyFrame(benchmark::State& state) {
         return;
     }
     game::startGame(rt, level);
+    framesUntil(loop, rt, Models::GameState::StartMenu);
     auto* controller = rt.find<Controllers::GameController>();
-    for (int i = 0; i < 600 && controller && controller->GameModel()->State != Models::GameState::StartMenu;
-         ++i) {
-        loop.frame();
-    }
     auto* agent = rt.find<Gameplay::AgentController>();
     if (!controller || !agent) {
         state.SkipWithError("the playground has no agent");

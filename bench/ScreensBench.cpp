@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchFolders.h"
+#include "BenchGameState.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
@@ -24,10 +25,8 @@ enum class Screen { Start, Hud, Victory, Defeat, Shop };
 
 // Boots to the start menu, then opens `screen` as the game does, and lets its animations settle.
 void open(engine::Runtime& rt, engine::HeadlessLoop& loop, Screen screen) {
+    framesUntil(loop, rt, Models::GameState::StartMenu);
     auto* controller = rt.find<Controllers::GameController>();
-    for (int i = 0; i < 600 && controller->GameModel()->State != Models::GameState::StartMenu; ++i) {
-        loop.frame();
-    }
     switch (screen) {
     case Screen::Start:
         break;

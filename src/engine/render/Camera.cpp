@@ -45,18 +45,8 @@ Camera* Camera::main(Runtime& runtime) {
     // The renderer's list holds the live, enabled cameras: looking there first keeps a per-frame caller
     // (a billboard turning to the camera) from walking the scenes and allocating.
     if (const Renderer* renderer = runtime.findSystem<Renderer>()) {
-        Camera* standIn = nullptr;
-        for (Camera* camera : renderer->cameras()) {
-            if (!camera->isActiveAndEnabled() || !camera->sceneObject().compareTag("MainCamera")) {
-                continue;
-            }
-            if (!camera->standIn) {
-                return camera;
-            }
-            standIn = standIn ? standIn : camera;
-        }
-        if (standIn) {
-            return standIn;
+        if (Camera* live = mainAmong(renderer->cameras())) {
+            return live;
         }
     }
     Camera* first = nullptr;
@@ -72,6 +62,20 @@ Camera* Camera::main(Runtime& runtime) {
         }
     }
     return first;
+}
+
+Camera* Camera::mainAmong(const std::vector<Camera*>& cameras) {
+    Camera* standIn = nullptr;
+    for (Camera* camera : cameras) {
+        if (!camera->isActiveAndEnabled() || !camera->sceneObject().compareTag("MainCamera")) {
+            continue;
+        }
+        if (!camera->standIn) {
+            return camera;
+        }
+        standIn = standIn ? standIn : camera;
+    }
+    return standIn;
 }
 
 void Camera::OnEnable() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/objects/Color.h"
@@ -51,6 +53,9 @@ public:
     // The first active, enabled camera that is no stand-in on an object tagged "MainCamera" in the loaded
     // scenes (find order); else the first tagged camera; null if none.
     static Camera* main(Runtime& runtime);
+    // The same rule among `cameras` (the renderer's list), counting only active, enabled ones: a tagged
+    // camera that is no stand-in, else a tagged stand-in; null if none. Does not allocate.
+    static Camera* mainAmong(const std::vector<Camera*>& cameras);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -68,24 +68,16 @@ Camera* UiSystem::mainCamera() const {
     if (!renderer) {
         return nullptr;
     }
-    // A main-tagged camera first, one that is no stand-in before a stand-in; else the first live one.
-    Camera* first = nullptr;
-    Camera* standIn = nullptr;
+    // The live main camera; without one, the first live camera.
+    if (Camera* main = Camera::mainAmong(renderer->cameras())) {
+        return main;
+    }
     for (Camera* c : renderer->cameras()) {
-        if (!c->isActiveAndEnabled()) {
-            continue;
-        }
-        if (c->sceneObject().compareTag("MainCamera")) {
-            if (!c->standIn) {
-                return c;
-            }
-            standIn = standIn ? standIn : c;
-        }
-        if (!first) {
-            first = c;
+        if (c->isActiveAndEnabled()) {
+            return c;
         }
     }
-    return standIn ? standIn : first;
+    return nullptr;
 }
 
 glm::mat4 UiSystem::mainViewProjection(glm::vec2 screen) const {
