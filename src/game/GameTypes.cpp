@@ -49,6 +49,7 @@
 #include "game/Gameplay/Combat/RagdollController.h"
 #include "game/Gameplay/Cosmetics/AgentLook.h"
 #include "game/Gameplay/DragSteering.h"
+#include "game/Gameplay/Enemy/EnemyController.h"
 #include "game/Gameplay/Feedback/DamagePopup.h"
 #include "game/Gameplay/Feedback/HealthBar.h"
 #include "game/Gameplay/Feedback/IKControl.h"
@@ -141,6 +142,7 @@ void registerGameTypes() {
     Gameplay::DestructibleOnExplode::staticType();
     Gameplay::ExplosiveComponent::staticType();
     Gameplay::RagdollController::staticType();
+    Gameplay::EnemyController::staticType();
     Gameplay::HealthBar::staticType();
     Gameplay::Popup::staticType();
     Gameplay::DamagePopup::staticType();
