@@ -2,6 +2,7 @@
 
 #include "PropScene.h"
 #include "engine/core/data/Assets.h"
+#include "engine/tween/Tweens.h"
 #include "game/Controllers/GameController.h"
 #include "game/Effects/Rotate.h"
 #include "game/Effects/SinMove.h"
@@ -75,6 +76,8 @@ TEST_F(CollectibleTest, TwoAgentCollidersInOneStepCollectItOnceAndItPaysWhenItsH
     EXPECT_FALSE(bob->enabled());
     EXPECT_EQ(coin->transform().parent(), &view->transform());
     EXPECT_EQ(model->LevelMoney, 0) << "paid before the hop ended";
+    // One punch and one hop: the second collider started nothing.
+    EXPECT_EQ(engine::Tweens::of(rt).activeCount(), 2u);
 
     steps(10); // 0.22 s in
     EXPECT_EQ(model->LevelMoney, 0);
