@@ -75,7 +75,7 @@ struct EnemyScene {
         game::registerGameTypes();
         agent_fixture::buildFloor(rt);
         agent = agent_fixture::buildAgent(rt, glm::vec3(0.0f), [](Gameplay::AgentController& a) {
-            a.fullHealth = 1e9f;
+            a.fullHealth = 1e6f; // still exact to a tenth, so the damage taken adds up
             a.movement->bulletPushBackForce = 0.0f;
         });
         enemy_fixture::addTorso(rt, agent);

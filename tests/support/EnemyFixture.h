@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "AgentFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
@@ -20,7 +21,6 @@
 #include "game/Gameplay/Enemy/EnemyController.h"
 #include "game/Gameplay/Enemy/Gun.h"
 #include "game/Gameplay/Feedback/IKControl.h"
-#include "support/AgentFixture.h"
 
 // A gunman built in code, shared by the enemy tests and the enemy bench (so it uses no test framework).
 // Needs what agent_fixture needs, and the app data folder holding bulletTemplateJson() as
