@@ -13,8 +13,8 @@ struct CommandLine {
     std::string assetsDir; // app data folder (assets/); empty: the shipped assets
     uint64_t seed = 1;
     bool seedGiven = false; // a replay takes its recording's seed unless one is given
-    std::string script; // QA script to play (implies headless); empty: none
-    std::string level;  // scene of the build list to play as the current level; empty: the saved level
+    std::string script;     // QA script to play (implies headless); empty: none
+    std::string level;      // scene of the build list to play as the current level; empty: the saved level
     bool help = false;
     std::string record; // file the run's input is recorded into when it ends; empty: none
     std::string replay; // recording whose input the run plays (its seed, level and screen too); empty: none

@@ -38,7 +38,8 @@ std::optional<engine::InputRecording> RunRecording::readFile(const std::string& 
     return engine::RecordingReader::read(*text, error);
 }
 
-bool RunRecording::prepare(CommandLine& cl, std::optional<engine::InputRecording>& replay, std::string& error) {
+bool RunRecording::prepare(CommandLine& cl, std::optional<engine::InputRecording>& replay,
+                           std::string& error) {
     if (cl.replay.empty()) {
         return true;
     }

@@ -137,13 +137,13 @@ int run(CommandLine cl, const char* argv0) {
                           ", assets " + engine::Files::appDataPath().string() + ", data " +
                           engine::Files::persistentDataPath().string());
     } else {
-        engine::Log::info(
-            "Rollbomb: headless" + std::string(pictures ? " (drawing offscreen), " : ", ") +
-            (!cl.replay.empty()  ? "replay " + cl.replay
-             : cl.script.empty() ? std::to_string(cl.frames) + " frames"
-                                 : "script " + cl.script) +
-            (cl.level.empty() ? "" : ", level " + cl.level) + ", assets " +
-            engine::Files::appDataPath().string() + ", data " + engine::Files::persistentDataPath().string());
+        engine::Log::info("Rollbomb: headless" + std::string(pictures ? " (drawing offscreen), " : ", ") +
+                          (!cl.replay.empty()  ? "replay " + cl.replay
+                           : cl.script.empty() ? std::to_string(cl.frames) + " frames"
+                                               : "script " + cl.script) +
+                          (cl.level.empty() ? "" : ", level " + cl.level) + ", assets " +
+                          engine::Files::appDataPath().string() + ", data " +
+                          engine::Files::persistentDataPath().string());
     }
 
     game::registerSystems(runtime);

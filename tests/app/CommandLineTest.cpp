@@ -105,7 +105,8 @@ TEST(CommandLine, BadRecordAndReplayOptionsAreRefused) {
         {{"--record", ""}, "--record needs a file"},
         {{"--replay", ""}, "--replay needs a file"},
         {{"--record", "a.rec", "--replay", "b.rec"}, "--record and --replay cannot go together"},
-        {{"--replay", "b.rec", "--script", "s.txt"}, "--replay plays the recorded input and takes no --script"},
+        {{"--replay", "b.rec", "--script", "s.txt"},
+         "--replay plays the recorded input and takes no --script"},
         {{"--script", "s.txt", "--replay", "b.rec"}, "takes no --script"},
     };
     for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ScriptRunner.h"
-#include "engine/core/data/StateHash.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/StateHash.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Scene.h"
@@ -192,7 +192,8 @@ TEST_F(ScriptRunnerTest, SetAndPrintReachComponentsAndDataAssetsThroughTheirTabl
 }
 
 TEST_F(ScriptRunnerTest, PrintStateHashPrintsTheRunsFingerprint) {
-    ASSERT_EQ(play("frames 3\nprint StateHash\nprint StateHash\nset GameModel.Money 77\nprint StateHash\n"), "");
+    ASSERT_EQ(play("frames 3\nprint StateHash\nprint StateHash\nset GameModel.Money 77\nprint StateHash\n"),
+              "");
     const std::string hash = "StateHash " + engine::StateHash::hex(engine::StateHash::of(rt()));
     const std::string out = printed();
     ASSERT_EQ(out.size(), 3 * (hash.size() + 1)) << out;

@@ -33,7 +33,7 @@ struct InputRecording {
     };
 
     uint64_t seed = 1;
-    std::string level;                // scene name; empty: the level the saves hold
+    std::string level;                  // scene name; empty: the level the saves hold
     glm::vec2 screen{1080.0f, 1920.0f}; // drawable pixels
     glm::vec4 insets{0.0f};             // safe-area insets in pixels: left, top, right, bottom
     std::optional<int64_t> clockTicks;  // wall clock (UTC ticks) at the start; none: the replay's own

@@ -18,10 +18,10 @@ namespace engine {
 class RecordingReader {
 public:
     static constexpr size_t maxLineLength = 256;
-    static constexpr int64_t maxFrame = 100'000'000;    // 19 days at 90 frames a second
+    static constexpr int64_t maxFrame = 100'000'000;     // 19 days at 90 frames a second
     static constexpr float maxCoordinate = 1'000'000.0f; // pixels, either sign
     static constexpr float maxScreen = 65'536.0f;        // pixels
-    static constexpr double maxStep = 10.0;             // seconds one frame is stepped by
+    static constexpr double maxStep = 10.0;              // seconds one frame is stepped by
 
     static std::optional<InputRecording> read(std::string_view text, std::string& error);
 

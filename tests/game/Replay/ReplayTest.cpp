@@ -59,7 +59,8 @@ protected:
         for (int round = 0; round < 3; ++round) {
             input.pointerDown(middle);
             for (int i = 1; i <= 12; ++i) {
-                input.pointerMove(middle + glm::vec2((round % 2 ? -25.0f : 25.0f) * static_cast<float>(i), 0.0f));
+                input.pointerMove(middle +
+                                  glm::vec2((round % 2 ? -25.0f : 25.0f) * static_cast<float>(i), 0.0f));
                 frames(2);
             }
             input.pointerUp();

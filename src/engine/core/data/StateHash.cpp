@@ -165,6 +165,9 @@ uint64_t StateHash::of(const Runtime& runtime) {
     }
     h.text("assets");
     for (const DataAsset* asset : runtime.assets().loadedByName()) {
+        if (!asset->partOfGameState()) {
+            continue;
+        }
         h.text(asset->name());
         h.text(asset->typeInfo().name());
         hashFields(h, *asset);

@@ -1,7 +1,7 @@
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/StateHash.h"
@@ -56,8 +56,8 @@ public:
     static void describe(engine::TypeBuilder<HashedModel>& t) { t.field("money", &HashedModel::money); }
 };
 
-// A runtime of its own (one at a time) with a ball under a parent, a link to the ball, and a model; `clutter` objects made and destroyed first move
-// every later object to other ids and addresses.
+// A runtime of its own (one at a time) with a ball under a parent, a link to the ball, and a model; `clutter`
+// objects made and destroyed first move every later object to other ids and addresses.
 uint64_t hashOfLinkedScene(int clutter, const char* linkedName = "Ball") {
     engine::Runtime runtime;
     std::vector<std::unique_ptr<char[]>> heap; // other addresses for what follows
@@ -69,7 +69,8 @@ uint64_t hashOfLinkedScene(int clutter, const char* linkedName = "Ball") {
     engine::SceneObject* ball = runtime.createObject("Ball");
     ball->transform().setParent(&parent->transform());
     runtime.createObject(linkedName); // a root of the same name as the ball when asked
-    runtime.createObject("Link")->addComponent<HashedLink>()->target = engine::Handle<engine::SceneObject>(ball);
+    runtime.createObject("Link")->addComponent<HashedLink>()->target =
+        engine::Handle<engine::SceneObject>(ball);
     runtime.assets().add<HashedModel>("Wallet")->money = 5;
     return engine::StateHash::of(runtime);
 }
@@ -105,7 +106,8 @@ TEST_F(StateHashTest, WorldPoseScaleAndTheGamesModelsAreSeen) {
          [&](bool on) { parent->transform().setLocalPosition(glm::vec3(on ? 2.0f : 0.0f, 0.0f, 0.0f)); }},
         {"rotation",
          [&](bool on) {
-             child->transform().setLocalRotation(on ? glm::angleAxis(0.001f, glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0));
+             child->transform().setLocalRotation(on ? glm::angleAxis(0.001f, glm::vec3(0, 1, 0))
+                                                    : glm::quat(1, 0, 0, 0));
          }},
         {"scale", [&](bool on) { child->transform().setLocalScale(glm::vec3(on ? 1.001f : 1.0f)); }},
         {"active flag", [&](bool on) { child->setActive(!on); }},
