@@ -23,7 +23,7 @@ bool parseList(const std::string& text, char sep, int* out, size_t count, int le
 const char* CommandLine::usage() {
     return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--level NAME] [--data-dir DIR]\n"
            "                [--assets-dir DIR] [--seed N] [--window WxH] [--safe-area L,T,R,B]\n"
-           "                [--screenshot FILE]\n"
+           "                [--screenshot FILE] [--record FILE | --replay FILE]\n"
            "  --headless        run without a window (dummy audio; draws offscreen only for pictures)\n"
            "  --frames N        frames to run before exiting (headless default 600, 10 s at 60 fps;\n"
            "                    a window runs until it is closed)\n"
@@ -34,7 +34,11 @@ const char* CommandLine::usage() {
            "  --seed N          seed of the shared random generator (default 1)\n"
            "  --window WxH      window size in points (default 540x960)\n"
            "  --safe-area L,T,R,B  insets in pixels from each edge kept clear of the UI, like a notch\n"
-           "  --screenshot FILE write a PNG of the last frame before exiting (headless too)\n";
+           "  --screenshot FILE write a PNG of the last frame before exiting (headless too)\n"
+           "  --record FILE     record the run's input (with its seed, level, screen and time steps)\n"
+           "                    into FILE when it ends, and log the state hash of the last frame\n"
+           "  --replay FILE     play a recorded run again to its last frame (or --frames), ignoring\n"
+           "                    the window's own input, and log the state hash of the last frame\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +77,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 }
                 return std::nullopt;
             }
+            cl.seedGiven = true;
+        } else if (a == "--record" || a == "--replay") {
+            if (!parseRecordOption(cl, a, value(), error)) {
+                return std::nullopt;
+            }
         } else if (a == "--script") {
             const std::string* v = value();
             if (!v || v->empty()) {
@@ -106,7 +115,35 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (!checkCombination(cl, error)) {
+        return std::nullopt;
+    }
     return cl;
+}
+
+bool CommandLine::parseRecordOption(CommandLine& cl, const std::string& option, const std::string* v,
+                                    std::string& error) {
+    if (!v) {
+        return false; // `error` says the value is missing
+    }
+    if (v->empty()) {
+        error = option + " needs a file";
+        return false;
+    }
+    (option == "--record" ? cl.record : cl.replay) = *v;
+    return true;
+}
+
+bool CommandLine::checkCombination(const CommandLine& cl, std::string& error) {
+    if (!cl.replay.empty() && !cl.record.empty()) {
+        error = "--record and --replay cannot go together (a replay plays a recording as it is)";
+        return false;
+    }
+    if (!cl.replay.empty() && !cl.script.empty()) {
+        error = "--replay plays the recorded input and takes no --script (record the script's run instead)";
+        return false;
+    }
+    return true;
 }
 
 bool CommandLine::parseWindowOption(CommandLine& cl, const std::string& option, const std::string* v,

@@ -12,9 +12,12 @@ struct CommandLine {
     std::string dataDir;   // persistent data folder (model files, saves); empty: the user's default
     std::string assetsDir; // app data folder (assets/); empty: the shipped assets
     uint64_t seed = 1;
-    std::string script; // QA script to play (implies headless); empty: none
-    std::string level;  // scene of the build list to play as the current level; empty: the saved level
+    bool seedGiven = false; // a replay takes its recording's seed unless one is given
+    std::string script;     // QA script to play (implies headless); empty: none
+    std::string level;      // scene of the build list to play as the current level; empty: the saved level
     bool help = false;
+    std::string record; // file the run's input is recorded into when it ends; empty: none
+    std::string replay; // recording whose input the run plays (its seed, level and screen too); empty: none
 
     // The window (ignored headless).
     int windowWidth = 540; // points
@@ -32,4 +35,9 @@ private:
     // --window, --safe-area and --screenshot; false and `error` set for a bad value.
     static bool parseWindowOption(CommandLine& cl, const std::string& option, const std::string* value,
                                   std::string& error);
+    // --record and --replay; false and `error` set for a missing file.
+    static bool parseRecordOption(CommandLine& cl, const std::string& option, const std::string* value,
+                                  std::string& error);
+    // Options that cannot go together; false and `error` set.
+    static bool checkCombination(const CommandLine& cl, std::string& error);
 };

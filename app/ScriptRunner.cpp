@@ -16,6 +16,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/data/JsonReader.h"
+#include "engine/core/data/StateHash.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
@@ -514,6 +515,10 @@ std::optional<engine::Value> ScriptRunner::parseValue(const engine::FieldInfo& f
 }
 
 bool ScriptRunner::stepPrint(const std::vector<std::string>& args, std::string& error) {
+    if (args.size() == 1 && args[0] == "StateHash") {
+        out_ << "StateHash " << engine::StateHash::hex(engine::StateHash::of(runtime_)) << std::endl;
+        return true;
+    }
     Member m;
     if (!wantArgs(args, 1, "print Type.field", error) || !resolveField(args[0], m, error)) {
         return false;

@@ -18,7 +18,8 @@ class TypeInfo;
 
 // Plays a plain-text QA script against the running game: one step a line, '#' starts a comment.
 //   frames N | seconds S | clock S | press X Y | move X Y | release | click OBJECT/PATH | key K | command
-//   NAME call Type.Operation [ARGUMENT...] | set Type.field VALUE | print Type.field | screenshot FILE | quit
+//   NAME call Type.Operation [ARGUMENT...] | set Type.field VALUE | print Type.field | print StateHash |
+//   screenshot FILE | quit
 // Operations and fields are reached through the types' field tables, the same ones data loading and
 // the console use. The first bad step stops the run with a message naming its line.
 class ScriptRunner {

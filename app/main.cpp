@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "RunRecording.h"
 #include "ScriptRunner.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
@@ -64,7 +65,13 @@ int writeScreenshot(const CommandLine& cl, engine::Renderer& renderer) {
     return 0;
 }
 
-int run(const CommandLine& cl, const char* argv0) {
+int run(CommandLine cl, const char* argv0) {
+    // A recording to replay is read first too, and sets the seed and the level unless they were given.
+    std::optional<engine::InputRecording> replay;
+    if (std::string why; !RunRecording::prepare(cl, replay, why)) {
+        std::fprintf(stderr, "rollbomb: %s\n", why.c_str());
+        return 2;
+    }
     // Read before anything boots, so a script that is not there does not run the game for nothing.
     std::string script;
     if (!cl.script.empty()) {
@@ -85,6 +92,7 @@ int run(const CommandLine& cl, const char* argv0) {
     settings.seed = cl.seed;
     settings.headless = cl.headless;
     engine::Runtime runtime(settings);
+    RunRecording recording(cl, std::move(replay)); // goes before the runtime it observes
     // The level is looked up before anything boots, like the script is read: a name that is not there
     // does not run the game for nothing. A build list that cannot be read is startGame's to report.
     std::optional<int32_t> level;
@@ -129,11 +137,13 @@ int run(const CommandLine& cl, const char* argv0) {
                           ", assets " + engine::Files::appDataPath().string() + ", data " +
                           engine::Files::persistentDataPath().string());
     } else {
-        engine::Log::info(
-            "Rollbomb: headless" + std::string(pictures ? " (drawing offscreen), " : ", ") +
-            (cl.script.empty() ? std::to_string(cl.frames) + " frames" : "script " + cl.script) +
-            (cl.level.empty() ? "" : ", level " + cl.level) + ", assets " +
-            engine::Files::appDataPath().string() + ", data " + engine::Files::persistentDataPath().string());
+        engine::Log::info("Rollbomb: headless" + std::string(pictures ? " (drawing offscreen), " : ", ") +
+                          (!cl.replay.empty()  ? "replay " + cl.replay
+                           : cl.script.empty() ? std::to_string(cl.frames) + " frames"
+                                               : "script " + cl.script) +
+                          (cl.level.empty() ? "" : ", level " + cl.level) + ", assets " +
+                          engine::Files::appDataPath().string() + ", data " +
+                          engine::Files::persistentDataPath().string());
     }
 
     game::registerSystems(runtime);
@@ -164,18 +174,26 @@ int run(const CommandLine& cl, const char* argv0) {
     if (!cl.headless) {
         // The window's screen space reaches Input and the renderer when the loop starts.
         engine::WindowLoop loop(runtime, *window);
+        recording.begin(runtime, false);
         if (!game::startGame(runtime, level)) {
             return 1;
         }
-        loop.run(cl.framesGiven ? cl.frames : 0);
-        status = writeScreenshot(cl, renderer);
+        if (recording.replaying()) {
+            recording.run(runtime, loop);
+        } else {
+            loop.run(cl.framesGiven ? cl.frames : 0);
+        }
+        status = recording.end(runtime, writeScreenshot(cl, renderer));
         loop.quit();
     } else {
         engine::HeadlessLoop loop(runtime);
+        recording.begin(runtime, true);
         if (!game::startGame(runtime, level)) {
             return 1;
         }
-        if (!cl.script.empty()) {
+        if (recording.replaying()) {
+            recording.run(runtime, loop);
+        } else if (!cl.script.empty()) {
             status = runScript(cl.script, script, runtime, loop);
         } else {
             loop.frames(cl.frames);
@@ -183,6 +201,7 @@ int run(const CommandLine& cl, const char* argv0) {
         if (status == 0) {
             status = writeScreenshot(cl, renderer);
         }
+        status = recording.end(runtime, status);
         loop.quit();
     }
     engine::Log::info("Rollbomb: ran " + std::to_string(runtime.time().frameCount()) + " frames, " +

@@ -1,7 +1,8 @@
 // fuzz_seeds OUT_DIR: writes the seed inputs of the model reader and the save store, made by the game's
 // own writers: OUT_DIR/models holds model files of the shipped models (at their reset values, then with
 // each persisted field set to edge values), OUT_DIR/saves binary saves of the save-game records and of
-// the all-kinds record. The scene loader's seeds are the shipped scenes and templates themselves.
+// the all-kinds record, OUT_DIR/recordings input recordings written by the recording's writer. The scene
+// loader's seeds are the shipped scenes and templates themselves.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "FuzzSave.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
+#include "engine/input/InputRecording.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Kernel/JsonSerializer.h"
 #include "game/Kernel/ObjectSerializer.h"
@@ -129,6 +131,27 @@ int writeSaveSeeds(const std::filesystem::path& folder) {
     return static_cast<int>(records.size());
 }
 
+// A recording with every kind of line and numbers at awkward values, and the smallest one.
+int writeRecordingSeeds(const std::filesystem::path& folder) {
+    using engine::InputEventKind;
+    engine::InputRecording full;
+    full.seed = std::numeric_limits<uint64_t>::max();
+    full.level = "Level 12";
+    full.screen = {1179.0f, 2556.0f};
+    full.insets = {0.0f, 141.5f, 0.0f, 102.0f};
+    full.clockTicks = 639'000'000'000'000'000;
+    full.steps = {{1, 1.0 / 60.0}, {2, 0.008333333333333333}, {7, 0.0}, {8, 10.0}};
+    full.events = {{2, {InputEventKind::PointerDown, {-0.0f, 1e-7f}, {}}},
+                   {2, {InputEventKind::PointerMove, {1000000.0f, -1000000.0f}, {}}},
+                   {5, {InputEventKind::PointerUp, {0.1f, 1.0f / 3.0f}, {}}},
+                   {7, {InputEventKind::KeyDown, {}, "Left Shift"}},
+                   {9, {InputEventKind::KeyUp, {}, "Left Shift"}}};
+    full.frames = 100'000'000;
+    write(folder / "full.rec", full.write());
+    write(folder / "bare.rec", engine::InputRecording{}.write());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +162,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out / "models");
     std::filesystem::create_directories(out / "saves");
+    std::filesystem::create_directories(out / "recordings");
     engine::Assets& assets = FuzzEnvironment::get().runtime().assets();
 
     // The inventory's file holds its selection: one seed with a selection of each type.
@@ -162,6 +186,8 @@ int main(int argc, char** argv) {
     ++models;
 
     const int saves = writeSaveSeeds(out / "saves");
-    std::printf("fuzz_seeds: %d model files, %d saves in %s\n", models, saves, out.string().c_str());
+    const int recordings = writeRecordingSeeds(out / "recordings");
+    std::printf("fuzz_seeds: %d model files, %d saves, %d recordings in %s\n", models, saves, recordings,
+                out.string().c_str());
     return 0;
 }

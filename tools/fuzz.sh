@@ -2,11 +2,11 @@
 # Builds the libFuzzer harnesses (fuzz preset: clang, address and undefined sanitizers) and runs each for
 # a bounded time, one after the other:
 #   ./tools/fuzz.sh [SECONDS [HARNESS...]]     SECONDS per harness (default 30); harnesses: models scenes
-#                                              saves gltf
+#                                              saves gltf recordings
 # The corpus grows in build/fuzz/corpus/<harness> and is kept between runs; seeds come from the shipped
-# assets, from fuzz_seeds (model files and saves written by the game's own writers) and, for gltf, from
-# tools/models/make_models.py (the shipped models as .glb and as .gltf with embedded buffers). A crash, leak,
-# timeout or broken round trip stops the run with the input in build/fuzz/findings/<harness>/; replay it
+# assets, from fuzz_seeds (model files, saves and input recordings written by the game's own writers)
+# and, for gltf, from tools/models/make_models.py (the shipped models as .glb and as .gltf with embedded
+# buffers). A crash, leak, timeout or broken round trip stops the run with the input in build/fuzz/findings/<harness>/; replay it
 # with build/fuzz/fuzz/fuzz_<harness> FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ seconds="${1:-30}"
 shift || true
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-    harnesses=(models scenes saves gltf)
+    harnesses=(models scenes saves gltf recordings)
 fi
 
 ./setup.sh fuzz
@@ -38,7 +38,8 @@ seeds_of() {
         scenes) echo "assets/scenes assets/templates" ;;
         saves) echo "$out/seeds/saves" ;;
         gltf) echo "$out/seeds/gltf assets/models" ;;
-        *) echo "fuzz: unknown harness '$1' (models, scenes, saves, gltf)" >&2; exit 2 ;;
+        recordings) echo "$out/seeds/recordings" ;;
+        *) echo "fuzz: unknown harness '$1' (models, scenes, saves, gltf, recordings)" >&2; exit 2 ;;
     esac
 }
 

@@ -76,4 +76,44 @@ TEST(CommandLine, ALevelWithoutANameIsRefused) {
     }
 }
 
+TEST(CommandLine, RecordAndReplayTakeAFileAndAGivenSeedIsKnownAsGiven) {
+    std::string error;
+    auto rec = parse({"--record", "run.rec", "--level", "Level1", "--headless"}, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->record, "run.rec");
+    EXPECT_EQ(rec->replay, "");
+    EXPECT_FALSE(rec->seedGiven) << "the default seed is not a given one";
+
+    auto rep = parse({"--replay", "run.rec", "--seed", "1", "--frames", "30"}, error);
+    ASSERT_TRUE(rep) << error;
+    EXPECT_EQ(rep->replay, "run.rec");
+    EXPECT_TRUE(rep->seedGiven);
+    EXPECT_FALSE(rep->headless) << "a replay may be watched in a window";
+
+    auto scripted = parse({"--script", "s.txt", "--record", "s.rec"}, error);
+    ASSERT_TRUE(scripted) << "a script's run is recorded like any other: " << error;
+}
+
+TEST(CommandLine, BadRecordAndReplayOptionsAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--record"}, "--record needs a value"},
+        {{"--replay"}, "--replay needs a value"},
+        {{"--record", ""}, "--record needs a file"},
+        {{"--replay", ""}, "--replay needs a file"},
+        {{"--record", "a.rec", "--replay", "b.rec"}, "--record and --replay cannot go together"},
+        {{"--replay", "b.rec", "--script", "s.txt"},
+         "--replay plays the recorded input and takes no --script"},
+        {{"--script", "s.txt", "--replay", "b.rec"}, "takes no --script"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error)) << c.args[0];
+        EXPECT_THAT(error, HasSubstr(c.error)) << c.args[0];
+    }
+}
+
 } // namespace

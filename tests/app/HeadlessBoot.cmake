@@ -94,3 +94,29 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "Scene: loaded 'Playground'" OR NOT out MAT
    OR NOT out MATCHES "MovingSphere.Velocity = \\([-0-9.E]+, [-0-9.E]+, [-0-9.E]+\\)" OR out MATCHES "error:")
     message(FATAL_ERROR "the playground script failed (${rc}):\n${out}\n${err}")
 endif()
+# A recorded run replays to the same state: the playground's script recorded, then replayed on its own.
+execute_process(COMMAND ${PROGRAM} --level Playground --script ${SOURCE}/scripts/playground.txt --seed 4
+                        --record ${WORK}/playground.rec --data-dir ${WORK}/record-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE recorded ERROR_VARIABLE err TIMEOUT 60)
+string(REGEX MATCH "state hash [0-9a-f]+ after [0-9]+ frames" recordedHash "${recorded}")
+if(NOT rc EQUAL 0 OR NOT recordedHash OR NOT EXISTS ${WORK}/playground.rec)
+    message(FATAL_ERROR "the recording failed (${rc}):\n${recorded}\n${err}")
+endif()
+execute_process(COMMAND ${PROGRAM} --headless --replay ${WORK}/playground.rec --data-dir ${WORK}/replay-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE replayed ERROR_VARIABLE err TIMEOUT 60)
+string(REGEX MATCH "state hash [0-9a-f]+ after [0-9]+ frames" replayedHash "${replayed}")
+if(NOT rc EQUAL 0 OR NOT replayedHash STREQUAL recordedHash OR NOT replayed MATCHES "Scene: loaded 'Playground'")
+    message(FATAL_ERROR "the replay went another way (${rc}): '${recordedHash}' then '${replayedHash}'\n${replayed}\n${err}")
+endif()
+# A given seed or level that is not the recording's, and a broken recording, are refused before the boot.
+file(READ ${WORK}/playground.rec good)
+string(REPLACE "\nend " "\n3 move nan 5\nend " broken "${good}")
+file(WRITE ${WORK}/broken.rec "${broken}")
+foreach(args "--seed;5;--replay;${WORK}/playground.rec" "--level;Level1;--replay;${WORK}/playground.rec"
+             "--replay;${WORK}/broken.rec" "--replay;${WORK}/missing.rec")
+    execute_process(COMMAND ${PROGRAM} --headless ${args} --data-dir ${WORK}/replay-data
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL 2 OR NOT err MATCHES "rollbomb: (--seed|--level|--replay)" OR out MATCHES "boot scene")
+        message(FATAL_ERROR "'${args}' was not refused before the boot (${rc}):\n${out}\n${err}")
+    endif()
+endforeach()

@@ -7,6 +7,7 @@
 
 #include "ScriptRunner.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/StateHash.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Scene.h"
@@ -188,6 +189,17 @@ TEST_F(ScriptRunnerTest, SetAndPrintReachComponentsAndDataAssetsThroughTheirTabl
     EXPECT_THAT(printed(), HasSubstr("RenderStats.drawCalls = 48\nRenderStats.triangles = " +
                                      std::to_string(20149 + 957 * 12) + "\n"));
     EXPECT_TRUE(rt().assets().load<Models::GlobalsModel>("Globals")->InterstitialEnabled);
+}
+
+TEST_F(ScriptRunnerTest, PrintStateHashPrintsTheRunsFingerprint) {
+    ASSERT_EQ(play("frames 3\nprint StateHash\nprint StateHash\nset GameModel.Money 77\nprint StateHash\n"),
+              "");
+    const std::string hash = "StateHash " + engine::StateHash::hex(engine::StateHash::of(rt()));
+    const std::string out = printed();
+    ASSERT_EQ(out.size(), 3 * (hash.size() + 1)) << out;
+    EXPECT_EQ(out.substr(0, hash.size() + 1), out.substr(hash.size() + 1, hash.size() + 1)) << "repeatable";
+    EXPECT_NE(out.substr(0, hash.size()), hash) << "a model's field is part of it";
+    EXPECT_EQ(out.substr(2 * (hash.size() + 1)), hash + "\n");
 }
 
 TEST_F(ScriptRunnerTest, PointerAndKeyStepsGoThroughTheInputQueue) {

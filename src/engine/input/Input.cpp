@@ -25,19 +25,25 @@ std::string Input::normalise(std::string_view key) {
 }
 
 void Input::pointerDown(glm::vec2 pixels) {
-    queue_.push_back({EventKind::Down, pixels, {}});
+    queue_.push_back({InputEventKind::PointerDown, pixels, {}});
 }
 void Input::pointerMove(glm::vec2 pixels) {
-    queue_.push_back({EventKind::Move, pixels, {}});
+    queue_.push_back({InputEventKind::PointerMove, pixels, {}});
 }
 void Input::pointerUp() {
-    queue_.push_back({EventKind::Up, position_, {}});
+    queue_.push_back({InputEventKind::PointerUp, position_, {}});
 }
 void Input::keyDown(std::string_view key) {
-    queue_.push_back({EventKind::KeyDown, {}, normalise(key)});
+    queue_.push_back({InputEventKind::KeyDown, {}, normalise(key)});
 }
 void Input::keyUp(std::string_view key) {
-    queue_.push_back({EventKind::KeyUp, {}, normalise(key)});
+    queue_.push_back({InputEventKind::KeyUp, {}, normalise(key)});
+}
+void Input::queue(const InputEvent& event) {
+    queue_.push_back(event);
+    if (!queue_.back().key.empty()) {
+        queue_.back().key = normalise(queue_.back().key);
+    }
 }
 
 bool Input::keyHeld(std::string_view key) const {
@@ -72,37 +78,47 @@ void Input::onPhase(FramePhase phase) {
     released_ = false;
     keysPressed_.clear();
     applying_.swap(queue_);
-    for (const Event& e : applying_) {
-        switch (e.kind) {
-        case EventKind::Down:
-            // A finger and a mouse never produce a second press while one is held.
-            if (!held_) {
-                pressed_ = true;
-            }
-            held_ = true;
-            position_ = e.position;
-            break;
-        case EventKind::Move:
-            position_ = e.position;
-            break;
-        case EventKind::Up:
-            if (held_) {
-                released_ = true;
-            }
-            held_ = false;
-            break;
-        case EventKind::KeyDown:
-            if (!keyHeld(e.key)) {
-                keysHeld_.push_back(e.key);
-                keysPressed_.push_back(e.key);
-            }
-            break;
-        case EventKind::KeyUp:
-            std::erase(keysHeld_, e.key);
-            break;
+    if (observer_) {
+        observer_->onInputFrame();
+    }
+    for (const InputEvent& e : applying_) {
+        if (observer_) {
+            observer_->onInputEvent(e);
         }
+        apply(e);
     }
     applying_.clear();
+}
+
+void Input::apply(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEventKind::PointerDown:
+        // A finger and a mouse never produce a second press while one is held.
+        if (!held_) {
+            pressed_ = true;
+        }
+        held_ = true;
+        position_ = e.position;
+        break;
+    case InputEventKind::PointerMove:
+        position_ = e.position;
+        break;
+    case InputEventKind::PointerUp:
+        if (held_) {
+            released_ = true;
+        }
+        held_ = false;
+        break;
+    case InputEventKind::KeyDown:
+        if (!keyHeld(e.key)) {
+            keysHeld_.push_back(e.key);
+            keysPressed_.push_back(e.key);
+        }
+        break;
+    case InputEventKind::KeyUp:
+        std::erase(keysHeld_, e.key);
+        break;
+    }
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/loop/FrameSystem.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputObserver.h"
 #include "engine/input/ScreenSpace.h"
 
 namespace engine {
@@ -29,6 +31,11 @@ public:
     // Keys by name: a letter ("W"), a digit, or a key name ("Space", "Escape", "F1", ...).
     void keyDown(std::string_view key);
     void keyUp(std::string_view key);
+    // Queues an event as it was recorded (the position of a release included).
+    void queue(const InputEvent& event);
+
+    // The one observer of the input that takes effect (a recorder); null for none. Not owned.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
 
     bool pointerHeld() const { return held_; }
     bool pointerPressed() const { return pressed_; }
@@ -68,16 +75,12 @@ public:
     void onPhase(FramePhase phase) override;
 
 private:
-    enum class EventKind { Down, Move, Up, KeyDown, KeyUp };
-    struct Event {
-        EventKind kind;
-        glm::vec2 position;
-        std::string key;
-    };
     static std::string normalise(std::string_view key);
+    void apply(const InputEvent& e);
 
-    std::vector<Event> queue_;
-    std::vector<Event> applying_;
+    std::vector<InputEvent> queue_;
+    std::vector<InputEvent> applying_;
+    InputObserver* observer_ = nullptr;
     std::vector<std::string> keysHeld_;
     std::vector<std::string> keysPressed_;
     bool held_ = false;

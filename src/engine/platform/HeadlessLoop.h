@@ -19,6 +19,9 @@ public:
     HeadlessLoop& operator=(const HeadlessLoop&) = delete;
 
     void frame();
+    // The real time each following frame is stepped by, in seconds (a replay sets each frame's).
+    void setFrameDelta(double seconds) { frameDelta_ = seconds; }
+    double frameDelta() const { return frameDelta_; }
     void frames(int count);
     // Frames until `seconds` of game time have passed; false when game time stands still (time scale
     // 0) for longer than `maxFrames` frames.

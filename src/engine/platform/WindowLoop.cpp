@@ -54,7 +54,7 @@ void WindowLoop::handleEvents() {
 
 void WindowLoop::handleEvent(const void* event) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
-    Input* input = runtime_.findSystem<Input>();
+    Input* input = platformInput_ ? runtime_.findSystem<Input>() : nullptr;
     const ScreenSpace space = window_.screenSpace();
     {
         switch (e.type) {
@@ -174,7 +174,7 @@ bool WindowLoop::frame() {
     const auto now = Clock::now();
     const double delta = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    runtime_.step(frames_ == 0 ? runtime_.settings().frameDelta : delta);
+    runtime_.step(frameDelta_ ? *frameDelta_ : frames_ == 0 ? runtime_.settings().frameDelta : delta);
     ++frames_;
     window_.present();
     if (!focusSent_) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -10,7 +11,8 @@ class Window;
 
 // The main loop with a window: platform events become input and application notifications, frames run
 // at real time and are shown when drawn.
-// - The mouse and the first finger are the pointer (Input), one at a time; keys go to Input by name.
+// - The mouse and the first finger are the pointer (Input), one at a time; keys go to Input by name
+//   (none of them while a replay plays: setPlatformInput).
 // - The application gains focus after its first frame, as headless; focus changes of the window follow,
 //   each sent once. Closing the window sends focus loss, then quit, once.
 // - The pace is the display's (vsync) unless the game asks for a frame rate (Time::targetFrameRate()):
@@ -31,6 +33,11 @@ public:
     void quit();
     bool quitSent() const { return quitSent_; }
     bool minimised() const { return minimised_; }
+    // Whether the window's mouse, touch and key events reach Input (they do unless a replay plays).
+    void setPlatformInput(bool on) { platformInput_ = on; }
+    // Steps the following frames by this real time in seconds instead of the time that passed (a replay
+    // sets each frame's); none: the time that passed.
+    void setFrameDelta(std::optional<double> seconds) { frameDelta_ = seconds; }
     int64_t framesRun() const { return frames_; }
 
 private:
@@ -54,6 +61,8 @@ private:
     bool sentFocused_ = true; // the last focus sent
     bool minimised_ = false;
     bool quitSent_ = false;
+    bool platformInput_ = true;
+    std::optional<double> frameDelta_;
 };
 
 } // namespace engine

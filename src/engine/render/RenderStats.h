@@ -20,6 +20,9 @@ public:
     float frameMilliseconds = 0.0f; // CPU time of the render phase, real milliseconds
     int64_t framesDrawn = 0;
 
+    // Measurements of the drawing, real time among them: not the game's state.
+    bool partOfGameState() const override { return false; }
+
 private:
     static void describe(TypeBuilder<RenderStats>& t);
 };

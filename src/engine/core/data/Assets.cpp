@@ -33,6 +33,15 @@ DataAsset* Assets::add(std::unique_ptr<DataAsset> asset) {
     return raw;
 }
 
+std::vector<const DataAsset*> Assets::loadedByName() const {
+    std::vector<const DataAsset*> out;
+    out.reserve(byName_.size());
+    for (const auto& [name, asset] : byName_) {
+        out.push_back(asset);
+    }
+    return out;
+}
+
 const DataAsset* Assets::findLoadedOfType(const TypeInfo& type) const {
     for (const auto& a : assets_) {
         if (a->typeInfo().isA(type)) {

@@ -39,6 +39,8 @@ public:
     // Resolves {"asset": name} references (and null) by loading the named asset; anything else is refused
     // with `otherwise` as the reason. Data assets and scripted runs refer to assets this way.
     RefResolver assetReferences(std::string otherwise);
+    // Every loaded asset, in name order.
+    std::vector<const DataAsset*> loadedByName() const;
     // The first loaded asset of a type, in load order.
     const DataAsset* findLoadedOfType(const TypeInfo& type) const;
     DataAsset* findLoadedOfType(const TypeInfo& type);

@@ -1,11 +1,16 @@
 #include "engine/core/data/StateHash.h"
 
-#include <cstring>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/DataAsset.h"
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "engine/core/reflection/ValueCodec.h"
 
 namespace engine {
@@ -26,8 +31,96 @@ struct Hasher {
         bytes(s.data(), s.size());
         bytes("\0", 1);
     }
-    template <class T> void pod(const T& v) { bytes(&v, sizeof(T)); }
+    template <class T> void pod(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof(T));
+    }
 };
+
+// "Scene:Root/Child/Leaf": a scene object as a path, the same in every run that builds the same scenes.
+void hashPath(Hasher& h, const SceneObject& o) {
+    if (const Transform* parent = o.transform().parent()) {
+        hashPath(h, parent->sceneObject());
+        h.text("/");
+    } else if (const Scene* scene = o.scene()) {
+        h.text(scene->name());
+        h.text(":");
+    }
+    h.text(o.name());
+}
+
+void hashReference(Hasher& h, const ObjectRef& ref) {
+    const Object* target = ref.object;
+    if (!target || !target->alive()) {
+        h.text("null");
+        return;
+    }
+    if (auto* object = dynamic_cast<const SceneObject*>(target)) {
+        h.text("object");
+        hashPath(h, *object);
+    } else if (auto* component = dynamic_cast<const Component*>(target)) {
+        h.text("component");
+        hashPath(h, component->sceneObject());
+        h.text(component->typeInfo().name());
+    } else {
+        h.text(dynamic_cast<const DataAsset*>(target) ? "asset" : "other");
+        h.text(target->name());
+    }
+}
+
+void hashValue(Hasher& h, const Value& value) {
+    h.pod(value.data.index());
+    std::visit(
+        [&h](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                // the index says it all
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                h.text(v);
+            } else if constexpr (std::is_same_v<V, EnumValue>) {
+                h.pod(v.value);
+            } else if constexpr (std::is_same_v<V, ObjectRef>) {
+                hashReference(h, v);
+            } else if constexpr (std::is_same_v<V, ValueList>) {
+                h.pod(v.size());
+                for (const Value& e : v) {
+                    hashValue(h, e);
+                }
+            } else if constexpr (std::is_same_v<V, ValueMap>) {
+                h.pod(v.size());
+                for (const auto& [key, e] : v) {
+                    h.text(key);
+                    hashValue(h, e);
+                }
+            } else if constexpr (std::is_same_v<V, RecordValue>) {
+                h.text(v.type ? std::string_view(v.type->name()) : std::string_view());
+                for (const auto& [key, e] : v.fields) {
+                    h.text(key);
+                    hashValue(h, e);
+                }
+            } else if constexpr (std::is_same_v<V, AssetName>) {
+                h.text(ValueCodec::toText(Value(v)));
+            } else if constexpr (std::is_same_v<V, Curve> || std::is_same_v<V, Gradient> ||
+                                 std::is_same_v<V, BoundCallList>) {
+                // Settings written in data, seldom changed: their text is exact and names targets.
+                h.text(ValueCodec::toText(Value(v)));
+            } else {
+                // Numbers and vectors by their bits: -0 and 0 differ, as do two NaNs of other payloads.
+                h.pod(v);
+            }
+        },
+        value.data);
+}
+
+void hashFields(Hasher& h, const Object& object) {
+    for (const FieldInfo* f : object.typeInfo().allFields()) {
+        if (!f->get) {
+            continue;
+        }
+        h.text(f->name);
+        hashValue(h, f->get(object));
+    }
+}
 
 void hashObject(Hasher& h, const SceneObject& o) {
     h.text(o.name());
@@ -35,27 +128,28 @@ void hashObject(Hasher& h, const SceneObject& o) {
     h.pod(o.layer());
     h.pod(o.activeSelf());
     const Transform& t = o.transform();
-    h.pod(t.localPosition());
-    h.pod(t.localRotation());
-    h.pod(t.localScale());
+    h.pod(t.position());
+    h.pod(t.rotation());
+    h.pod(t.lossyScale());
     for (const auto& c : o.components()) {
         if (!c->alive()) {
             continue;
         }
         h.text(c->typeInfo().name());
         h.pod(c->enabled());
-        for (const FieldInfo* f : c->typeInfo().allFields()) {
-            if (!f->get) {
-                continue;
-            }
-            Value v = f->get(*c);
-            // References hash by target name: instance ids depend on what else the process made.
-            h.text(f->name);
-            h.text(ValueCodec::toText(v));
-        }
+        hashFields(h, *c);
     }
     for (const Transform* child : t.children()) {
         hashObject(h, child->sceneObject());
+    }
+}
+
+void hashScene(Hasher& h, const Scene& s) {
+    h.text(s.name());
+    for (const SceneObject* root : s.roots()) {
+        if (root->alive() && !root->destroyPending()) {
+            hashObject(h, *root);
+        }
     }
 }
 
@@ -63,21 +157,32 @@ void hashObject(Hasher& h, const SceneObject& o) {
 
 uint64_t StateHash::of(const Runtime& runtime) {
     Hasher h;
-    auto scene = [&h](const Scene& s) {
-        h.text(s.name());
-        for (const SceneObject* root : s.roots()) {
-            if (root->alive() && !root->destroyPending()) {
-                hashObject(h, *root);
-            }
-        }
-    };
     for (size_t i = 0; i < runtime.loadedSceneCount(); ++i) {
-        scene(*runtime.loadedScene(i));
+        hashScene(h, *runtime.loadedScene(i));
     }
     if (runtime.keptAliveScene()) {
-        scene(*runtime.keptAliveScene());
+        hashScene(h, *runtime.keptAliveScene());
+    }
+    h.text("assets");
+    for (const DataAsset* asset : runtime.assets().loadedByName()) {
+        if (!asset->partOfGameState()) {
+            continue;
+        }
+        h.text(asset->name());
+        h.text(asset->typeInfo().name());
+        hashFields(h, *asset);
     }
     return h.h;
+}
+
+std::string StateHash::hex(uint64_t hash) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i) {
+        out[static_cast<size_t>(i)] = digits[hash & 0xfu];
+        hash >>= 4;
+    }
+    return out;
 }
 
 } // namespace engine

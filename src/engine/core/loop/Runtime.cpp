@@ -89,6 +89,9 @@ const Time& Runtime::time() const {
 Assets& Runtime::assets() {
     return state_->assets;
 }
+const Assets& Runtime::assets() const {
+    return state_->assets;
+}
 RoutineScheduler& Runtime::routines() {
     return state_->routines;
 }

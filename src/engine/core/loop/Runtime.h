@@ -54,6 +54,7 @@ public:
     Time& time();
     const Time& time() const;
     Assets& assets();
+    const Assets& assets() const;
     RoutineScheduler& routines();
 
     // ---- frames ----

@@ -17,6 +17,8 @@ public:
 
     float deltaTime() const { return static_cast<float>(delta_); }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    // The real duration the running frame was stepped by, exactly as given (never negative).
+    double unscaledDeltaAsDouble() const { return unscaledDelta_; }
     float fixedDeltaTime() const { return static_cast<float>(fixedDelta); }
     // Scaled game time since the start.
     float time() const { return static_cast<float>(time_); }

@@ -41,6 +41,8 @@ public:
     double TotalGameplayTimeSinceFirstLaunch() const;
 
     void Reset() override;
+    // Bookkeeping of the sessions and their wall-clock times: two runs of the same play differ in it.
+    bool partOfGameState() const override { return false; }
     // A loaded time outside 1970 to 9999, or a play time that is negative, not finite or longer than
     // any run, reads as not recorded (its reset value), with a warning.
     void OnLoaded() override;
