@@ -39,7 +39,7 @@ public:
         if (agentFirst) {
             agent->Kill();
         }
-        enemy->OnKilled.raise(*enemy);
+        enemy->OnExploded(enemy->transform().position(), 10.0f, 3.0f);
         if (!agentFirst) {
             agent->Kill();
         }
@@ -84,11 +84,12 @@ TEST_F(LevelControllerTest, TheLastOfThreeDeathsWinsAndAFourthReportsNothing) {
     play({.enemies = 3});
     controller().BeginGame();
     auto all = enemies();
-    all[0]->OnKilled.raise(*all[0]);
-    all[1]->OnKilled.raise(*all[1]);
+    blowUp(*all[0]);
+    blowUp(*all[1]);
+    blowUp(*all[1]); // a second explosion on the same enemy is no second death
     EXPECT_EQ(model().State, GameState::Game);
     EXPECT_EQ(model().LevelMoney, 0);
-    all[2]->OnKilled.raise(*all[2]);
+    blowUp(*all[2]);
     EXPECT_EQ(model().State, GameState::LevelCompleted);
     EXPECT_EQ(model().Level, 1);
     EXPECT_EQ(model().Money, 10);
@@ -102,7 +103,7 @@ TEST_F(LevelControllerTest, TheLastOfThreeDeathsWinsAndAFourthReportsNothing) {
 TEST_F(LevelControllerTest, TheAgentDyingAfterTheLastEnemyKeepsTheVictoryAndAddsTheFixedCoins) {
     play({.enemies = 1});
     controller().BeginGame();
-    enemies()[0]->OnKilled.raise(*enemies()[0]);
+    blowUp(*enemies()[0]);
     ASSERT_EQ(model().State, GameState::LevelCompleted);
     agent()->Kill();
     EXPECT_EQ(model().State, GameState::LevelCompleted);
@@ -133,7 +134,7 @@ TEST_F(LevelControllerTest, InOnePhysicsStepTheFirstDeathReportedDecides) {
 TEST_F(LevelControllerTest, TheAgentsDeathLosesTheLevelWhateverTheEnemies) {
     play({.enemies = 2});
     controller().BeginGame();
-    enemies()[0]->OnKilled.raise(*enemies()[0]);
+    blowUp(*enemies()[0]);
     agent()->Kill();
     EXPECT_EQ(model().State, GameState::LevelFailed);
     EXPECT_EQ(model().Level, 0);
@@ -155,15 +156,26 @@ TEST_F(LevelControllerTest, ALevelWithoutEnemiesEndsOnlyByTheAgentsDeath) {
 }
 
 TEST_F(LevelControllerTest, LogsEveryStateAndActsOnlyOnTheGameAndItsEnd) {
-    play({.enemies = 1});
+    play({.enemies = 2});
+    using State = EnemyController::State;
+    auto enemyStates = [this] {
+        std::vector<State> out;
+        for (const auto* e : enemies()) {
+            out.push_back(e->state());
+        }
+        return out;
+    };
     engine::LogCapture log;
     controller().Shop();
     controller().StartMenu();
     EXPECT_TRUE(agent()->canMove) << "the shop and the start menu only write the line";
+    EXPECT_THAT(enemyStates(), ::testing::Each(State::None));
     controller().BeginGame();
     EXPECT_TRUE(agent()->canMove) << "the agent hears nothing when the game begins";
+    EXPECT_THAT(enemyStates(), ::testing::Each(State::Idle)) << "the enemies wake";
     controller().FinishLevel(false, 1);
     EXPECT_FALSE(agent()->canMove);
+    EXPECT_THAT(enemyStates(), ::testing::Each(State::None)) << "the enemies stand down";
     EXPECT_THAT(stateLines(log),
                 ::testing::ElementsAre("GameStateChanged Shop", "GameStateChanged StartMenu",
                                        "GameStateChanged Game", "GameStateChanged LevelFailed"));

@@ -19,6 +19,11 @@
 
 // What a test level holds, built as a scene file beside the shipped ones.
 struct TestLevel {
+    // The template of the enemies' guns' bullets, written beside the shipped templates.
+    static constexpr const char* kBullet = "LevelTestBullet";
+    static constexpr const char* kBulletJson = R"({"object": {"name": "Bullet", "components": [
+        {"type": "RigidBody"}, {"type": "SphereShape", "fields": {"radius": 0.1}}, {"type": "Bullet"}]}})";
+
     bool referee = true;
     bool agent = true;
     int enemies = 0;
@@ -43,9 +48,14 @@ struct TestLevel {
             objects.push_back({{"template", "Agent"}, {"name", "Agent"}, {"position", {0, 0, -8}}});
         }
         auto enemy = [](int i, bool active) {
+            nlohmann::json gun = {
+                {"name", "Gun"},
+                {"position", {0, 1.2, 0}},
+                {"components", {{{"type", "Gun"}, {"fields", {{"bulletPrefab", kBullet}}}}}}};
             nlohmann::json e = {{"name", "Enemy " + std::to_string(i)},
                                 {"position", {-6 + 3 * i, 0, 12}},
-                                {"components", {{{"type", "EnemyController"}}}}};
+                                {"components", {{{"type", "EnemyController"}}}},
+                                {"children", {gun}}};
             if (!active) {
                 e["active"] = false;
             }
@@ -97,6 +107,8 @@ protected:
     void play(const TestLevel& level, int levelIndex = 0) {
         const std::string scene = level.json();
         useAssets([&](const std::filesystem::path& assets) {
+            std::ofstream(assets / "templates" / (std::string(TestLevel::kBullet) + ".json"))
+                << TestLevel::kBulletJson;
             // The catalogue's level index i plays scenes/Level<i + 1>.json.
             for (int i = 0; i < 3; ++i) {
                 std::ofstream(assets / "scenes" / ("Level" + std::to_string(i + 1) + ".json")) << scene;
@@ -111,6 +123,10 @@ protected:
     Gameplay::AgentController* agent() { return rt().find<Gameplay::AgentController>(); }
     std::vector<Gameplay::EnemyController*> enemies() { return rt().findAll<Gameplay::EnemyController>(); }
     engine::Input& input() { return engine::Input::of(rt()); }
+    // An explosion at the enemy's feet: how enemies die.
+    static void blowUp(Gameplay::EnemyController& enemy) {
+        enemy.OnExploded(enemy.transform().position(), 10.0f, 3.0f);
+    }
     // The first object of that name, inactive ones included.
     engine::SceneObject* object(const char* name) { return rt().findObject(name, true); }
 };
