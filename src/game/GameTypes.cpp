@@ -83,6 +83,10 @@
 #include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/SaveData.h"
 #include "game/Kernel/SaveManager.h"
+#include "game/Level/GameScore.h"
+#include "game/Level/LevelController.h"
+#include "game/Level/Tutorial.h"
+#include "game/Level/Tutorial_UI.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
 #include "game/Models/InventoryModel.h"
@@ -241,6 +245,11 @@ void registerGameTypes() {
     Gameplay::MultiParent::staticType();
     Gameplay::PositionInterpolator::staticType();
     Gameplay::TriggerEventBroadcaster::staticType();
+    // the level's referee, score label and tutorial
+    Gameplay::LevelController::staticType();
+    Gameplay::GameScore::staticType();
+    Gameplay::Tutorial::staticType();
+    Gameplay::Tutorial_UI::staticType();
     // effects
     Effects::GrassRenderer::staticType();
     // views
