@@ -339,15 +339,20 @@ GUN_MUZZLE = (0.0, 0.08, 0.62)      # the barrel's end in the gun's space (tools
 GUN_LEFT_GRIP = (0.0, 0.035, 0.34)  # under the handguard
 HAND_GUN_PATH = "View/Rig/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Gun"
 
+# An explosion calls the enemy once for every one of its eleven ragdoll colliders in reach, and each call
+# pushes the pelvis: at 1 a bomb at its feet throws the body some 5 m up and out of the picture; at 0.35
+# it is knocked over backwards and tumbles a few metres.
+FORCE_FACTOR = 0.35
+
 ENEMY = {
-    "name": "Enemy", "material": "GunmanMaterial", "scale": None, "deadColor": [0.2, 0.2, 0.22, 1],
+    "name": "Enemy", "material": "GunmanMaterial", "scale": None, "deadColor": [0.32, 0.32, 0.34, 1],
     "attackDistance": 14, "shootChance": 0.08,
     "gun": {"bulletPrefab": "Bullet", "spreadRadius": 0.6, "reloadTime": 1.5, "magazineSize": 3, "fireRate": 0.25,
             "bulletSpeed": 18},
 }
 BOSS = {
     "name": "EnemyBoss", "material": "GunmanBossMaterial", "scale": [1.4, 1.4, 1.4],
-    "deadColor": [0.18, 0.12, 0.12, 1], "attackDistance": 18, "shootChance": 0.12,
+    "deadColor": [0.3, 0.25, 0.25, 1], "attackDistance": 18, "shootChance": 0.12,
     "gun": {"bulletPrefab": "BossBullet", "spreadRadius": 0.5, "reloadTime": 1.2, "magazineSize": 5,
             "fireRate": 0.18, "bulletSpeed": 20},
 }
@@ -381,7 +386,7 @@ def gunman(spec):
     ], layer="Enemy")
     root = obj(spec["name"], [
         comp("EnemyController", deadColor=spec["deadColor"], renderer=ref("View/Rig/Body"),
-             attackDistance=spec["attackDistance"], shootChance=spec["shootChance"], forceFactor=1,
+             attackDistance=spec["attackDistance"], shootChance=spec["shootChance"], forceFactor=FORCE_FACTOR,
              view=ref("View"), gunView=ref(HAND_GUN_PATH), gunShootPoint=ref(HAND_GUN_PATH + "/Muzzle")),
     ], [view], layer="Enemy", scale=spec["scale"])
     return {"object": root}
@@ -426,21 +431,19 @@ def play_on_enter(path=""):
     return [{"object": path, "component": "AudioSource", "operation": "play"}]
 
 
-COIN_HEIGHT = 0.7
-
-
 def coin():
-    # The coin's own sound is played by its trigger's first touch; the coin is destroyed 0.4 s later, after
-    # the 0.25 s chime has ended.
+    # The coin floats where it is placed (levels put it 1 m over the ground, so the rolling sphere runs
+    # through it). Its own sound is played by its trigger's first touch; the coin is destroyed 0.4 s later,
+    # after the 0.25 s chime has ended. The trigger is small enough that the coin, hopping to 1.5 m over the
+    # agent's feet, leaves the sphere for good instead of touching it again.
     return {"object": obj("Coin", [
-        comp("SphereShape", radius=0.45, center=[0, COIN_HEIGHT, 0], trigger=True),
+        comp("SphereShape", radius=0.4, trigger=True),
         comp("Collectible", money=1, moveDuration=0.4),
         comp("AudioSource", clip=asset("CoinSound")),
         comp("TriggerEventBroadcaster", TriggerEnter=play_on_enter()),
     ], [
         obj("Look", [comp("MeshRenderer", mesh="Coin.glb", material=asset("CoinMaterial")),
-                     comp("Rotate", Speed=[0, 180, 0]), comp("SinMove", axis=[0, 1, 0], distance=0.25, frequency=3)],
-            position=(0, COIN_HEIGHT, 0)),
+                     comp("Rotate", Speed=[0, 180, 0]), comp("SinMove", axis=[0, 1, 0], distance=0.25, frequency=3)]),
     ], layer="Trigger")}
 
 
@@ -488,16 +491,18 @@ PLATFORM_SIZE = [3, 0.4, 3]
 
 
 def slider_platform():
-    # The slider sweeps 0..1 and back every physics step and hands the smoothed value to the interpolator,
-    # which moves the slab's kinematic body between `from` and `to` (the slab's centre, in the root's space).
+    # The root is the anchor a level places; the slider on it sweeps 0..1 and back every physics step and
+    # hands the smoothed value to the slab's interpolator, which moves the slab's kinematic body between
+    # `from` and `to` (the slab's centre in the anchor's space; its top is 0.2 m above).
     return {"object": obj("SliderPlatform", [
         comp("AutomaticSlider", duration=3, autoReverse=True, smoothstep=True,
-             onValueChanged=[{"object": "", "component": "PositionInterpolator", "operation": "Interpolate"}]),
-        comp("PositionInterpolator", body=ref("Platform"), relativeTo=ref(""), **{"from": [0, 0, 0], "to": [0, 0, 6]}),
+             onValueChanged=[{"object": "Platform", "component": "PositionInterpolator", "operation": "Interpolate"}]),
     ], [
         obj("Platform", [comp("RigidBody", mass=50, kinematic=True, interpolate=True),
                          comp("BoxShape", size=PLATFORM_SIZE),
-                         comp("MeshRenderer", mesh="Platform.glb", material=asset("PlatformMaterial"))], layer="Ground"),
+                         comp("MeshRenderer", mesh="Platform.glb", material=asset("PlatformMaterial")),
+                         comp("PositionInterpolator", body=ref("Platform"), relativeTo=ref(""),
+                              **{"from": [0, 0, 0], "to": [0, 0, 6]})], layer="Ground"),
     ])}
 
 
@@ -538,7 +543,7 @@ def level_ui():
         stretch(), comp("Canvas", scale="WithScreen", referenceResolution=[1080, 1920], match=0.5, sortOrder=-1),
     ], [
         obj("Tutorial_UI", [stretch(), comp("Tutorial_UI", Panel=ref("Tutorial_UI/Hint"))], [hint]),
-        obj("Sounds", [comp("AudioSource"), comp("GameStateSound", victorySound=asset("VictorySound"),
+        obj("Sounds", [stretch(), comp("AudioSource"), comp("GameStateSound", victorySound=asset("VictorySound"),
                                                  defeatSound=asset("DefeatSound"))]),
     ])}
 

@@ -31,6 +31,13 @@ protected:
         step(); // it subscribes when it starts
     }
 
+    // A new runtime, for the next case (only one may exist at a time).
+    void restart() {
+        runtime.reset();
+        runtime = std::make_unique<engine::Runtime>();
+        runtime->addSystem<engine::AudioSystem>();
+    }
+
     void enter(GameState state) {
         model->State = state;
         model->StateChangedEvent.raise();
@@ -57,8 +64,7 @@ TEST_F(GameStateSoundTest, PlaysTheJingleOfTheEndOnceWhenTheStateBecomesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.end));
-        runtime = std::make_unique<engine::Runtime>();
-        runtime->addSystem<engine::AudioSystem>();
+        restart();
         build();
         if (!c.withVictory) {
             sound->victorySound = nullptr;
@@ -88,8 +94,7 @@ TEST_F(GameStateSoundTest, LeavesTheModelWhenDestroyedAndStaysSilentWithoutACont
     EXPECT_EQ(model->StateChangedEvent.count(), subscribed - 1);
     enter(GameState::LevelCompleted); // must not reach the destroyed component
 
-    runtime = std::make_unique<engine::Runtime>();
-    runtime->addSystem<engine::AudioSystem>();
+    restart();
     build(false);
     enter(GameState::LevelCompleted);
     EXPECT_EQ(source->oneShotCount(), 0);
