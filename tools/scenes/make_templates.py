@@ -491,18 +491,17 @@ PLATFORM_SIZE = [3, 0.4, 3]
 
 
 def slider_platform():
-    # The root is the anchor a level places; the slider on it sweeps 0..1 and back every physics step and
-    # hands the smoothed value to the slab's interpolator, which moves the slab's kinematic body between
-    # `from` and `to` (the slab's centre in the anchor's space; its top is 0.2 m above).
+    # The root is the anchor a level places; its slider sweeps 0..1 and back every physics step and hands
+    # the smoothed value to its interpolator, which moves the slab's kinematic body between `from` and `to`
+    # (the slab's centre in the anchor's space; its top is 0.2 m above). Levels override both on the root.
     return {"object": obj("SliderPlatform", [
         comp("AutomaticSlider", duration=3, autoReverse=True, smoothstep=True,
-             onValueChanged=[{"object": "Platform", "component": "PositionInterpolator", "operation": "Interpolate"}]),
+             onValueChanged=[{"object": "", "component": "PositionInterpolator", "operation": "Interpolate"}]),
+        comp("PositionInterpolator", body=ref("Platform"), relativeTo=ref(""), **{"from": [0, 0, 0], "to": [0, 0, 6]}),
     ], [
         obj("Platform", [comp("RigidBody", mass=50, kinematic=True, interpolate=True),
                          comp("BoxShape", size=PLATFORM_SIZE),
-                         comp("MeshRenderer", mesh="Platform.glb", material=asset("PlatformMaterial")),
-                         comp("PositionInterpolator", body=ref("Platform"), relativeTo=ref(""),
-                              **{"from": [0, 0, 0], "to": [0, 0, 6]})], layer="Ground"),
+                         comp("MeshRenderer", mesh="Platform.glb", material=asset("PlatformMaterial"))], layer="Ground"),
     ])}
 
 
