@@ -87,14 +87,21 @@ protected:
 
     // Runs the game on a copy of the shipped assets whose boot scene `patch` has changed.
     void useBootScene(const std::function<void(nlohmann::json&)>& patch) {
+        useAssets([&patch](const std::filesystem::path& assets) {
+            auto bootPath = assets / "scenes" / "Boot.json";
+            nlohmann::json scene = nlohmann::json::parse(std::ifstream(bootPath));
+            patch(scene);
+            std::ofstream(bootPath) << scene.dump(2);
+        });
+    }
+
+    // Runs the game on a copy of the shipped assets that `edit` has changed (it gets the copy's folder).
+    void useAssets(const std::function<void(const std::filesystem::path&)>& edit) {
         assets_ =
             std::make_unique<testing_support::TempFolder>(testing_support::TempFolder::Role::Plain, "assets");
         std::filesystem::copy(std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets", assets_->path(),
                               std::filesystem::copy_options::recursive);
-        auto bootPath = assets_->path() / "scenes" / "Boot.json";
-        nlohmann::json scene = nlohmann::json::parse(std::ifstream(bootPath));
-        patch(scene);
-        std::ofstream(bootPath) << scene.dump(2);
+        edit(assets_->path());
         engine::Files::setAppDataPath(assets_->path());
         restart();
     }

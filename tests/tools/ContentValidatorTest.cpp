@@ -15,6 +15,10 @@ using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
+// A level scene as small as the level checks allow: its referee and an agent.
+constexpr const char* kPlayableLevel = R"({"objects": [{"name": "LevelController", "components":
+    [{"type": "LevelController"}]}, {"name": "Agent", "components": [{"type": "AgentController"}]}]})";
+
 class ContentValidatorTest : public ::testing::Test {
 protected:
     testing_support::TempFolder assets_{testing_support::TempFolder::Role::Plain, "content"};
@@ -216,8 +220,8 @@ TEST_F(ContentValidatorTest, RefusesContentTheGameCannotRun) {
         testing_support::TempFolder folder{testing_support::TempFolder::Role::Plain, "content"};
         folder.write("build.json", c.buildList);
         folder.write("scenes/Boot.json", R"({"objects": [)" + c.bootObjects + "]}");
-        folder.write("scenes/L1.json", R"({"objects": [{"name": "Ground"}]})");
-        folder.write("scenes/L2.json", R"({"objects": [{"name": "Ground"}]})");
+        folder.write("scenes/L1.json", kPlayableLevel);
+        folder.write("scenes/L2.json", kPlayableLevel);
 
         auto problems = ContentValidator(folder.path()).run();
 
@@ -227,6 +231,63 @@ TEST_F(ContentValidatorTest, RefusesContentTheGameCannotRun) {
         }
         EXPECT_THAT(problems, Contains(HasSubstr(c.fragment)));
         EXPECT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every scene of the build list but the boot scene and the test ground is a level, and a level needs its
+// referee and an agent, active when the level starts; an "Agent" template instance brings its own.
+TEST_F(ContentValidatorTest, RefusesLevelScenesThatCannotBePlayedToTheirEnd) {
+    const std::string referee = R"({"name": "LevelController", "components": [{"type": "LevelController"}]})";
+    const std::string agent = R"({"name": "Agent", "components": [{"type": "AgentController"}]})";
+    struct Case {
+        const char* what;
+        std::string scene;      // the roots of scenes/Level3.json
+        const char* file;       // its name in the build list
+        const char* fragment;   // null: no problem at all
+        const char* secondPart; // a second problem expected, or null
+    };
+    const Case cases[] = {
+        {"referee and agent", referee + "," + agent, "scenes/Level3.json", nullptr, nullptr},
+        {"an Agent template instance", referee + R"(, {"template": "Agent", "name": "Hero"})",
+         "scenes/Level3.json", nullptr, nullptr},
+        {"the agent nested", referee + R"(, {"name": "Actors", "children": [)" + agent + "]}",
+         "scenes/Level3.json", nullptr, nullptr},
+        {"no referee", agent, "scenes/Level3.json",
+         "Level: scenes/Level3.json: the level scene has no active LevelController", nullptr},
+        {"no agent", referee, "scenes/Level3.json",
+         "Level: scenes/Level3.json: the level scene has no active AgentController", nullptr},
+        {"neither", R"({"name": "Ground"})", "scenes/Level3.json", "has no active LevelController",
+         "has no active AgentController"},
+        {"the agent under an inactive parent",
+         referee + R"(, {"name": "Actors", "active": false, "children": [)" + agent + "]}",
+         "scenes/Level3.json", "has no active AgentController", nullptr},
+        {"the test ground", R"({"name": "Ground"})", "scenes/Playground.json", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder folder{testing_support::TempFolder::Role::Plain, "content"};
+        folder.write("build.json", std::string(R"({"scenes": ["scenes/Boot.json", ")") + c.file + R"("]})");
+        folder.write("scenes/Boot.json", R"({"objects": [{"name": "Game", "components":
+            [{"type": "GameController"}, {"type": "HyperLoader"}]}]})");
+        folder.write(c.file, R"({"objects": [)" + c.scene + "]}");
+        folder.write("templates/Agent.json", R"({"object": {"name": "Agent", "children":
+            [{"name": "Controller", "components": [{"type": "AgentController"}]}]}})");
+
+        auto problems = ContentValidator(folder.path()).run();
+
+        if (!c.fragment) {
+            EXPECT_THAT(problems, ::testing::IsEmpty());
+            continue;
+        }
+        EXPECT_THAT(problems, Contains(HasSubstr(c.fragment)));
+        if (c.secondPart) {
+            EXPECT_THAT(problems, Contains(HasSubstr(c.secondPart)));
+        }
+        EXPECT_EQ(problems.size(), c.secondPart ? 2u : 1u) << ::testing::PrintToString(problems);
     }
 }
 

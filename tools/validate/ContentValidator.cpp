@@ -37,6 +37,11 @@ std::vector<std::string> namesBelow(const std::filesystem::path& folder) {
 constexpr const char* kBootSceneMark = "Boot";
 constexpr const char* kLoaderType = "HyperLoader";
 constexpr const char* kControllerType = "GameController";
+// What every level scene needs to be played to its end (LevelController, AgentController); the test
+// ground of the build list is no level.
+constexpr const char* kRefereeType = "LevelController";
+constexpr const char* kAgentType = "AgentController";
+constexpr const char* kTestGroundName = "Playground";
 
 // A scene the game treats as its boot scene. The boot scene stays loaded beside every level and is never
 // unloaded, so a catalogue entry naming one would load a second copy of it as a level.
@@ -58,6 +63,15 @@ void eachObject(const std::vector<std::unique_ptr<engine::ObjectDescription>>& o
 bool hasComponent(const engine::ObjectDescription& o, const std::string& type) {
     return std::any_of(o.components.begin(), o.components.end(),
                        [&](const engine::ComponentDescription& c) { return c.type->name() == type; });
+}
+
+// Whether an object active in the hierarchy carries the type (template instances are expanded already,
+// so an "Agent" instance brings its AgentController). Inactive ones are not found when a level starts.
+bool hasActiveComponent(const std::vector<std::unique_ptr<engine::ObjectDescription>>& objects,
+                        const std::string& type) {
+    return std::any_of(objects.begin(), objects.end(), [&](const auto& o) {
+        return o->active && (hasComponent(*o, type) || hasActiveComponent(o->children, type));
+    });
 }
 
 void checkBuildListShape(const std::vector<std::string>& buildList, std::vector<std::string>& problems) {
@@ -118,6 +132,21 @@ void checkBootScene(const engine::SceneDescription& boot, const std::vector<std:
     }
 }
 
+bool isTestGround(const std::string& path) {
+    return std::filesystem::path(path).stem() == kTestGroundName;
+}
+
+void checkLevelScene(const engine::SceneDescription& level, std::vector<std::string>& problems) {
+    if (!hasActiveComponent(level.roots, kRefereeType)) {
+        problems.push_back("Level: " + level.file + ": the level scene has no active " + kRefereeType +
+                           "; it could be neither won nor lost");
+    }
+    if (!hasActiveComponent(level.roots, kAgentType)) {
+        problems.push_back("Level: " + level.file + ": the level scene has no active " + kAgentType +
+                           " (an \"Agent\" template instance); nobody could play it");
+    }
+}
+
 } // namespace
 
 void ContentValidator::checkScenes(engine::Runtime& runtime, std::vector<std::string>& problems) {
@@ -137,8 +166,15 @@ void ContentValidator::checkScenes(engine::Runtime& runtime, std::vector<std::st
         std::vector<std::string> errors;
         auto description = engine::SceneDescription::readScene(path, *text, runtime.assets(), errors);
         problems.insert(problems.end(), errors.begin(), errors.end());
-        if (i == 0 && description && isBootScene(path)) {
-            checkBootScene(*description, buildList, problems);
+        if (!description) {
+            continue;
+        }
+        if (isBootScene(path)) {
+            if (i == 0) {
+                checkBootScene(*description, buildList, problems);
+            }
+        } else if (!isTestGround(path)) {
+            checkLevelScene(*description, problems);
         }
     }
 }

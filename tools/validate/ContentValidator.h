@@ -12,7 +12,8 @@ class Runtime;
 // without running the game: the same parsing and checks as loading, no objects built. It also refuses
 // what the game would refuse at boot or when it loads a level: no scenes, a first scene that is not the
 // boot scene, a boot scene without its game controller or level loader, catalogue entries that name no
-// level scene.
+// level scene, and a level scene (any other scene of the build list but the test ground "Playground")
+// without an active level controller or agent.
 class ContentValidator {
 public:
     explicit ContentValidator(std::filesystem::path assets) : assets_(std::move(assets)) {}

@@ -57,7 +57,8 @@ void Bullet::OnPhysicsStep() {
     if (spent() || timeLeft_ <= 0.0f || !body) {
         return;
     }
-    body->setVelocity(dir_ * speed * extraVel_);
+    flightVelocity_ = dir_ * speed * extraVel_;
+    body->setVelocity(flightVelocity_);
     extraVel_ =
         glm::mix(extraVel_, kCruiseFactor, EaseTween::Ease::Cubic::Out(runtime().time().fixedDeltaTime()));
 }
@@ -66,7 +67,12 @@ void Bullet::OnContactBegin(const engine::Contact& contact) {
     AgentController* agent =
         contact.object ? contact.object->getComponentInParent<AgentController>(true) : nullptr;
     if (agent && !spent() && !agent->isDead()) {
-        agent->Hit(damage, this, directionOf(contact.relativeVelocity));
+        // The agent is knocked back against the velocity it is handed: the agent's velocity relative to
+        // the bullet as it came in. The contact's own relative velocity is measured after the step has
+        // solved the impact (the bullet already stopped or bounced), so its direction says little; the
+        // bullet's velocity going in is the one it was driven at this step.
+        const glm::vec3 other = contact.body ? contact.body->velocity() : glm::vec3(0.0f);
+        agent->Hit(damage, this, directionOf(other - flightVelocity_));
         deactivate();
         return;
     }

@@ -45,6 +45,7 @@ private:
     float extraVel_ = 1.3f;
     float timeLeft_ = 0.0f;
     glm::vec3 dir_{0.0f, 0.0f, 1.0f};
+    glm::vec3 flightVelocity_{0.0f}; // what the last step drove it at
     engine::Handle<engine::RigidBody> body_;
     engine::Handle<engine::TrailRenderer> trail_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TemplateRoot.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -103,6 +104,25 @@ public:
     }
 };
 
+// Needs a shape somewhere in its hierarchy.
+class CheckRig : public engine::Component {
+    ENGINE_TYPE(CheckRig, engine::Component)
+
+public:
+    static void describe(engine::TypeBuilder<CheckRig>& t) { t.requireInChildren<CheckShape>(); }
+};
+
+// Clones a template that must be a body.
+class CheckLauncher : public engine::Component {
+    ENGINE_TYPE(CheckLauncher, engine::Component)
+
+public:
+    engine::AssetRef<engine::AssetKind::Template> projectile;
+    static void describe(engine::TypeBuilder<CheckLauncher>& t) {
+        t.field("projectile", &CheckLauncher::projectile).attach(engine::TemplateRoot::with<CheckBody>());
+    }
+};
+
 class SceneChecksTest : public coretest::RuntimeTest {
 protected:
     SceneChecksTest() {
@@ -114,6 +134,8 @@ protected:
         CheckTuning::staticType();
         CheckRange::staticType();
         CheckNarrowRange::staticType();
+        CheckRig::staticType();
+        CheckLauncher::staticType();
     }
     // Loads a scene of one object with these components; true when it loaded.
     bool loadObject(const std::string& components) {
@@ -187,6 +209,66 @@ TEST_F(SceneChecksTest, ScenesRefuseFailingValuesMissingRequirementsUnknownMeshe
     EXPECT_TRUE(
         log.contains("templates/Hinge.json: object 'Hinge': component 'CheckJoint': requires a CheckBody"))
         << logText();
+}
+
+TEST_F(SceneChecksTest, HierarchyRequirementsAndTemplateRootsAreCheckedOnTheWholeDescription) {
+    data.write(
+        "templates/Hinge.json",
+        R"({"object": {"name": "Hinge", "components": [{"type": "CheckJoint"}, {"type": "CheckBody"}]}})");
+    data.write("templates/Pellet.json",
+               R"({"object": {"name": "Pellet", "components": [{"type": "CheckKinematicBody"}]}})");
+    // The body is there, but below the root.
+    data.write("templates/Cartridge.json",
+               R"({"object": {"name": "Cartridge", "children": [{"name": "Core", "components": )"
+               R"([{"type": "CheckBody"}]}]}})");
+    data.write("templates/Arm.json", R"({"object": {"name": "Arm", "children": [{"name": "Hand", )"
+                                     R"("components": [{"type": "CheckShape"}]}]}})");
+    const struct {
+        const char* object;   // the scene's one root object
+        const char* fragment; // "" when the scene loads
+    } cases[] = {
+        {R"({"name": "Rig", "components": [{"type": "CheckRig"}]})",
+         "Scene: scenes/Checked.json: object 'Rig': component 'CheckRig': requires a CheckShape on its "
+         "object "
+         "or below it"},
+        {R"({"name": "Rig", "components": [{"type": "CheckRig"}, {"type": "CheckShape"}]})", ""},
+        // Inactive objects count: they are part of the hierarchy all the same.
+        {R"({"name": "Rig", "components": [{"type": "CheckRig"}], "children": [{"name": "A", "children": )"
+         R"([{"name": "B", "active": false, "components": [{"type": "CheckShape"}]}]}]})",
+         ""},
+        {R"({"name": "Rig", "components": [{"type": "CheckRig"}], "children": [{"name": "A"}]})",
+         "object 'Rig': component 'CheckRig': requires a CheckShape"},
+        // ... and so do a template instance's own objects.
+        {R"({"name": "Rig", "components": [{"type": "CheckRig"}], "children": [{"template": "Arm"}]})", ""},
+        {R"({"name": "Gun", "components": [{"type": "CheckLauncher", "fields": {"projectile": "Pellet"}}]})",
+         ""},
+        {R"({"name": "Gun", "components": [{"type": "CheckLauncher", "fields": {"projectile": "Hinge"}}]})",
+         ""},
+        {R"({"name": "Gun", "components": [{"type": "CheckLauncher", "fields": {"projectile": "Cartridge"}}]})",
+         "Scene: scenes/Checked.json: object 'Gun': component 'CheckLauncher': field 'projectile': template "
+         "'Cartridge' has no CheckBody on its root object"},
+        {R"({"name": "Gun", "components": [{"type": "CheckLauncher", "fields": {"projectile": "Arm"}}]})",
+         "field 'projectile': template 'Arm' has no CheckBody on its root object"},
+        {R"({"name": "Gun", "components": [{"type": "CheckLauncher", "fields": {"projectile": "Nothing"}}]})",
+         "field 'projectile': missing template 'Nothing'"},
+        {R"({"name": "Gun", "components": [{"type": "CheckLauncher"}]})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        log.clear();
+        scenes({{"scenes/Checked.json", std::string(R"({"objects": [)") + c.object + "]}"}});
+        const bool fine = std::string(c.fragment).empty();
+        engine::Scene* scene = rt().loadScene(0);
+        EXPECT_EQ(scene != nullptr, fine) << logText();
+        if (!fine) {
+            EXPECT_TRUE(log.contains(c.fragment)) << logText();
+        }
+        for (const char* name : {"Rig", "Gun"}) {
+            if (auto* o = rt().findObject(name, true)) {
+                rt().destroyImmediate(o);
+            }
+        }
+    }
 }
 
 TEST_F(SceneChecksTest, DataAssetsRefuseFailingValuesNamingTheField) {

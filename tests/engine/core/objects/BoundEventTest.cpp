@@ -22,6 +22,16 @@ std::vector<std::string>& heard() {
     return lines;
 }
 
+// What a record-handing event hands: a note with a text and a count.
+struct ProbeNote {
+    ENGINE_RECORD(ProbeNote)
+    std::string text;
+    int32_t count = 0;
+    static void describe(engine::TypeBuilder<ProbeNote>& t) {
+        t.field("text", &ProbeNote::text).field("count", &ProbeNote::count);
+    }
+};
+
 class BoundProbe : public engine::Component {
     ENGINE_TYPE(BoundProbe, engine::Component)
 
@@ -32,6 +42,10 @@ public:
     void Flag(bool b) { note("Flag", b ? "true" : "false"); }
     void Say(std::string s) { note("Say", s); }
     void Place(int32_t x, int32_t y) { note("Place", std::to_string(x) + "," + std::to_string(y)); }
+    void Hold(BoundProbe* p) { note("Hold", p ? p->sceneObject().name() : "null"); }
+    void Touch(engine::Component* c) { note("Touch", c ? c->sceneObject().name() : "null"); }
+    void Visit(SceneObject* o) { note("Visit", o ? o->name() : "null"); }
+    void Read(ProbeNote n) { note("Read", n.text + "," + std::to_string(n.count)); }
     void Boom() {
         note("Boom", "");
         throw std::runtime_error("boom");
@@ -50,6 +64,10 @@ public:
         t.operation("Flag", &BoundProbe::Flag);
         t.operation("Say", &BoundProbe::Say);
         t.operation("Place", &BoundProbe::Place);
+        t.operation("Hold", &BoundProbe::Hold);
+        t.operation("Touch", &BoundProbe::Touch);
+        t.operation("Visit", &BoundProbe::Visit);
+        t.operation("Read", &BoundProbe::Read);
         t.operation("Boom", &BoundProbe::Boom);
         t.operation("Count", &BoundProbe::Count);
     }
@@ -66,7 +84,8 @@ class BoundProbeDerived : public BoundProbe {
     ENGINE_TYPE(BoundProbeDerived, BoundProbe)
 };
 
-// The events of a button, a slider, a page list and a text box.
+// The events of a button, a slider, a page list, a text box, a relay handing a probe and one handing a
+// note.
 class BoundSource : public engine::Component {
     ENGINE_TYPE(BoundSource, engine::Component)
 
@@ -76,6 +95,8 @@ public:
     engine::BoundEvent onPage;
     engine::BoundEvent onToggle;
     engine::BoundEvent onText;
+    engine::BoundEvent onProbe;
+    engine::BoundEvent onNote;
 
     static void describe(engine::TypeBuilder<BoundSource>& t) {
         t.field("onClick", &BoundSource::onClick);
@@ -83,6 +104,10 @@ public:
         t.field("onPage", &BoundSource::onPage).attach(BoundSignature(BoundArgument::Int));
         t.field("onToggle", &BoundSource::onToggle).attach(BoundSignature(BoundArgument::Bool));
         t.field("onText", &BoundSource::onText).attach(BoundSignature(BoundArgument::String));
+        t.field("onProbe", &BoundSource::onProbe)
+            .attach(BoundSignature(BoundArgument::Object, &BoundProbe::staticType()));
+        t.field("onNote", &BoundSource::onNote)
+            .attach(BoundSignature(BoundArgument::Record, &ProbeNote::staticType()));
     }
 };
 
@@ -93,6 +118,7 @@ protected:
         BoundProbe::staticType();
         BoundProbeDerived::staticType();
         BoundSource::staticType();
+        ProbeNote::staticType();
     }
 
     // A scene of a source object "UI/Button" with these fields, and the probes "UI/Victory" and
@@ -143,6 +169,22 @@ TEST_F(BoundEventTest, RaisesTheCallsInOrderWithNoneAFixedOrTheEventsArgument) {
     EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u) << logText();
 }
 
+TEST_F(BoundEventTest, HandsObjectsAndRecordsToOperationsThatTakeThem) {
+    ASSERT_TRUE(load(R"({
+        "onProbe": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Hold"},
+                    {"object": "UI/Victory", "component": "BoundProbe", "operation": "Touch"},
+                    {"object": "UI/Victory", "component": "BoundProbe", "operation": "Ping"}],
+        "onNote": [{"object": "UI/Shop", "component": "BoundProbe", "operation": "Read"},
+                   {"object": "UI/Shop", "component": "BoundProbe", "operation": "Ping"}]})"))
+        << logText();
+
+    source().onProbe.raise(Value(engine::ObjectRef{&probe("Shop")}));
+    source().onNote.raise(engine::FieldTraits<ProbeNote>::to(ProbeNote{"coin", 3}));
+    EXPECT_THAT(take(), ::testing::ElementsAre("Victory.Hold(Shop)", "Victory.Touch(Shop)", "Victory.Ping()",
+                                               "Shop.Read(coin,3)", "Shop.Ping()"));
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0u) << logText();
+}
+
 TEST_F(BoundEventTest, RefusesCallsThatCannotRunNamingFileObjectFieldAndCall) {
     const char* ping = R"({"object": "UI/Victory", "component": "BoundProbe", "operation": "Ping"})";
     const struct {
@@ -169,6 +211,19 @@ TEST_F(BoundEventTest, RefusesCallsThatCannotRunNamingFileObjectFieldAndCall) {
         {R"({"onToggle": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Say"}]})",
          "field 'onToggle': call 1: BoundProbe.Say takes one argument (String) and the event hands it a "
          "Bool"},
+        // An object goes to a reference of its type or a base of it, a record to its own record type.
+        {R"({"onProbe": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Take"}]})",
+         "field 'onProbe': call 1: BoundProbe.Take takes one argument (Float) and the event hands it a "
+         "BoundProbe"},
+        {R"({"onProbe": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Visit"}]})",
+         "field 'onProbe': call 1: BoundProbe.Visit takes one argument (ObjectRef to SceneObject) and the "
+         "event hands it a BoundProbe"},
+        {R"({"onNote": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Hold"}]})",
+         "field 'onNote': call 1: BoundProbe.Hold takes one argument (ObjectRef to BoundProbe) and the "
+         "event hands it a ProbeNote record"},
+        {R"({"onValue": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Read"}]})",
+         "field 'onValue': call 1: BoundProbe.Read takes one argument (Record ProbeNote) and the event "
+         "hands it a Float"},
         {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Pick", "argument": "two"}]})",
          "field 'onClick': call 1: argument \"two\" does not fit BoundProbe.Pick: expected an integer"},
         {R"({"onClick": [{"object": "UI/Victory", "component": "BoundProbe", "operation": "Pick", "argument": 2.5}]})",
@@ -188,7 +243,11 @@ TEST_F(BoundEventTest, RefusesCallsThatCannotRunNamingFileObjectFieldAndCall) {
         {R"({"onPage": [{"object": "UI/Shop", "component": "BoundProbe", "operation": "Take"}],
              "onValue": [{"object": "UI/Shop", "component": "BoundProbe", "operation": "Ping"},
                          {"object": "UI/Shop", "component": "BoundProbe", "operation": "Say", "argument": "x"}],
-             "onClick": []})",
+             "onClick": [],
+             "onProbe": [{"object": "UI/Shop", "component": "BoundProbe", "operation": "Hold"},
+                         {"object": "UI/Shop", "component": "BoundProbe", "operation": "Touch"},
+                         {"object": "UI/Shop", "component": "BoundProbe", "operation": "Ping"}],
+             "onNote": [{"object": "UI/Shop", "component": "BoundProbe", "operation": "Read"}]})",
          ""},
     };
     for (const auto& c : cases) {
