@@ -61,7 +61,10 @@ std::vector<std::string> stateLines(const engine::LogCapture& log) {
 using LevelControllerTest = LevelGame;
 
 TEST_F(LevelControllerTest, TakesTheControllerTheAgentAndTheActiveEnemiesBeforeTheFirstFrame) {
+    engine::LogCapture log;
     play({.enemies = 3, .inactiveEnemies = 1});
+    EXPECT_THAT(stateLines(log), ::testing::ElementsAre("GameStateChanged StartMenu"))
+        << "it listens from before the level's start menu";
     Gameplay::LevelController& level = referee();
     EXPECT_EQ(level.gameController.get(), &controller());
     EXPECT_EQ(level.player.get(), agent());

@@ -109,6 +109,18 @@ TEST_F(TutorialTest, ADragWhileHeldTurnsTheAgentWhichLeavesThatWayOnTheRelease) 
     EXPECT_EQ(model().State, GameState::Game);
 }
 
+TEST_F(TutorialTest, AnAgentKilledWhileHeldStaysWhereItsDeathLeftIt) {
+    start(0);
+    ASSERT_TRUE(rollIntoTheZone());
+    agent()->Kill();
+    input().pointerUp();
+    frames(1);
+    EXPECT_TRUE(sphere->kinematic()) << "the dead agent's sphere is not let go";
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_FALSE(zone->activeSelf());
+    EXPECT_EQ(model().State, GameState::LevelFailed);
+}
+
 // The pointer is read as the agent reads it: a press the UI took is not the release the zone waits for.
 TEST_F(TutorialTest, AReleaseTheUiTookDoesNotLetTheAgentGo) {
     play({.enemies = 1, .tutorial = true, .uiStrip = true});
