@@ -274,8 +274,9 @@ def throw(t):
 def aim(t):
     b = math.sin(2 * math.pi * t / 1.6)
     pose = {"Spine": (3 + 1.0 * b, 0, 0), "Chest": (1 + 1.0 * b, 6, 0), "Head": (-2 - 1.0 * b, -6, 0)}
-    # Both arms forward, the left one crossing to hold the gun under the right hand.
-    sided(pose, -1, -86 - 1.0 * b, 6, 0, "UpperArm")
+    # Both arms forward, the right hand before the middle of the chest, the left one crossing to hold the
+    # gun under it.
+    sided(pose, -1, -86 - 1.0 * b, 30, 0, "UpperArm")  # turned in: the hand before the chest
     sided(pose, -1, -8, 0, 0, "LowerArm")
     sided(pose, 1, -80 - 1.0 * b, 34, 0, "UpperArm")
     sided(pose, 1, -26, 12, 0, "LowerArm")

@@ -336,7 +336,7 @@ GUN_TURN = [90, 0, 0]
 # The left hand's hold under the handguard: the hand's -Y along the barrel, palm up.
 LEFT_GRIP_TURN = [-90, 0, 0]
 GUN_MUZZLE = (0.0, 0.08, 0.62)      # the barrel's end in the gun's space (tools/models/make_models.py)
-GUN_LEFT_GRIP = (0.0, 0.035, 0.34)  # under the handguard
+GUN_LEFT_GRIP = (0.0, -0.05, 0.0)  # under the right hand on the pistol grip
 HAND_GUN_PATH = "View/Rig/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Gun"
 
 # An explosion calls the enemy once for every one of its eleven ragdoll colliders in reach, and each call

@@ -149,6 +149,14 @@ TEST_F(LevelTemplates, AGunmanShootsTheAgentPastHisOwnBody) {
     EXPECT_EQ(enemy->state(), Gameplay::EnemyController::State::Attack);
     EXPECT_LT(agent->currentHealth(), full) << "bullets leave through his own body and reach the agent";
     EXPECT_FALSE(enemy->isDead());
+    // The left hand is put on the rifle by IK; the arm is too short to close the last centimetres while
+    // the right arm is stretched out aiming, but it holds the rifle rather than hanging half a metre off.
+    engine::Transform* hand =
+        gunman->transform().find("View/Rig/Hips/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L");
+    engine::Transform* grip =
+        gunman->transform().find("View/Rig/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Gun/LeftGrip");
+    ASSERT_TRUE(hand && grip);
+    EXPECT_LT(glm::distance(hand->position(), grip->position()), 0.25f);
 }
 
 } // namespace
