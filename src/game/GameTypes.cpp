@@ -33,6 +33,7 @@
 #include "game/Effects/FaceCamera.h"
 #include "game/Effects/FadeInFx.h"
 #include "game/Effects/FollowCameraPosition.h"
+#include "game/Effects/GameStateSound.h"
 #include "game/Effects/GrassRenderer.h"
 #include "game/Effects/LocalMoveFx.h"
 #include "game/Effects/MaterialBlink.h"
@@ -206,6 +207,7 @@ void registerGameTypes() {
     Effects::SinMove::staticType();
     Effects::DestroyAfter::staticType();
     Effects::PlaySoundOnStart::staticType();
+    Effects::GameStateSound::staticType();
     Gameplay::AgentLook::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();
