@@ -33,6 +33,7 @@
 #include "game/Effects/FaceCamera.h"
 #include "game/Effects/FadeInFx.h"
 #include "game/Effects/FollowCameraPosition.h"
+#include "game/Effects/GameStateSound.h"
 #include "game/Effects/GrassRenderer.h"
 #include "game/Effects/LocalMoveFx.h"
 #include "game/Effects/MaterialBlink.h"
@@ -49,7 +50,10 @@
 #include "game/Gameplay/Combat/RagdollController.h"
 #include "game/Gameplay/Cosmetics/AgentLook.h"
 #include "game/Gameplay/DragSteering.h"
+#include "game/Gameplay/Enemy/Bullet.h"
+#include "game/Gameplay/Enemy/DetectionZone.h"
 #include "game/Gameplay/Enemy/EnemyController.h"
+#include "game/Gameplay/Enemy/Gun.h"
 #include "game/Gameplay/Feedback/DamagePopup.h"
 #include "game/Gameplay/Feedback/HealthBar.h"
 #include "game/Gameplay/Feedback/IKControl.h"
@@ -154,6 +158,9 @@ void registerGameTypes() {
     Gameplay::ExplosiveComponent::staticType();
     Gameplay::RagdollController::staticType();
     Gameplay::EnemyController::staticType();
+    Gameplay::Gun::staticType();
+    Gameplay::Bullet::staticType();
+    Gameplay::DetectionZone::staticType();
     Gameplay::HealthBar::staticType();
     Gameplay::Popup::staticType();
     Gameplay::DamagePopup::staticType();
@@ -200,6 +207,7 @@ void registerGameTypes() {
     Effects::SinMove::staticType();
     Effects::DestroyAfter::staticType();
     Effects::PlaySoundOnStart::staticType();
+    Effects::GameStateSound::staticType();
     Gameplay::AgentLook::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();
