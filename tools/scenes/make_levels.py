@@ -22,7 +22,7 @@ WORLD_MATERIALS = {
     "SandMaterial": {"_Color": [0.86, 0.71, 0.47, 1]},
     "CanyonRockMaterial": {"_Color": [0.71, 0.38, 0.25, 1]},
     "DryLeavesMaterial": {"_Color": [0.84, 0.55, 0.2, 1]},
-    "SnowMaterial": {"_Color": [0.9, 0.93, 0.97, 1]},
+    "SnowMaterial": {"_Color": [0.83, 0.87, 0.94, 1]},
     "IceRockMaterial": {"_Color": [0.47, 0.58, 0.74, 1], "_Reflectivity": 0.3},
     "PineLeavesMaterial": {"_Color": [0.14, 0.36, 0.3, 1]},
 }
@@ -34,13 +34,17 @@ WORLDS = [
     {"ground": "SandMaterial", "rock": "CanyonRockMaterial", "leaves": "DryLeavesMaterial",
      "sky": {"Top": [0.42, 0.6, 0.86, 1], "Bottom": [0.99, 0.86, 0.66, 1], "Ambient": [0.5, 0.44, 0.4, 1]}},
     {"ground": "SnowMaterial", "rock": "IceRockMaterial", "leaves": "PineLeavesMaterial",
-     "sky": {"Top": [0.4, 0.5, 0.72, 1], "Bottom": [0.86, 0.91, 0.98, 1], "Ambient": [0.44, 0.48, 0.58, 1]}},
+     "sky": {"Top": [0.36, 0.47, 0.7, 1], "Bottom": [0.76, 0.84, 0.95, 1], "Ambient": [0.44, 0.48, 0.58, 1]}},
 ]
 
 # How far below the lowest ground the agent dies.
 KILL_DEPTH = 6.0
-# Height of a coin's origin above the ground it hovers over (the ball's centre is 0.5 m up).
-COIN_HEIGHT = 1.0
+# Height of a coin's origin above the ground under it (the coin template floats its look and trigger
+# 0.7 m over its origin, about the ball's centre).
+COIN_HEIGHT = 0.0
+# Half the side of the sliding platform (the template's 3 m square, 0.4 m thick, its origin at the middle).
+PLATFORM_HALF = 1.5
+PLATFORM_HALF_THICKNESS = 0.2
 # Ramps stay well under the sphere's steepest ground (25 degrees).
 RAMP_DEGREES = 15.0
 
@@ -152,19 +156,25 @@ def boost(x, z, y=0.0, yaw=0.0):
     return ("Props", ("instance", "BoostZone", [x, y, z], yaw, None))
 
 
-def slider(a, b, y=0.0, duration=3.0):
-    """A platform going back and forth between a and b (x, z) over a gap."""
-    return ("Props", ("slider", [a[0], y, a[1]], [b[0], y, b[1]], duration))
+def slider(edge_a, edge_b, z, top=0.0, duration=3.0):
+    """A platform shuttling along x across the gap between the ground edges at x = edge_a and edge_b,
+    flush with each edge at the ends of its run and its top level with the ground (at `top`)."""
+    step = PLATFORM_HALF if edge_b > edge_a else -PLATFORM_HALF
+    y = top - PLATFORM_HALF_THICKNESS
+    return ("Props", ("slider", [edge_a + step, y, z], [edge_b - step, y, z], duration))
 
 
 def tutorial_zone(z):
     return ("Tutorial", ("instance", "TutorialZone", [0, 0, z], 0.0, None))
 
 
-def coin_line(a, b, count, y=0.0):
-    """Coins evenly from a to b (x, z), both ends included."""
-    pts = [[a[0] + (b[0] - a[0]) * k / (count - 1), y + COIN_HEIGHT, a[1] + (b[1] - a[1]) * k / (count - 1)]
-           for k in range(count)]
+def coin_line(a, b, count, y=0.0, y_end=None):
+    """Coins evenly from a to b (x, z), both ends included, over ground rising from y to y_end (a ramp)."""
+    y_end = y if y_end is None else y_end
+    pts = []
+    for k in range(count):
+        f = k / (count - 1)
+        pts.append([a[0] + (b[0] - a[0]) * f, y + (y_end - y) * f + COIN_HEIGHT, a[1] + (b[1] - a[1]) * f])
     return ("Coins", ("coins", pts))
 
 
@@ -244,7 +254,7 @@ def level2():
         enemy(-5, 31), cover(-5, 28.5),
         plateau(1, 11, 37, 50, 1.2),
         ramp(6, 37 - ramp_run(1.2), 10, 1.2),
-        coin_line((6, 30), (6, 36), 4),
+        coin_line((6, 37 - ramp_run(1.2)), (6, 37), 4, y_end=1.2),
         enemy(6, 43, y=1.2),
         boost(-7, 8),
         coin_line((-7, 12), (-7, 24), 5),
@@ -262,9 +272,9 @@ def level3():
         enemy(-7.5, 45, y=1.5), cover(-7.5, 42, y=1.5, yaw=10),
         enemy(5, 50), breakable("BreakableBarrel", 7, 47), breakable("BreakableBarrel", 3, 48),
         # A coin island across a gap on the right, reached on a sliding platform.
-        slab(19, 28, 18, 34, name="Island"),
-        slider((12, 26), (21, 26)),
-        coin_arc((23.5, 26), 3, 0, 300, 7),
+        slab(21, 30, 18, 34, name="Island"),
+        slider(14, 21, 26),
+        coin_arc((25.5, 26), 3, 0, 300, 7),
         coin_line((0, 6), (0, 16), 5),
         *border(-14, 14, -4, 66, 7, 37),
     ]
@@ -284,9 +294,9 @@ def level4():
         boost(-3, 70),
         coin_line((-3, 74), (3, 92), 8),
         # Coins on an island left of the course, reached on a sliding platform.
-        slab(-22, -13, 76, 90, name="Island"),
-        slider((-6, 83), (-15, 83)),
-        coin_arc((-17.5, 83), 2.5, 0, 315, 8),
+        slab(-24, -15, 76, 90, name="Island"),
+        slider(-8, -15, 83),
+        coin_arc((-19.5, 83), 2.5, 0, 315, 8),
         enemy(0, 106, shoot=0.02),
         breakable("BreakableCrate", -3, 103), breakable("BreakableCrate", 3, 103),
         *border(-8, 8, -4, 108, 8, 41),
@@ -299,10 +309,10 @@ def level5():
         enemy(-8, 26), cover(-8, 23.5),
         enemy(8, 28), cover(8, 25.5, yaw=-10),
         enemy(0, 34), breakable("BreakableBarrel", -2, 31), breakable("BreakableBarrel", 2, 31),
-        plateau(-9, 9, 44, 60, 1.5, name="Fort"),
-        ramp(0, 44 - ramp_run(1.5), 10, 1.5),
-        enemy(0, 52, y=1.5, boss=True),
-        cover(-3, 48.5, y=1.5), cover(3, 48.5, y=1.5),
+        plateau(-9, 9, 41, 57, 1.5, name="Fort"),
+        ramp(0, 41 - ramp_run(1.5), 10, 1.5),
+        enemy(0, 48, y=1.5, boss=True),
+        cover(-3, 44.5, y=1.5), cover(3, 44.5, y=1.5),
         coin_line((0, 8), (0, 20), 6),
         coin_arc((0, 28), 6, -60, 60, 5),
         *border(-16, 16, -4, 62, 7, 53),
@@ -341,7 +351,7 @@ def level7():
         coin_jump(-8, 6, 6),
         # A coin island on the left across a gap, and the platform that goes to it.
         slab(-30, -21, 8, 22, name="Island"),
-        slider((-15, 15), (-23, 15)),
+        slider(-14, -21, 15),
         coin_arc((-25.5, 15), 2.5, 0, 315, 8),
         coin_line((0, 8), (0, 16), 5),
         *border(-14, 14, -4, 36, 7, 71),
@@ -364,7 +374,7 @@ def level8():
         coin_line((-3, 68), (3, 84), 7),
         # The island across a gap on the left, on a sliding platform.
         slab(-22, -13, 90, 104, name="Island"),
-        slider((-5, 97), (-15, 97), duration=3.5),
+        slider(-7, -13, 97, duration=3.5),
         coin_arc((-17.5, 97), 2.5, 0, 315, 8),
         enemy(0, 114, shoot=0.03), cover(0, 111),
         *border(-7, 7, -4, 116, 9, 83, trees=False),
@@ -377,16 +387,16 @@ def level9():
         enemy(-9, 24), cover(-9, 21.5),
         enemy(9, 24), cover(9, 21.5),
         enemy(0, 32), breakable("BreakableBarrel", -2, 29), breakable("BreakableBarrel", 2, 29),
-        plateau(-12, 12, 46, 68, 1.5, name="Fort"),
-        ramp(-5, 46 - ramp_run(1.5), 8, 1.5, name="Ramp Left"),
-        ramp(5, 46 - ramp_run(1.5), 8, 1.5, name="Ramp Right"),
-        enemy(-7, 54, y=1.5), cover(-7, 51.5, y=1.5),
-        enemy(0, 60, y=1.5, boss=True),
-        cover(-2.5, 56, y=1.5), cover(2.5, 56, y=1.5, stack=2),
-        wall(-12, 12, 68, 69, 3, name="Fort Back"),
+        plateau(-12, 12, 42, 64, 1.5, name="Fort"),
+        ramp(-5, 42 - ramp_run(1.5), 8, 1.5, name="Ramp Left"),
+        ramp(5, 42 - ramp_run(1.5), 8, 1.5, name="Ramp Right"),
+        enemy(-7, 50, y=1.5), cover(-7, 47.5, y=1.5),
+        enemy(0, 55, y=1.5, boss=True),
+        cover(-2.5, 51, y=1.5), cover(2.5, 51, y=1.5, stack=2),
+        wall(-12, 12, 64, 65, 3, name="Fort Back"),
         boost(0, 6),
         coin_line((0, 10), (0, 20), 5),
-        coin_arc((0, 38), 5, -70, 70, 5),
+        coin_line((5, 42 - ramp_run(1.5)), (5, 42), 4, y_end=1.5),
         *border(-18, 18, -4, 44, 8, 97, trees=False),
     ]
 
@@ -427,7 +437,7 @@ def level11():
         boost(0, 84),
         coin_line((-3, 88), (3, 102), 6),
         slab(17, 26, 96, 110, name="Island"),
-        slider((5, 103), (19, 103), duration=4),
+        slider(7, 17, 103, duration=4),
         coin_arc((21.5, 103), 2.5, 0, 315, 8),
         enemy(0, 118, shoot=0.04), cover(0, 115),
         *border(-7, 7, -4, 40, 8, 107),
@@ -441,16 +451,17 @@ def level12():
         enemy(-10, 24), cover(-10, 21.5),
         enemy(10, 24), cover(10, 21.5),
         enemy(0, 30), breakable("BreakableBarrel", -2, 27), breakable("BreakableBarrel", 2, 27),
-        plateau(-16, 16, 48, 76, 1.5, name="Fort"),
-        ramp(-8, 48 - ramp_run(1.5), 10, 1.5, name="Ramp Left"),
-        ramp(8, 48 - ramp_run(1.5), 10, 1.5, name="Ramp Right"),
-        enemy(-10, 56, y=1.5), cover(-10, 53.5, y=1.5),
-        enemy(10, 56, y=1.5), cover(10, 53.5, y=1.5),
-        enemy(0, 66, y=1.5, boss=True), cover(-2.5, 62, y=1.5, stack=2), cover(2.5, 62, y=1.5, stack=2),
-        wall(-16, 16, 76, 77, 3, name="Fort Back"),
+        plateau(-16, 16, 44, 72, 1.5, name="Fort"),
+        ramp(-8, 44 - ramp_run(1.5), 10, 1.5, name="Ramp Left"),
+        ramp(8, 44 - ramp_run(1.5), 10, 1.5, name="Ramp Right"),
+        enemy(-10, 52, y=1.5), cover(-10, 49.5, y=1.5),
+        enemy(10, 52, y=1.5), cover(10, 49.5, y=1.5),
+        enemy(0, 58, y=1.5, boss=True), cover(-2.5, 54, y=1.5, stack=2), cover(2.5, 54, y=1.5, stack=2),
+        wall(-16, 16, 72, 73, 3, name="Fort Back"),
         boost(0, 6),
         coin_line((0, 10), (0, 18), 5),
-        coin_arc((0, 38), 6, -70, 70, 6),
+        coin_line((-8, 44 - ramp_run(1.5)), (-8, 44), 4, y_end=1.5),
+        coin_line((8, 44 - ramp_run(1.5)), (8, 44), 4, y_end=1.5),
         *border(-20, 20, -4, 44, 8, 113, trees=True),
     ]
 
@@ -524,8 +535,8 @@ def build_prop(piece, names):
         # The platform's anchor is where it starts; it slides to the far end and back.
         offset = [b[0] - a[0], 0, b[2] - a[2]]
         return [instance("SliderPlatform", names("Slider Platform"), a, 0.0, {
-            "Platform": {"PositionInterpolator": {"from": [0, 0, 0], "to": r3(offset)}},
-            "": {"AutomaticSlider": {"duration": duration}}})]
+            "": {"PositionInterpolator": {"from": [0, 0, 0], "to": r3(offset)},
+                 "AutomaticSlider": {"duration": duration}}})]
     raise ValueError("unknown prop " + kind)
 
 
