@@ -23,7 +23,7 @@ bool parseList(const std::string& text, char sep, int* out, size_t count, int le
 const char* CommandLine::usage() {
     return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--level NAME] [--data-dir DIR]\n"
            "                [--assets-dir DIR] [--seed N] [--window WxH] [--safe-area L,T,R,B]\n"
-           "                [--screenshot FILE]\n"
+           "                [--screenshot FILE] [--autoplay]\n"
            "  --headless        run without a window (dummy audio; draws offscreen only for pictures)\n"
            "  --frames N        frames to run before exiting (headless default 600, 10 s at 60 fps;\n"
            "                    a window runs until it is closed)\n"
@@ -34,7 +34,11 @@ const char* CommandLine::usage() {
            "  --seed N          seed of the shared random generator (default 1)\n"
            "  --window WxH      window size in points (default 540x960)\n"
            "  --safe-area L,T,R,B  insets in pixels from each edge kept clear of the UI, like a notch\n"
-           "  --screenshot FILE write a PNG of the last frame before exiting (headless too)\n";
+           "  --screenshot FILE write a PNG of the last frame before exiting (headless too)\n"
+           "  --autoplay        the bot plays: it starts the level and steers and throws by itself; "
+           "headless,\n"
+           "                    the run ends with the level and logs the result (\"Bot: Level3 won after "
+           "...\")\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -50,6 +54,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         };
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {

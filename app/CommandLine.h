@@ -15,6 +15,7 @@ struct CommandLine {
     std::string script; // QA script to play (implies headless); empty: none
     std::string level;  // scene of the build list to play as the current level; empty: the saved level
     bool help = false;
+    bool autoplay = false; // the bot plays (headless: the run ends when the level does)
 
     // The window (ignored headless).
     int windowWidth = 540; // points

@@ -16,6 +16,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "game/Bot/AutoPlayer.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
 #include "support/HeadlessGame.h"
@@ -123,6 +124,8 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
         {"screenshot shot.png", "no screenshot shot.png: the null renderer draws no pictures"},
         {"screenshot", "expected 'screenshot FILE'"},
         {"set RenderStats.drawCalls 3", "field 'drawCalls' is read-only"},
+        {"autoplay", "expected 'autoplay on|off'"},
+        {"autoplay maybe", "expected 'autoplay on|off'"},
     };
     for (const Case& c : cases) {
         std::string error = play(std::string("frames 1\n# a comment\n\n") + c.line + "\nframes 1\n");
@@ -188,6 +191,15 @@ TEST_F(ScriptRunnerTest, SetAndPrintReachComponentsAndDataAssetsThroughTheirTabl
     EXPECT_THAT(printed(), HasSubstr("RenderStats.drawCalls = 48\nRenderStats.triangles = " +
                                      std::to_string(20149 + 957 * 12) + "\n"));
     EXPECT_TRUE(rt().assets().load<Models::GlobalsModel>("Globals")->InterstitialEnabled);
+}
+
+// The bot, switched on by a script, taps the start panel of the start menu; switched off, it stays off.
+TEST_F(ScriptRunnerTest, AutoplayOnStartsTheLevelAndOffStopsTheBot) {
+    ASSERT_EQ(play("frames 10\nprint GameModel.State\nautoplay on\nframes 10\nprint GameModel.State\n"
+                   "autoplay off\n"),
+              "");
+    EXPECT_EQ(printed(), "GameModel.State = StartMenu\nGameModel.State = Game\n");
+    EXPECT_FALSE(Bot::AutoPlayer::of(rt()).on());
 }
 
 TEST_F(ScriptRunnerTest, PointerAndKeyStepsGoThroughTheInputQueue) {
