@@ -23,7 +23,7 @@ bool parseList(const std::string& text, char sep, int* out, size_t count, int le
 const char* CommandLine::usage() {
     return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--level NAME] [--data-dir DIR]\n"
            "                [--assets-dir DIR] [--seed N] [--window WxH] [--safe-area L,T,R,B]\n"
-           "                [--screenshot FILE] [--record FILE | --replay FILE]\n"
+           "                [--screenshot FILE] [--record FILE | --replay FILE] [--autoplay]\n"
            "  --headless        run without a window (dummy audio; draws offscreen only for pictures)\n"
            "  --frames N        frames to run before exiting (headless default 600, 10 s at 60 fps;\n"
            "                    a window runs until it is closed)\n"
@@ -38,7 +38,11 @@ const char* CommandLine::usage() {
            "  --record FILE     record the run's input (with its seed, level, screen and time steps)\n"
            "                    into FILE when it ends, and log the state hash of the last frame\n"
            "  --replay FILE     play a recorded run again to its last frame (or --frames), ignoring\n"
-           "                    the window's own input, and log the state hash of the last frame\n";
+           "                    the window's own input, and log the state hash of the last frame\n"
+           "  --autoplay        the bot plays: it starts the level and steers and throws by itself; "
+           "headless,\n"
+           "                    the run ends with the level and logs the result (\"Bot: Level3 won after "
+           "...\")\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +58,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         };
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {

@@ -18,6 +18,7 @@ struct CommandLine {
     bool help = false;
     std::string record; // file the run's input is recorded into when it ends; empty: none
     std::string replay; // recording whose input the run plays (its seed, level and screen too); empty: none
+    bool autoplay = false; // the bot plays (headless: the run ends when the level does)
 
     // The window (ignored headless).
     int windowWidth = 540; // points

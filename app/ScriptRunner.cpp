@@ -27,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Bot/AutoPlayer.h"
 #include "game/Kernel/Console/HyperConsole.h"
 #include "game/Kernel/JsonText.h"
 
@@ -209,6 +210,9 @@ bool ScriptRunner::runLine(std::string_view line, std::string& error) {
     }
     if (verb == "screenshot") {
         return stepScreenshot(args, error);
+    }
+    if (verb == "autoplay") {
+        return stepAutoplay(args, error);
     }
     if (verb == "quit") {
         if (!wantArgs(args, 0, "quit", error)) {
@@ -554,6 +558,20 @@ bool ScriptRunner::stepScreenshot(const std::vector<std::string>& args, std::str
         error = "no screenshot " + args[0] + ": " + why;
         return false;
     }
+    return true;
+}
+
+bool ScriptRunner::stepAutoplay(const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+        error = "expected 'autoplay on|off'";
+        return false;
+    }
+    auto* bot = runtime_.findSystem<Bot::AutoPlayer>();
+    if (!bot) {
+        error = "this program has no autoplay bot";
+        return false;
+    }
+    bot->setOn(args[0] == "on");
     return true;
 }
 

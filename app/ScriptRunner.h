@@ -19,7 +19,7 @@ class TypeInfo;
 // Plays a plain-text QA script against the running game: one step a line, '#' starts a comment.
 //   frames N | seconds S | clock S | press X Y | move X Y | release | click OBJECT/PATH | key K | command
 //   NAME call Type.Operation [ARGUMENT...] | set Type.field VALUE | print Type.field | print StateHash |
-//   screenshot FILE | quit
+//   screenshot FILE | autoplay on|off | quit
 // Operations and fields are reached through the types' field tables, the same ones data loading and
 // the console use. The first bad step stops the run with a message naming its line.
 class ScriptRunner {
@@ -49,6 +49,7 @@ private:
     bool stepSet(std::string_view rest, std::string& error);
     bool stepPrint(const std::vector<std::string>& args, std::string& error);
     bool stepScreenshot(const std::vector<std::string>& args, std::string& error);
+    bool stepAutoplay(const std::vector<std::string>& args, std::string& error);
 
     // The first live component of the type, else its loaded data asset.
     engine::Object* findTarget(const engine::TypeInfo& type) const;

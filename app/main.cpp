@@ -19,6 +19,7 @@
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "game/Bot/AutoPlayer.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/GameTypes.h"
@@ -49,6 +50,17 @@ int runScript(const std::string& path, const std::string& text, engine::Runtime&
         return 3;
     }
     return 0;
+}
+
+// Frames until the bot has seen the level end, at most `frames`; logs the level's state when it has not.
+void playAutomatically(engine::HeadlessLoop& loop, engine::Runtime& runtime, int frames) {
+    const Bot::AutoPlayer& bot = Bot::AutoPlayer::of(runtime);
+    for (int i = 0; i < frames && !bot.lastResult(); ++i) {
+        loop.frame();
+    }
+    if (!bot.lastResult()) {
+        engine::Log::info(bot.describeUnfinished());
+    }
 }
 
 // The --screenshot picture of the last frame drawn; 0 when none was asked for or it was written, else 1.
@@ -148,6 +160,7 @@ int run(CommandLine cl, const char* argv0) {
 
     game::registerSystems(runtime);
     game::registerGameTypes();
+    Bot::AutoPlayer::of(runtime).setOn(cl.autoplay);
     auto& renderer = engine::Renderer::of(runtime);
     if (window) {
         std::string why;
@@ -195,6 +208,8 @@ int run(CommandLine cl, const char* argv0) {
             recording.run(runtime, loop);
         } else if (!cl.script.empty()) {
             status = runScript(cl.script, script, runtime, loop);
+        } else if (cl.autoplay) {
+            playAutomatically(loop, runtime, cl.frames);
         } else {
             loop.frames(cl.frames);
         }

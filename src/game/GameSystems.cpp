@@ -11,6 +11,7 @@
 #include "engine/services/HapticsService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Bot/AutoPlayer.h"
 
 namespace game {
 
@@ -28,6 +29,8 @@ void registerSystems(engine::Runtime& runtime) {
     runtime.addSystem<engine::HapticsService>();
     runtime.addSystem<engine::AdNetworkSimulator>();
     runtime.addSystem<engine::AnalyticsNetworkService>();
+    // Last: it plays from what the frame ended with, and its finger reaches Input at the next frame.
+    runtime.addSystem<Bot::AutoPlayer>();
 }
 
 } // namespace game

@@ -65,6 +65,12 @@ TEST(CommandLine, LevelNamesASceneAndGoesWithTheOtherFlags) {
     auto plain = CommandLine::parse({"--headless"}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->level, "") << "no level: the saved one plays";
+    EXPECT_FALSE(plain->autoplay);
+
+    auto bot = CommandLine::parse({"--autoplay", "--level", "Level3", "--headless"}, error);
+    ASSERT_TRUE(bot) << error;
+    EXPECT_TRUE(bot->autoplay);
+    EXPECT_EQ(bot->level, "Level3");
 }
 
 TEST(CommandLine, ALevelWithoutANameIsRefused) {

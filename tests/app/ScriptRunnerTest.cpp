@@ -17,6 +17,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "game/Bot/AutoPlayer.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
 #include "support/HeadlessGame.h"
@@ -124,6 +125,8 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
         {"screenshot shot.png", "no screenshot shot.png: the null renderer draws no pictures"},
         {"screenshot", "expected 'screenshot FILE'"},
         {"set RenderStats.drawCalls 3", "field 'drawCalls' is read-only"},
+        {"autoplay", "expected 'autoplay on|off'"},
+        {"autoplay maybe", "expected 'autoplay on|off'"},
     };
     for (const Case& c : cases) {
         std::string error = play(std::string("frames 1\n# a comment\n\n") + c.line + "\nframes 1\n");
@@ -200,6 +203,15 @@ TEST_F(ScriptRunnerTest, PrintStateHashPrintsTheRunsFingerprint) {
     EXPECT_EQ(out.substr(0, hash.size() + 1), out.substr(hash.size() + 1, hash.size() + 1)) << "repeatable";
     EXPECT_NE(out.substr(0, hash.size()), hash) << "a model's field is part of it";
     EXPECT_EQ(out.substr(2 * (hash.size() + 1)), hash + "\n");
+}
+
+// The bot, switched on by a script, taps the start panel of the start menu; switched off, it stays off.
+TEST_F(ScriptRunnerTest, AutoplayOnStartsTheLevelAndOffStopsTheBot) {
+    ASSERT_EQ(play("frames 10\nprint GameModel.State\nautoplay on\nframes 10\nprint GameModel.State\n"
+                   "autoplay off\n"),
+              "");
+    EXPECT_EQ(printed(), "GameModel.State = StartMenu\nGameModel.State = Game\n");
+    EXPECT_FALSE(Bot::AutoPlayer::of(rt()).on());
 }
 
 TEST_F(ScriptRunnerTest, PointerAndKeyStepsGoThroughTheInputQueue) {

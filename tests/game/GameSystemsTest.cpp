@@ -15,6 +15,7 @@
 #include "engine/services/HapticsService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Bot/AutoPlayer.h"
 #include "game/GameBoot.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(GameSystems, EveryLayerIsRegisteredAtBootWithTheAudioDeviceOpen) {
     engine::LogCapture log;
     engine::Runtime rt;
     game::registerSystems(rt);
-    EXPECT_EQ(rt.systemCount(), 10u);
+    EXPECT_EQ(rt.systemCount(), 11u);
     EXPECT_NE(rt.findSystem<engine::Input>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::PhysicsWorld>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Tweens>(), nullptr);
@@ -35,6 +36,8 @@ TEST(GameSystems, EveryLayerIsRegisteredAtBootWithTheAudioDeviceOpen) {
     EXPECT_NE(rt.findSystem<engine::HapticsService>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::AdNetworkSimulator>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::AnalyticsNetworkService>(), nullptr);
+    ASSERT_NE(rt.findSystem<Bot::AutoPlayer>(), nullptr);
+    EXPECT_FALSE(rt.findSystem<Bot::AutoPlayer>()->on());
     const auto* audio = rt.findSystem<engine::AudioSystem>();
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(rt.time().frameCount(), 0);
@@ -49,13 +52,13 @@ TEST(GameSystems, TheGameBootRegistersThemOnce) {
         engine::Runtime rt;
         rt.setBuildList({"scenes/NoSuchBoot.json"});
         game::startGame(rt); // the boot scene cannot load; the systems are there all the same
-        EXPECT_EQ(rt.systemCount(), 10u);
+        EXPECT_EQ(rt.systemCount(), 11u);
     }
     engine::Runtime rt;
     rt.setBuildList({"scenes/NoSuchBoot.json"});
     game::registerSystems(rt);
     game::startGame(rt);
-    EXPECT_EQ(rt.systemCount(), 10u);
+    EXPECT_EQ(rt.systemCount(), 11u);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+namespace Bot {
+
+// Every tuning value of the autoplay bot in one place (docs/bot.md explains each). Distances are metres,
+// times seconds, angles degrees.
+struct BotSettings {
+    // ---- throwing ----
+    // Release when the nearest enemy is horizontally within this distance of the sphere...
+    float throwRange = 12.0f;
+    // ...and within this angle of the way the character faces (the bomb flies along its facing).
+    float throwCone = 12.0f;
+    // Extra wait after the agent's own throw cooldown before the next release, so a release never
+    // lands a frame early and is refused.
+    float throwCooldownMargin = 0.05f;
+
+    // ---- edges and walls ----
+    // How far ahead the path is predicted and checked for ground, and at how many points.
+    float probeTime = 1.2f;
+    int probeSamples = 12;
+    // Ground this far below the sphere's lowest point still counts as ground (a step down, a slope).
+    float probeDrop = 2.5f;
+    // Rays start this high above the predicted point, so a step up is seen as ground, not as a hole.
+    float probeRise = 2.0f;
+    // A wall (static, steeper than 60 degrees) closer than this along a heading makes the heading unsafe.
+    float wallDistance = 1.5f;
+    // When the way toward the target is unsafe, headings this far apart are tried, up to this many on
+    // each side.
+    float avoidStep = 15.0f;
+    int avoidSteps = 12;
+
+    // ---- the finger ----
+    // Fraction of the screen width the finger keeps from each side edge.
+    float fingerMargin = 0.08f;
+    // Height of every press, as a fraction of the screen height from the bottom (clear of the HUD).
+    float fingerHeight = 0.35f;
+    // Frames the finger stays up after a lift before it presses again.
+    int repressFrames = 2;
+    // Frames in the start menu before the start panel is tapped (the UI has been laid out by then).
+    int startTapDelayFrames = 3;
+
+    // ---- getting unstuck ----
+    // Held, but moving slower than this for this long: lift and press again (a tutorial zone waits
+    // for a release; a wall corner lets a new heading take over).
+    float stuckSpeed = 0.5f;
+    float stuckTime = 1.0f;
+};
+
+} // namespace Bot
