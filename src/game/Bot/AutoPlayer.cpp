@@ -28,16 +28,9 @@ namespace Bot {
 
 namespace {
 
-// Radians in (-π, π].
+// Radians in [-π, π].
 float wrapAngle(float radians) {
-    const float turn = glm::two_pi<float>();
-    radians = std::fmod(radians, turn);
-    if (radians > glm::pi<float>()) {
-        radians -= turn;
-    } else if (radians <= -glm::pi<float>()) {
-        radians += turn;
-    }
-    return radians;
+    return std::remainder(radians, glm::two_pi<float>());
 }
 
 Gameplay::AgentController* firstLiveAgent(const engine::Runtime& runtime) {
@@ -219,12 +212,14 @@ void AutoPlayer::steer(const Gameplay::AgentController& agent, const glm::vec3& 
     const float turn = wrapAngle(std::atan2(input.z, input.x) - agent.moveAngle);
     // The agent turns by -dx × sensitivity × frame time, dx in screen units (the width spans 2).
     const float pixels = -turn / (agent.sensitivity * dt) * width * 0.5f;
-    const float moved = finger_.slide(pixels);
-    if (std::abs(pixels - moved) > kRegripPixels) {
-        // Out of screen: lift and grip again on the far side to go on turning.
+    if (std::abs(pixels) > kRegripPixels && finger_.room(pixels) < kRegripPixels) {
+        // At the edge: lift and grip again on the far side to go on turning. (Not in the frame of a
+        // slide: a move and a lift in one frame reach the agent as a lift alone, and the move is lost.)
         pressSide_ = pixels > 0.0f ? 1.0f : -1.0f;
         lift();
+        return;
     }
+    finger_.slide(pixels);
 }
 
 bool AutoPlayer::throwReady(const Gameplay::AgentController& agent) const {

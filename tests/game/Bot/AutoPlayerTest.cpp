@@ -127,7 +127,7 @@ TEST_P(AutoPlayerSteering, HeadsForTheNearestLivingEnemyAndThrowsAtItInReach) {
     EXPECT_TRUE(aimed) << throws.size() << " throws, none at the enemy in reach";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensitivities, AutoPlayerSteering, ::testing::Values(5.0f, 60.0f));
+INSTANTIATE_TEST_SUITE_P(Sensitivities, AutoPlayerSteering, ::testing::Values(5.0f, 120.0f));
 
 // The floor ends 10 m ahead and the enemy waits on a slab beyond a 6 m gap, straight ahead: the bot rolls
 // toward it, turns away at the edge and stays on the floor.
