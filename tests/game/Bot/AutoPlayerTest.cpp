@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Sensitivities, AutoPlayerSteering, ::testing::Values(5.
 // The floor ends 10 m ahead and the enemy waits on a slab beyond a 6 m gap, straight ahead: the bot rolls
 // toward it, turns away at the edge and stays on the floor.
 TEST_F(AutoPlayerTest, DoesNotRollOffAnEdgeBetweenTheAgentAndAnEnemyBeyondAGap) {
-    slab(0.0f, 0.0f, 20.0f, 20.0f); // z from -10 to 10
+    slab(0.0f, 0.0f, 40.0f, 20.0f); // x from -20 to 20, z from -10 to 10
     slab(0.0f, 22.0f, 8.0f, 8.0f);  // z from 18 to 26
     agent();
     Gameplay::EnemyController* target = enemy({0.0f, 0.0f, 22.0f});
