@@ -49,7 +49,10 @@
 #include "game/Gameplay/Combat/RagdollController.h"
 #include "game/Gameplay/Cosmetics/AgentLook.h"
 #include "game/Gameplay/DragSteering.h"
+#include "game/Gameplay/Enemy/Bullet.h"
+#include "game/Gameplay/Enemy/DetectionZone.h"
 #include "game/Gameplay/Enemy/EnemyController.h"
+#include "game/Gameplay/Enemy/Gun.h"
 #include "game/Gameplay/Feedback/DamagePopup.h"
 #include "game/Gameplay/Feedback/HealthBar.h"
 #include "game/Gameplay/Feedback/IKControl.h"
@@ -143,6 +146,9 @@ void registerGameTypes() {
     Gameplay::ExplosiveComponent::staticType();
     Gameplay::RagdollController::staticType();
     Gameplay::EnemyController::staticType();
+    Gameplay::Gun::staticType();
+    Gameplay::Bullet::staticType();
+    Gameplay::DetectionZone::staticType();
     Gameplay::HealthBar::staticType();
     Gameplay::Popup::staticType();
     Gameplay::DamagePopup::staticType();

@@ -17,6 +17,7 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/FieldTraits.h"
 #include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TemplateRoot.h"
 #include "engine/core/reflection/ValueCodec.h"
 
 namespace engine {
@@ -87,6 +88,21 @@ int height(const ObjectDescription& o) {
         below = std::max(below, height(*child));
     }
     return below + 1;
+}
+
+// Whether a component of `type` (or derived from it) is on `o` or on an object below it.
+bool holdsBelow(const ObjectDescription& o, const TypeInfo& type) {
+    for (const auto& c : o.components) {
+        if (c.type->isA(type)) {
+            return true;
+        }
+    }
+    for (const auto& child : o.children) {
+        if (holdsBelow(*child, type)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The most characters of an object path and of a reason in an error line: room for a path of plain
@@ -162,6 +178,7 @@ public:
         if (j.contains("overrides")) {
             overrides(j["overrides"], *out, path);
         }
+        checkHierarchyRequirements(*out, path);
         return out;
     }
 
@@ -233,6 +250,18 @@ private:
         for (const auto& c : o.components) {
             if (const TypeInfo* missing = c.type->firstMissing(present)) {
                 fail(path, c.type->name(), "", "requires " + missing->nameWithArticle());
+            }
+        }
+    }
+
+    // Every component's types required in its hierarchy are on the object or below it.
+    void checkHierarchyRequirements(const ObjectDescription& o, const std::string& path) {
+        for (const auto& c : o.components) {
+            for (const TypeInfo* required : c.type->requiredInChildren()) {
+                if (!holdsBelow(o, *required)) {
+                    fail(path, c.type->name(), "",
+                         "requires " + required->nameWithArticle() + " on its object or below it");
+                }
             }
         }
     }
@@ -396,6 +425,7 @@ private:
                 std::optional<Value> value =
                     ValueCodec::fromJson(*setting.field, *setting.value, check, error);
                 const bool passes = value && assetNamesExist(*value, error) &&
+                                    templateRootFits(*setting.field, *value, error) &&
                                     boundCallsFit(roots, setting.scope, *setting.field, setting.field->kind,
                                                   *setting.value, error);
                 if (!passes) {
@@ -451,6 +481,27 @@ private:
             }
         }
         return true;
+    }
+
+    // A template named by a field with a TemplateRoot rule carries the component it asks for on its root.
+    // A template that cannot be read (or is being read: a template naming itself) is not judged here.
+    bool templateRootFits(const FieldInfo& field, const Value& value, std::string& error) {
+        const TemplateRoot* rule = field.attribute<TemplateRoot>();
+        const auto* named = value.tryAs<AssetName>();
+        if (!rule || !named || named->kind != AssetKind::Template || named->name.empty()) {
+            return true;
+        }
+        const ObjectDescription* t = assets_.loadTemplate(named->name);
+        if (!t) {
+            return true;
+        }
+        for (const auto& c : t->components) {
+            if (c.type->isA(rule->type())) {
+                return true;
+            }
+        }
+        error = "template '" + named->name + "' has no " + rule->type().name() + " on its root object";
+        return false;
     }
 
     // Every bound call in a value (a bound event field, or one inside lists, maps and records) names a

@@ -213,6 +213,13 @@ public:
         info_.required_.push_back(&C::staticType());
         return *this;
     }
+    // Components: one of type C (or derived from it) must be on the same object or on one of its
+    // descendants, active or not. Scene and template files refuse an object with this component and no
+    // C in its hierarchy; nothing is checked for objects built in code. Inherited by derived types.
+    template <class C> TypeBuilder& requireInChildren() {
+        info_.requiredBelow_.push_back(&C::staticType());
+        return *this;
+    }
     // Components: a rule over several of the type's settings, checked when scene and template files are
     // read (see SettingsCheck). Inherited by derived types.
     TypeBuilder& checkSettings(SettingsCheck check) {

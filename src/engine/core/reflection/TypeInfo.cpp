@@ -59,6 +59,16 @@ std::vector<const TypeInfo*> TypeInfo::requiredComponents() const {
     return out;
 }
 
+std::vector<const TypeInfo*> TypeInfo::requiredInChildren() const {
+    std::vector<const TypeInfo*> out = base_ ? base_->requiredInChildren() : std::vector<const TypeInfo*>{};
+    for (const TypeInfo* r : requiredBelow_) {
+        if (std::find(out.begin(), out.end(), r) == out.end()) {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
 std::vector<const SettingsCheck*> TypeInfo::settingsChecks() const {
     std::vector<const SettingsCheck*> out =
         base_ ? base_->settingsChecks() : std::vector<const SettingsCheck*>{};

@@ -57,6 +57,10 @@ public:
         return nullptr;
     }
 
+    // Components: the component types that must be on the same object or one below it
+    // (TypeBuilder::requireInChildren), the bases' first, each once.
+    std::vector<const TypeInfo*> requiredInChildren() const;
+
     // Components: the rules that join several of the type's settings (TypeBuilder::checkSettings), the
     // bases' first.
     std::vector<const SettingsCheck*> settingsChecks() const;
@@ -85,6 +89,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
     std::vector<const TypeInfo*> required_;
+    std::vector<const TypeInfo*> requiredBelow_;
     std::vector<SettingsCheck> settingsChecks_;
     bool record_ = false;
 };
