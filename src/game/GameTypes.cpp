@@ -33,6 +33,7 @@
 #include "game/Effects/FaceCamera.h"
 #include "game/Effects/FadeInFx.h"
 #include "game/Effects/FollowCameraPosition.h"
+#include "game/Effects/GameStateSound.h"
 #include "game/Effects/GrassRenderer.h"
 #include "game/Effects/LocalMoveFx.h"
 #include "game/Effects/MaterialBlink.h"
@@ -60,6 +61,13 @@
 #include "game/Gameplay/Feedback/RandomAnimatorParam.h"
 #include "game/Gameplay/MovingPlatform.h"
 #include "game/Gameplay/MovingSphere.h"
+#include "game/Gameplay/Props/AccelerationZone.h"
+#include "game/Gameplay/Props/AutomaticSlider.h"
+#include "game/Gameplay/Props/Collectible.h"
+#include "game/Gameplay/Props/Jumppad.h"
+#include "game/Gameplay/Props/MultiParent.h"
+#include "game/Gameplay/Props/PositionInterpolator.h"
+#include "game/Gameplay/Props/TriggerEventBroadcaster.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 #include "game/Kernel/Advertising/AmbrinProvider.h"
 #include "game/Kernel/Advertising/HyperRewarded.h"
@@ -76,6 +84,10 @@
 #include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/SaveData.h"
 #include "game/Kernel/SaveManager.h"
+#include "game/Level/GameScore.h"
+#include "game/Level/LevelController.h"
+#include "game/Level/Tutorial.h"
+#include "game/Level/Tutorial_UI.h"
 #include "game/Models/GameModel.h"
 #include "game/Models/GlobalsModel.h"
 #include "game/Models/InventoryModel.h"
@@ -195,6 +207,7 @@ void registerGameTypes() {
     Effects::SinMove::staticType();
     Effects::DestroyAfter::staticType();
     Effects::PlaySoundOnStart::staticType();
+    Effects::GameStateSound::staticType();
     Gameplay::AgentLook::staticType();
     // level loading and save store
     Kernel::SceneWrapper::staticType();
@@ -226,6 +239,19 @@ void registerGameTypes() {
     Gameplay::MovingSphere::staticType();
     Gameplay::DragSteering::staticType();
     Gameplay::MovingPlatform::staticType();
+    // level props
+    Gameplay::AccelerationZone::staticType();
+    Gameplay::AutomaticSlider::staticType();
+    Gameplay::Collectible::staticType();
+    Gameplay::Jumppad::staticType();
+    Gameplay::MultiParent::staticType();
+    Gameplay::PositionInterpolator::staticType();
+    Gameplay::TriggerEventBroadcaster::staticType();
+    // the level's referee, score label and tutorial
+    Gameplay::LevelController::staticType();
+    Gameplay::GameScore::staticType();
+    Gameplay::Tutorial::staticType();
+    Gameplay::Tutorial_UI::staticType();
     // effects
     Effects::GrassRenderer::staticType();
     // views

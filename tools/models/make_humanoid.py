@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the player's character, assets/models/Hero.glb and its palette Hero.png (python3 only).
+"""Writes the characters, assets/models/Hero.glb and Gunman.glb with their palettes (python3 only).
 
     tools/models/make_humanoid.py [ASSETS]        writes ASSETS/models/ (default: assets/models/)
 
-The character is about 1.8 m tall, feet at y = 0, facing +Z. It is authored in glTF's own frame
+Hero is the player's character; Gunman the enemy: the same skeleton and clips in other clothes (a helmet
+with a visor, a vest with pouches over a dark shirt, olive trousers, black gloves and boots).
+Each character is about 1.8 m tall, feet at y = 0, facing +Z. It is authored in glTF's own frame
 (right-handed, so the character's left is +X); the game mirrors X on load, which puts its left at -X as
 the game's left-handed frame wants. One skinned mesh of boxes and tapered prisms, each rigidly weighted to
 one joint and coloured by a cell of the palette; one material. Seventeen joints (the names the IK solver
@@ -47,25 +49,32 @@ INDEX = {name: i for i, (name, _, _) in enumerate(JOINTS)}
 REST = {name: pos for name, _, pos in JOINTS}
 PARENT = {name: parent for name, parent, _ in JOINTS}
 
-# The palette: 4x4 cells of 4x4 pixels; a part's vertices all sample the centre of its cell.
+# The palettes: 4x4 cells of 4x4 pixels; a part's vertices all sample the centre of its cell.
 PALETTE = {
     "skin": (241, 196, 160), "shirt": (38, 150, 190), "stripe": (240, 240, 235), "pants": (52, 58, 92),
     "belt": (110, 70, 35), "shoe": (40, 32, 28), "hair": (92, 52, 28), "eye": (20, 20, 26),
     "sole": (225, 225, 220), "glove": (230, 180, 60),
 }
-CELL = {name: i for i, name in enumerate(PALETTE)}
+GUNMAN_PALETTE = {
+    "skin": (226, 176, 140), "shirt": (62, 66, 70), "vest": (96, 104, 62), "pants": (88, 92, 60),
+    "belt": (40, 38, 34), "shoe": (28, 26, 24), "helmet": (82, 90, 54), "visor": (30, 34, 40),
+    "sole": (60, 56, 50), "glove": (34, 34, 36), "pouch": (74, 80, 48), "strap": (52, 46, 36),
+}
 
 
-def cell_uv(colour):
-    i = CELL[colour]
+def cell_uv(palette, colour):
+    i = list(palette).index(colour)
     # v = 0 is the picture's top row in glTF.
     return ((i % 4) * 0.25 + 0.125, (i // 4) * 0.25 + 0.125)
 
 
-def palette_pixel(x, y):
-    i = (y // 4) * 4 + x // 4
-    colours = list(PALETTE.values())
-    return colours[i] + (255,) if i < len(colours) else (255, 0, 255, 255)
+def palette_picture(palette):
+    colours = list(palette.values())
+
+    def pixel(x, y):
+        i = (y // 4) * 4 + x // 4
+        return colours[i] + (255,) if i < len(colours) else (255, 0, 255, 255)
+    return pixel
 
 
 # ---- vectors and rotations (glTF frame; quaternions are (x, y, z, w)) ----
@@ -323,11 +332,12 @@ def world_pose(clip, t):
 
 def hexahedron(corners, colour, joint, out):
     """Adds a closed solid of eight corners (index bits: 1 = +x side, 2 = +y side, 4 = +z side), flat
-    shaded, wound counter-clockwise from outside, rigidly weighted to `joint`."""
-    positions, normals, uvs, joints, indices = out
+    shaded, wound counter-clockwise from outside, rigidly weighted to `joint`. `out` ends with the
+    palette the colour is looked up in."""
+    positions, normals, uvs, joints, indices, palette = out
     faces = [(0, 2, 6, 4), (1, 5, 7, 3), (0, 4, 5, 1), (2, 3, 7, 6), (0, 1, 3, 2), (4, 6, 7, 5)]
     centre = scale(tuple(sum(c[i] for c in corners) for i in range(3)), 1 / 8)
-    uv = cell_uv(colour)
+    uv = cell_uv(palette, colour)
     for face in faces:
         quad = [corners[k] for k in face]
         n = normalise(cross(sub(quad[1], quad[0]), sub(quad[2], quad[0])))
@@ -369,8 +379,8 @@ def limb(out, colour, joint, a, b, width, depth, end_scale=1.0):
     hexahedron(corners, colour, joint, out)
 
 
-def body_parts():
-    out = ([], [], [], [], [])
+def hero_parts():
+    out = ([], [], [], [], [], PALETTE)
     block(out, "pants", "Hips", (0, 0.94, 0), (0.32, 0.16, 0.2))
     block(out, "belt", "Hips", (0, 1.03, 0), (0.33, 0.04, 0.21))
     block(out, "shirt", "Spine", (0, 1.155, 0), (0.3, 0.21, 0.19), (1.1, 1.05))
@@ -396,10 +406,47 @@ def body_parts():
     return out
 
 
-def hero():
+def gunman_parts():
+    """The enemy: the hero's build with a helmet and visor, a vest with pouches and heavier boots."""
+    out = ([], [], [], [], [], GUNMAN_PALETTE)
+    block(out, "pants", "Hips", (0, 0.94, 0), (0.33, 0.16, 0.21))
+    block(out, "belt", "Hips", (0, 1.03, 0), (0.345, 0.05, 0.22))
+    for x in (-0.11, 0.11):
+        block(out, "pouch", "Hips", (x, 0.98, 0.11), (0.08, 0.08, 0.05))
+    block(out, "shirt", "Spine", (0, 1.155, 0), (0.3, 0.21, 0.19), (1.1, 1.05))
+    block(out, "shirt", "Chest", (0, 1.37, 0), (0.33, 0.22, 0.2), (1.16, 1.08))
+    # The vest sits over the shirt, a little bigger, with three magazine pouches across the front.
+    block(out, "vest", "Spine", (0, 1.17, 0), (0.32, 0.2, 0.215), (1.08, 1.05))
+    block(out, "vest", "Chest", (0, 1.345, 0), (0.35, 0.17, 0.225), (1.1, 1.04))
+    for x in (-0.09, 0.0, 0.09):
+        block(out, "pouch", "Chest", (x, 1.31, 0.125), (0.075, 0.1, 0.04))
+    block(out, "strap", "Chest", (0, 1.43, 0.11), (0.3, 0.025, 0.02))
+    block(out, "skin", "Neck", (0, 1.525, 0), (0.09, 0.09, 0.09))
+    block(out, "skin", "Head", (0, 1.675, 0.005), (0.22, 0.24, 0.23))
+    # The helmet: a crown over the head, its rim around, and a dark visor across the eyes.
+    block(out, "helmet", "Head", (0, 1.8, -0.005), (0.25, 0.08, 0.26), (0.86, 0.86))
+    block(out, "helmet", "Head", (0, 1.745, -0.005), (0.27, 0.05, 0.28))
+    block(out, "helmet", "Head", (0, 1.68, -0.12), (0.25, 0.1, 0.04))
+    block(out, "visor", "Head", (0, 1.69, 0.118), (0.2, 0.05, 0.016))
+    block(out, "skin", "Head", (0, 1.645, 0.126), (0.03, 0.04, 0.025))
+    for s, side in ((1, "L"), (-1, "R")):
+        sh, el, wr = REST["UpperArm." + side], REST["LowerArm." + side], REST["Hand." + side]
+        limb(out, "shirt", "UpperArm." + side, add(sh, (0, 0.03, 0)), el, 0.105, 0.105, 0.85)
+        limb(out, "shirt", "LowerArm." + side, el, wr, 0.085, 0.085, 0.8)
+        limb(out, "glove", "Hand." + side, wr, add(wr, (0.012 * s, -0.12, 0.01)), 0.075, 0.055, 0.85)
+        hip, knee, ankle = REST["UpperLeg." + side], REST["LowerLeg." + side], REST["Foot." + side]
+        limb(out, "pants", "UpperLeg." + side, add(hip, (0, 0.03, 0)), knee, 0.155, 0.165, 0.8)
+        block(out, "pouch", "UpperLeg." + side, (0.17 * s, 0.76, 0.0), (0.04, 0.1, 0.09))
+        limb(out, "pants", "LowerLeg." + side, knee, ankle, 0.125, 0.125, 0.8)
+        block(out, "shoe", "Foot." + side, (0.1 * s, 0.07, 0.04), (0.12, 0.1, 0.26), (0.95, 0.9))
+        block(out, "sole", "Foot." + side, (0.1 * s, 0.014, 0.04), (0.125, 0.028, 0.27))
+    return out
+
+
+def character(title, parts):
     b = Builder()
     b.gltf["asset"]["generator"] = "tools/models/make_humanoid.py"
-    positions, normals, uvs, joints, indices = body_parts()
+    positions, normals, uvs, joints, indices, _ = parts
     attributes = {"POSITION": b.floats(positions, "VEC3", minmax=True), "NORMAL": b.floats(normals, "VEC3"),
                   "TEXCOORD_0": b.floats(uvs, "VEC2"),
                   "JOINTS_0": b.add("B", [v for row in joints for v in row], UBYTE, "VEC4", len(joints)),
@@ -410,11 +457,11 @@ def hero():
         inverse_bind += [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1]
     ib = b.add("f", inverse_bind, FLOAT, "MAT4", len(JOINTS))
     g = b.gltf
-    g["materials"] = [{"name": "Hero", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}]
+    g["materials"] = [{"name": title, "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}]
     g["textures"] = [{"source": 0}]
-    g["images"] = [{"uri": "Hero.png"}]
-    g["meshes"] = [{"name": "Hero", "primitives": [{"attributes": attributes, "indices": ind, "material": 0}]}]
-    nodes = [{"name": "Hero", "mesh": 0, "skin": 0}]
+    g["images"] = [{"uri": title + ".png"}]
+    g["meshes"] = [{"name": title, "primitives": [{"attributes": attributes, "indices": ind, "material": 0}]}]
+    nodes = [{"name": title, "mesh": 0, "skin": 0}]
     for name, parent, rest in JOINTS:
         offset = rest if parent is None else sub(rest, REST[parent])
         node = {"name": name, "translation": [round(v, 6) for v in offset]}
@@ -423,7 +470,7 @@ def hero():
             node["children"] = children
         nodes.append(node)
     g["nodes"] = nodes
-    g["skins"] = [{"name": "Hero", "joints": [i + 1 for i in range(len(JOINTS))], "inverseBindMatrices": ib,
+    g["skins"] = [{"name": title, "joints": [i + 1 for i in range(len(JOINTS))], "inverseBindMatrices": ib,
                    "skeleton": 1}]
     g["scenes"] = [{"nodes": [0, 1]}]
     g["scene"] = 0
@@ -458,8 +505,10 @@ def main(argv):
         return 2
     assets = argv[0] if argv else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
     models = os.path.join(os.path.normpath(assets), "models")
-    write(os.path.join(models, "Hero.glb"), hero().glb())
-    write(os.path.join(models, "Hero.png"), png(16, 16, palette_pixel))
+    write(os.path.join(models, "Hero.glb"), character("Hero", hero_parts()).glb())
+    write(os.path.join(models, "Hero.png"), png(16, 16, palette_picture(PALETTE)))
+    write(os.path.join(models, "Gunman.glb"), character("Gunman", gunman_parts()).glb())
+    write(os.path.join(models, "Gunman.png"), png(16, 16, palette_picture(GUNMAN_PALETTE)))
     return 0
 
 

@@ -11,6 +11,17 @@ Models (in glTF's own frame: right-handed, +Y up, the front facing +Z; the game 
   Crate.png    the crate's 16x16 planks
   Bomb.glb     a round bomb 0.32 m across with a metal cap, a bent fuse and its spark, four submeshes
   Grass.glb    a grass tuft of three crossed blades 0.35 m tall, drawn from both sides, normals up
+  Gun.glb      the gunman's rifle, 0.7 m of boxes, origin at the pistol grip, barrel along +Z; nodes
+               "Muzzle" (the barrel's end) and "LeftGrip" (under the handguard) mark where bullets leave
+               and where the other hand holds it
+  Coin.glb     a gold coin 0.6 m across and 6 cm thick standing upright (faces along Z), a raised ring
+               and star embossed on both faces
+  JumpPad.glb  a jump pad 1.8 m across: meshes "Base", "Spring" (bottom at its origin) and "Plate",
+               nodes of the same names; clips "Rest" and "Jump" (0.4 s: the plate is pressed, springs up
+               past its rest and settles; the spring's height follows the plate)
+  Platform.glb a moving platform's slab 3 x 0.4 x 3 m centred on its origin, a hazard rim on its top edge
+  Gun.png, Coin.png, JumpPad.png, Platform.png   their palettes (4x4 cells; each part samples a cell)
+  ../textures/Effects/BoostArrows.png  three chevrons pointing to the picture's top, for boost zones
   ../textures/Effects/Puff.png    a soft round puff for explosion particles (white, alpha falling off)
   ../textures/Effects/Scorch.png  a scorch mark: dark, ragged, fading out to its rim
 Run it again after changing it and commit what it writes; the output is the same on every run.
@@ -298,6 +309,228 @@ def bomb():
     return b
 
 
+# ---- palette-textured props: every part samples the centre of one cell of a 16x16 palette ----
+
+def palette_uv(palette, colour):
+    i = list(palette).index(colour)
+    return ((i % 4) * 0.25 + 0.125, (i // 4) * 0.25 + 0.125)
+
+
+def palette_picture(palette):
+    colours = list(palette.values())
+
+    def pixel(x, y):
+        i = (y // 4) * 4 + x // 4
+        return colours[i] + (255,) if i < len(colours) else (255, 0, 255, 255)
+    return pixel
+
+
+def palette_primitive(b, palette, pieces):
+    """One primitive of (colour, positions, normals, indices) pieces, each piece's UVs on its cell."""
+    positions, normals, uvs, indices = [], [], [], []
+    for colour, p, n, i in pieces:
+        indices += [len(positions) + k for k in i]
+        positions += p
+        normals += n
+        uvs += [palette_uv(palette, colour)] * len(p)
+    return {"attributes": {"POSITION": b.floats(positions, "VEC3", minmax=True), "NORMAL": b.floats(normals, "VEC3"),
+                           "TEXCOORD_0": b.floats(uvs, "VEC2")},
+            "indices": b.add("H", indices, USHORT, "SCALAR", len(indices)), "material": 0}
+
+
+def textured(b, name, image):
+    g = b.gltf
+    g["materials"] = [{"name": name, "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}]
+    g["textures"] = [{"source": 0}]
+    g["images"] = [{"uri": image}]
+
+
+def boxes(colour, *specs):
+    """Pieces of axis-aligned boxes (centre, size) in one colour."""
+    return [(colour,) + tuple(x for k, x in enumerate(box(c, s)) if k != 2) for c, s in specs]
+
+
+GUN_PALETTE = {"metal": (46, 48, 54), "dark": (26, 27, 30), "wood": (120, 78, 44), "steel": (120, 124, 132),
+               "sight": (200, 60, 40)}
+GUN_MUZZLE = (0.0, 0.08, 0.62)
+GUN_LEFT_GRIP = (0.0, 0.035, 0.34)
+
+
+def gun():
+    b = Builder()
+    pieces = (boxes("metal", ((0, 0.06, 0.12), (0.06, 0.09, 0.34)))
+              + boxes("dark", ((0, 0.08, 0.44), (0.03, 0.03, 0.3)), ((0, 0.08, 0.6), (0.042, 0.042, 0.04)),
+                      ((0, -0.06, 0.15), (0.04, 0.13, 0.06)), ((0, -0.035, 0.0), (0.04, 0.1, 0.05)))
+              + boxes("wood", ((0, 0.065, 0.36), (0.056, 0.06, 0.18)), ((0, 0.035, -0.16), (0.05, 0.09, 0.22)),
+                      ((0, 0.0, -0.28), (0.052, 0.14, 0.03)))
+              + boxes("steel", ((0, 0.115, 0.08), (0.025, 0.025, 0.1)), ((0, 0.125, 0.46), (0.012, 0.035, 0.012)))
+              + boxes("sight", ((0, 0.13, 0.08), (0.012, 0.008, 0.02))))
+    g = b.gltf
+    textured(b, "Gun", "Gun.png")
+    g["meshes"] = [{"name": "Gun", "primitives": [palette_primitive(b, GUN_PALETTE, pieces)]}]
+    g["nodes"] = [{"name": "Gun", "mesh": 0, "children": [1, 2]},
+                  {"name": "Muzzle", "translation": list(GUN_MUZZLE)},
+                  {"name": "LeftGrip", "translation": list(GUN_LEFT_GRIP)}]
+    g["scenes"] = [{"nodes": [0]}]
+    g["scene"] = 0
+    return b
+
+
+def prism(outline, z0, z1, centre=(0.0, 0.0)):
+    """A prism between z0 and z1 of a polygon in XY that is star-shaped about `centre` (its caps are fans
+    from there)."""
+    positions, normals, indices = [], [], []
+    cx, cy = centre
+    for z, nz in ((z1, 1), (z0, -1)):
+        base = len(positions)
+        positions.append((cx, cy, z))
+        normals.append((0, 0, nz))
+        for x, y in outline:
+            positions.append((x, y, z))
+            normals.append((0, 0, nz))
+        for k in range(len(outline)):
+            indices += [base, base + 1 + k, base + 1 + (k + 1) % len(outline)]
+    for k in range(len(outline)):
+        (ax, ay), (bx, by) = outline[k], outline[(k + 1) % len(outline)]
+        length = math.hypot(bx - ax, by - ay)
+        n = ((by - ay) / length, -(bx - ax) / length, 0.0)
+        if n[0] * (ax + bx - 2 * cx) + n[1] * (ay + by - 2 * cy) < 0:
+            n = (-n[0], -n[1], 0.0)
+        base = len(positions)
+        for p in ((ax, ay, z0), (bx, by, z0), (bx, by, z1), (ax, ay, z1)):
+            positions.append(p)
+            normals.append(n)
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    outward(positions, indices, (cx, cy, (z0 + z1) / 2))
+    return positions, normals, indices
+
+
+def disc(radius, z0, z1, segments=28):
+    return prism([(radius * math.cos(2 * math.pi * k / segments), radius * math.sin(2 * math.pi * k / segments))
+                  for k in range(segments)], z0, z1)
+
+
+def star_outline(outer, inner, points=5):
+    out = []
+    for k in range(2 * points):
+        r = outer if k % 2 == 0 else inner
+        a = math.pi / 2 + math.pi * k / points
+        out.append((r * math.cos(a), r * math.sin(a)))
+    return out
+
+
+COIN_PALETTE = {"gold": (255, 200, 40), "rim": (214, 150, 20), "face": (255, 222, 96)}
+
+
+def coin():
+    b = Builder()
+    pieces = [("rim",) + disc(0.3, -0.03, 0.03), ("face",) + disc(0.235, -0.04, 0.04),
+              ("gold",) + disc(0.2, -0.042, 0.042), ("face",) + prism(star_outline(0.15, 0.065), -0.055, 0.055)]
+    g = b.gltf
+    textured(b, "Coin", "Coin.png")
+    g["meshes"] = [{"name": "Coin", "primitives": [palette_primitive(b, COIN_PALETTE, pieces)]}]
+    g["nodes"] = [{"name": "Coin", "mesh": 0}]
+    g["scenes"] = [{"nodes": [0]}]
+    g["scene"] = 0
+    return b
+
+
+JUMP_PALETTE = {"base": (58, 62, 72), "ring": (255, 196, 30), "spring": (170, 176, 186), "plate": (255, 120, 40),
+                "mark": (255, 244, 220)}
+PAD_SPRING_BOTTOM = 0.2
+PAD_PLATE_REST = 0.42
+PAD_PLATE_HALF = 0.04
+
+
+def upright(piece):
+    """A prism made along Z, stood up along Y (glTF frame: (x, y, z) -> (x, z, -y) keeps it right-handed)."""
+    p, n, i = piece
+    return [(x, z, -y) for x, y, z in p], [(x, z, -y) for x, y, z in n], i
+
+
+def pad_keys(plate):
+    """The spring's height scale that keeps it between the base and the plate at height `plate`."""
+    return (plate - PAD_PLATE_HALF - PAD_SPRING_BOTTOM) / (PAD_PLATE_REST - PAD_PLATE_HALF - PAD_SPRING_BOTTOM)
+
+
+def jump_pad():
+    b = Builder()
+    base = [("base",) + upright(disc(0.9, 0.0, 0.16, 32)), ("ring",) + upright(disc(0.8, 0.16, 0.2, 32)),
+            ("base",) + upright(disc(0.6, 0.16, 0.205, 32))]
+    height = PAD_PLATE_REST - PAD_PLATE_HALF - PAD_SPRING_BOTTOM
+    spring = []
+    for k in range(4):
+        y0 = height * (k + 0.25) / 4
+        spring.append(("spring",) + upright(disc(0.45 - 0.03 * (k % 2), y0, y0 + height * 0.5 / 4, 20)))
+    spring.append(("base",) + upright(disc(0.2, 0.0, height, 12)))
+    plate = [("plate",) + upright(disc(0.78, -PAD_PLATE_HALF, PAD_PLATE_HALF, 32)),
+             # An arrow pointing along the pad's +Z (upright() turns the outline's -y onto +z): its head
+             # and its stem, raised a little off the plate.
+             ("mark",) + upright(prism([(-0.26, 0.0), (0.0, -0.26), (0.26, 0.0)], PAD_PLATE_HALF - 0.01,
+                                       PAD_PLATE_HALF + 0.012, (0.0, -0.09))),
+             ("mark",) + upright(prism([(-0.08, 0.26), (0.08, 0.26), (0.08, -0.01), (-0.08, -0.01)],
+                                       PAD_PLATE_HALF - 0.01, PAD_PLATE_HALF + 0.012, (0.0, 0.12)))]
+    g = b.gltf
+    textured(b, "JumpPad", "JumpPad.png")
+    g["meshes"] = [{"name": name, "primitives": [palette_primitive(b, JUMP_PALETTE, pieces)]}
+                   for name, pieces in (("Base", base), ("Spring", spring), ("Plate", plate))]
+    g["nodes"] = [{"name": "JumpPad", "children": [1, 2, 3]}, {"name": "Base", "mesh": 0},
+                  {"name": "Spring", "mesh": 1, "translation": [0, PAD_SPRING_BOTTOM, 0]},
+                  {"name": "Plate", "mesh": 2, "translation": [0, PAD_PLATE_REST, 0]}]
+    g["scenes"] = [{"nodes": [0]}]
+    g["scene"] = 0
+    # The plate's heights over the clip: pressed, sprung past its rest, a smaller bounce, settled.
+    jump_keys = [(0.0, PAD_PLATE_REST), (0.06, 0.29), (0.14, 0.72), (0.24, 0.36), (0.32, 0.46), (0.4, PAD_PLATE_REST)]
+    g["animations"] = [pad_clip(b, "Rest", [(0.0, PAD_PLATE_REST), (0.5, PAD_PLATE_REST)]), pad_clip(b, "Jump", jump_keys)]
+    return b
+
+
+def pad_clip(b, name, keys):
+    times = b.floats([(t,) for t, _ in keys], "SCALAR", minmax=True)
+    plate = b.floats([(0, y, 0) for _, y in keys], "VEC3")
+    spring = b.floats([(1, pad_keys(y), 1) for _, y in keys], "VEC3")
+    return {"name": name, "samplers": [{"input": times, "output": plate}, {"input": times, "output": spring}],
+            "channels": [{"sampler": 0, "target": {"node": 3, "path": "translation"}},
+                         {"sampler": 1, "target": {"node": 2, "path": "scale"}}]}
+
+
+PLATFORM_PALETTE = {"top": (168, 172, 180), "side": (96, 100, 112), "hazard": (250, 190, 30),
+                    "under": (60, 62, 70)}
+PLATFORM_SIZE = (3.0, 0.4, 3.0)
+
+
+def platform():
+    b = Builder()
+    w, h, d = PLATFORM_SIZE
+    pieces = (boxes("side", ((0, -0.02, 0), (w, h - 0.04, d))) + boxes("top", ((0, h / 2 - 0.02, 0), (w - 0.2, 0.04, d - 0.2)))
+              + boxes("hazard", ((0, h / 2 - 0.03, (d - 0.1) / 2), (w, 0.06, 0.1)),
+                      ((0, h / 2 - 0.03, -(d - 0.1) / 2), (w, 0.06, 0.1)),
+                      (((w - 0.1) / 2, h / 2 - 0.03, 0), (0.1, 0.06, d - 0.2)),
+                      ((-(w - 0.1) / 2, h / 2 - 0.03, 0), (0.1, 0.06, d - 0.2)))
+              + boxes("under", ((0, -h / 2 + 0.01, 0), (w - 0.3, 0.02, d - 0.3))))
+    g = b.gltf
+    textured(b, "Platform", "Platform.png")
+    g["meshes"] = [{"name": "Platform", "primitives": [palette_primitive(b, PLATFORM_PALETTE, pieces)]}]
+    g["nodes"] = [{"name": "Platform", "mesh": 0}]
+    g["scenes"] = [{"nodes": [0]}]
+    g["scene"] = 0
+    return b
+
+
+def boost_arrows(x, y):
+    """Three chevrons pointing to the top row, white with a soft edge, on a faint lane (64 x 128)."""
+    u, v = (x + 0.5) / 64 - 0.5, 1.0 - (y + 0.5) / 128  # v = 0 at the bottom row
+    alpha = 0.18 if abs(u) < 0.46 else 0.0
+    for k in range(3):
+        tip = 0.3 + 0.3 * k
+        # A chevron: the band between two V shapes, 0.1 thick along v.
+        along = tip - abs(u) * 0.7 - v
+        if 0.0 <= along <= 0.11 and abs(u) < 0.42:
+            edge = min(along, 0.11 - along, 0.42 - abs(u)) * 128
+            alpha = max(alpha, min(1.0, 0.35 + edge / 3))
+    return (255, 255, 255, int(255 * alpha))
+
+
 def puff(x, y):
     d = math.hypot(x - 15.5, y - 15.5) / 16
     a = max(0.0, 1 - d) ** 1.6
@@ -359,9 +592,14 @@ def main(argv):
     write(os.path.join(models, "Crate.png"), png(16, 16, planks))
     write(os.path.join(models, "Grass.glb"), grass().glb())
     write(os.path.join(models, "Bomb.glb"), bomb().glb())
+    for name, make, palette in (("Gun", gun, GUN_PALETTE), ("Coin", coin, COIN_PALETTE),
+                                ("JumpPad", jump_pad, JUMP_PALETTE), ("Platform", platform, PLATFORM_PALETTE)):
+        write(os.path.join(models, name + ".glb"), make().glb())
+        write(os.path.join(models, name + ".png"), png(16, 16, palette_picture(palette)))
     effects = os.path.join(os.path.normpath(assets), "textures", "Effects")
     write(os.path.join(effects, "Puff.png"), png(32, 32, puff))
     write(os.path.join(effects, "Scorch.png"), png(64, 64, scorch_mark))
+    write(os.path.join(effects, "BoostArrows.png"), png(64, 128, boost_arrows))
     return 0
 
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the combat templates: the agent, its bomb, the explosion, the scorch mark and the breakable props.
+"""Writes the object templates of the levels: the agent, its bomb, the explosion, the scorch mark, the
+breakable props, the enemies with their guns and bullets, and the level props (coins, jump pads, boost
+zones, sliding platforms, tutorial zones, the level canvas).
 
     tools/scenes/make_templates.py [ASSETS]      writes ASSETS/templates/ (default: assets/templates/)
 
@@ -7,7 +9,9 @@ Agent.json carries the hero (Hero.glb) with its skeleton as scene objects: the b
 model's rest pose (mirrored into the game's left-handed frame, as the model reader mirrors the mesh), and
 the ragdoll's bodies, colliders and joints sit on them. Where the bomb appears and where it is let go
 come from the Throw clip's pose of the right hand (forward kinematics of the same clip the animator plays),
-so the bomb leaves the hand at the moment the arm swings through. The output is the same on every run.
+so the bomb leaves the hand at the moment the arm swings through. The enemies are built the same way on
+the gunman (Gunman.glb, the hero's skeleton), their rifle held in the right hand. The output is the same on
+every run.
 """
 import json
 import os
@@ -126,7 +130,7 @@ def nearest_body(name, parts):
     return p
 
 
-def skeleton(extra_children):
+def skeleton(extra_children, layer=RAGDOLL_LAYER):
     parts = ragdoll_parts()
     paths = bone_paths()
 
@@ -146,7 +150,7 @@ def skeleton(extra_children):
                     joint["fields"]["connectedBody"] = ref("View/Rig/" + paths[nearest_body(name, parts)])
                 components.append(joint)
         children = [build(n) for n, p, _ in hero.JOINTS if p == name] + extra_children.get(name, [])
-        return obj(name, components, children, position=local, layer=RAGDOLL_LAYER)
+        return obj(name, components, children, position=local, layer=layer)
 
     return build("Hips"), parts
 
@@ -322,6 +326,223 @@ def breakable_barrel():
     ], layer="Prop", tag="Prop")}
 
 
+# ---- enemies ----
+
+# Where the rifle sits in the right hand (the hand bone's space, game frame): its grip in the glove, turned
+# so that the barrel runs along the hand's -Y (down the arm) and the gun's top faces the hand's +Z; with the
+# arm raised forward (the Aim clip) the barrel then points ahead.
+GUN_IN_HAND = (0.0, -0.08, 0.02)
+GUN_TURN = [90, 0, 0]
+# The left hand's hold under the handguard: the hand's -Y along the barrel, palm up.
+LEFT_GRIP_TURN = [-90, 0, 0]
+GUN_MUZZLE = (0.0, 0.08, 0.62)      # the barrel's end in the gun's space (tools/models/make_models.py)
+GUN_LEFT_GRIP = (0.0, 0.035, 0.34)  # under the handguard
+HAND_GUN_PATH = "View/Rig/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Gun"
+
+ENEMY = {
+    "name": "Enemy", "material": "GunmanMaterial", "scale": None, "deadColor": [0.2, 0.2, 0.22, 1],
+    "attackDistance": 14, "shootChance": 0.08,
+    "gun": {"bulletPrefab": "Bullet", "spreadRadius": 0.6, "reloadTime": 1.5, "magazineSize": 3, "fireRate": 0.25,
+            "bulletSpeed": 18},
+}
+BOSS = {
+    "name": "EnemyBoss", "material": "GunmanBossMaterial", "scale": [1.4, 1.4, 1.4],
+    "deadColor": [0.18, 0.12, 0.12, 1], "attackDistance": 18, "shootChance": 0.12,
+    "gun": {"bulletPrefab": "BossBullet", "spreadRadius": 0.5, "reloadTime": 1.2, "magazineSize": 5,
+            "fireRate": 0.18, "bulletSpeed": 20},
+}
+
+
+def enemy_gun(settings):
+    return obj("Gun", [
+        comp("Gun", barrelPoint=ref(HAND_GUN_PATH + "/Muzzle"), muzzleSplashFX="MuzzleFlash", **settings),
+        comp("MeshRenderer", mesh="Gun.glb", material=asset("GunMaterial")),
+    ], [obj("Muzzle", position=game(GUN_MUZZLE)), obj("LeftGrip", position=game(GUN_LEFT_GRIP), rotation=LEFT_GRIP_TURN)],
+        position=GUN_IN_HAND, rotation=GUN_TURN, layer="Enemy")
+
+
+def gunman(spec):
+    """A gunman standing on its origin, facing +Z: its animator, IK (the left hand on the rifle, the head
+    and chest turned to what it watches), ragdoll bodies on the Enemy layer and its rifle."""
+    bones, _ = skeleton({"Hand.R": [enemy_gun(spec["gun"])]}, layer="Enemy")
+    view = obj("View", [
+        comp("Animator", controller=asset("EnemyAnimator"), clipSource="Gunman.glb"),
+        # Each time the idle stance is entered it picks how far toward the aim pose the rifle is held.
+        comp("RandomAnimatorParam", state="Idle", paramName="Random", min=0.55, max=0.95),
+        comp("IKControl", IKActive=True, LookAtWeight=0.8, HandsWeight=1,
+             leftHandTarget=ref(HAND_GUN_PATH + "/LeftGrip")),
+        comp("RagdollController", pelvis=ref("View/Rig/Hips")),
+    ], [
+        obj("Rig", children=[
+            obj("Body", [comp("SkinnedMeshRenderer", mesh="Gunman.glb", material=asset(spec["material"]),
+                              root=ref("View/Rig"))], layer="Enemy"),
+            bones,
+        ], layer="Enemy"),
+    ], layer="Enemy")
+    root = obj(spec["name"], [
+        comp("EnemyController", deadColor=spec["deadColor"], renderer=ref("View/Rig/Body"),
+             attackDistance=spec["attackDistance"], shootChance=spec["shootChance"], forceFactor=1,
+             view=ref("View"), gunView=ref(HAND_GUN_PATH), gunShootPoint=ref(HAND_GUN_PATH + "/Muzzle")),
+    ], [view], layer="Enemy", scale=spec["scale"])
+    return {"object": root}
+
+
+def bullet(name="Bullet", damage=8, radius=0.12, material="BulletMaterial"):
+    """A small bright slug flying along its forward axis; no gravity (the bullet drives its own velocity)."""
+    return {"object": obj(name, [
+        comp("RigidBody", mass=0.05, useGravity=False, interpolate=True),
+        comp("SphereShape", radius=radius),
+        comp("Bullet", damage=damage, Lifetime=2),
+    ], [
+        obj("Look", [comp("MeshRenderer", mesh="Sphere", material=asset(material), castShadows=False)],
+            scale=[round(radius * 1.4, 3), round(radius * 1.4, 3), round(radius * 3.2, 3)]),
+        obj("Trail", [comp("TrailRenderer", time=0.12, minVertexDistance=0.05, widthMultiplier=radius * 1.6,
+                           widthCurve=[{"time": 0, "value": 1}, {"time": 1, "value": 0}],
+                           colorGradient={"alphaKeys": [{"time": 0, "alpha": 0.9}, {"time": 1, "alpha": 0}]},
+                           material=asset("BulletTrailMaterial"))]),
+    ], layer="Bullet")}
+
+
+def muzzle_flash():
+    # The gun clones it as its child at scale 2, so the sizes here are half the drawn ones.
+    flash = comp("ParticleSystem", looping=False, duration=0.1, playOnEnable=True, rateOverTime=0,
+                 bursts=[{"time": 0, "count": 10}], shape="Cone", radius=0.02, angle=18, startSpeed=1.6,
+                 startLifetime=0.1, startSize=0.12, startColor=[1, 0.95, 0.7, 1], simulationSpace="Local",
+                 maxParticles=12, randomSeed=0,
+                 colorOverLifetime={"colorKeys": [{"time": 0, "color": [1, 1, 0.85]}, {"time": 1, "color": [1, 0.5, 0.1]}],
+                                    "alphaKeys": [{"time": 0, "alpha": 1}, {"time": 1, "alpha": 0}]},
+                 sizeOverLifetime=[{"time": 0, "value": 1.2}, {"time": 1, "value": 0.4}],
+                 material=asset("MuzzleMaterial"))
+    return {"object": obj("MuzzleFlash", [
+        flash, comp("AudioSource", clip=asset("ShotSound")), comp("PlaySoundOnStart"), comp("DestroyAfter", seconds=0.5),
+    ])}
+
+
+# ---- level props ----
+
+def play_on_enter(path=""):
+    """The trigger's first touch plays the AudioSource of the object at `path` (the Trigger layer meets only
+    the agent's sphere, so nothing else sets it off)."""
+    return [{"object": path, "component": "AudioSource", "operation": "play"}]
+
+
+COIN_HEIGHT = 0.7
+
+
+def coin():
+    # The coin's own sound is played by its trigger's first touch; the coin is destroyed 0.4 s later, after
+    # the 0.25 s chime has ended.
+    return {"object": obj("Coin", [
+        comp("SphereShape", radius=0.45, center=[0, COIN_HEIGHT, 0], trigger=True),
+        comp("Collectible", money=1, moveDuration=0.4),
+        comp("AudioSource", clip=asset("CoinSound")),
+        comp("TriggerEventBroadcaster", TriggerEnter=play_on_enter()),
+    ], [
+        obj("Look", [comp("MeshRenderer", mesh="Coin.glb", material=asset("CoinMaterial")),
+                     comp("Rotate", Speed=[0, 180, 0]), comp("SinMove", axis=[0, 1, 0], distance=0.25, frequency=3)],
+            position=(0, COIN_HEIGHT, 0)),
+    ], layer="Trigger")}
+
+
+PAD_SPRING_BOTTOM = 0.2   # tools/models/make_models.py
+PAD_PLATE_REST = 0.42
+
+
+def jump_pad():
+    # Entering the box sets the body's upward speed to 11 m/s at once: a launch about 6 m high.
+    return {"object": obj("JumpPad", [
+        comp("BoxShape", size=[2, 1.2, 2], center=[0, 0.6, 0], trigger=True),
+        comp("Animator", controller=asset("JumpPadAnimator"), clipSource="JumpPad.glb"),
+        comp("Jumppad"),
+        comp("AccelerationZone", acceleration=0, speed=11),
+        comp("AudioSource", clip=asset("JumpSound")),
+        comp("TriggerEventBroadcaster", TriggerEnter=play_on_enter()),
+    ], [
+        obj("Base", [comp("MeshRenderer", mesh="JumpPad.glb/Base", material=asset("JumpPadMaterial"))]),
+        obj("Spring", [comp("MeshRenderer", mesh="JumpPad.glb/Spring", material=asset("JumpPadMaterial"))],
+            position=(0, PAD_SPRING_BOTTOM, 0)),
+        obj("Plate", [comp("MeshRenderer", mesh="JumpPad.glb/Plate", material=asset("JumpPadMaterial"))],
+            position=(0, PAD_PLATE_REST, 0)),
+    ], layer="Trigger")}
+
+
+BOOST_SIZE = (3.0, 6.0)   # width, length along the lane
+BOOST_HEIGHT = 1.5
+
+
+def boost_zone():
+    # The zone pushes along its local up axis, so its box is tilted 90° about X onto the lane's +Z; the root
+    # stays upright, so a level turns the lane with the instance's own rotation.
+    width, length = BOOST_SIZE
+    return {"object": obj("BoostZone", children=[
+        obj("Zone", [comp("BoxShape", size=[width, length, BOOST_HEIGHT], trigger=True),
+                     comp("AccelerationZone", acceleration=25, speed=16)],
+            position=(0, BOOST_HEIGHT / 2, 0), rotation=[90, 0, 0], layer="Trigger"),
+        # The built-in plane is 10 m square: scaled onto the zone, a centimetre over the ground.
+        obj("Arrows", [comp("MeshRenderer", mesh="Plane", material=asset("BoostMaterial"), castShadows=False)],
+            position=(0, 0.02, 0), scale=[width / 10, 1, length / 10]),
+    ], layer="Trigger")}
+
+
+PLATFORM_SIZE = [3, 0.4, 3]
+
+
+def slider_platform():
+    # The slider sweeps 0..1 and back every physics step and hands the smoothed value to the interpolator,
+    # which moves the slab's kinematic body between `from` and `to` (the slab's centre, in the root's space).
+    return {"object": obj("SliderPlatform", [
+        comp("AutomaticSlider", duration=3, autoReverse=True, smoothstep=True,
+             onValueChanged=[{"object": "", "component": "PositionInterpolator", "operation": "Interpolate"}]),
+        comp("PositionInterpolator", body=ref("Platform"), relativeTo=ref(""), **{"from": [0, 0, 0], "to": [0, 0, 6]}),
+    ], [
+        obj("Platform", [comp("RigidBody", mass=50, kinematic=True, interpolate=True),
+                         comp("BoxShape", size=PLATFORM_SIZE),
+                         comp("MeshRenderer", mesh="Platform.glb", material=asset("PlatformMaterial"))], layer="Ground"),
+    ])}
+
+
+def tutorial_zone():
+    # A gate across a 6 m lane: the agent is held where it touches it until the finger is lifted.
+    return {"object": obj("TutorialZone", [
+        comp("BoxShape", size=[6, 3, 1.5], center=[0, 1.5, 0], trigger=True),
+        comp("Tutorial"),
+    ], layer="Trigger")}
+
+
+# ---- the level's canvas ----
+
+def ui_rect(size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return comp("UiRect", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot), sizeDelta=list(size))
+
+
+def stretch():
+    return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], sizeDelta=[0, 0])
+
+
+def level_ui():
+    """A screen canvas under the boot scene's screens (sort order -1): the throw hint the tutorial shows,
+    hidden until then, and the level's end jingles."""
+    panel_border = [44, 44, 44, 44]  # tools/ui/make_sprites.py's SLICES["Panel"]
+    hint = obj("Hint", [
+        ui_rect([900, 300], anchor=(0.5, 0.64)),
+        comp("UiImage", sprite="UI/Panel.png", color="#f3f5fbe6", type="Sliced", border=panel_border,
+             raycastTarget=False),
+    ], [
+        obj("Picture", [ui_rect([220, 220]), comp("UiImage", sprite="UI/FingerLift.png", preserveAspect=True,
+                                                   raycastTarget=False)], position=(-310, 0, 0)),
+        obj("Caption", [ui_rect([580, 240]), comp("UiText", text="Lift your finger to throw!", fontSize=64,
+                                                  color="#1c2340", alignment="Center", raycastTarget=False)],
+            position=(110, 0, 0)),
+    ], active=False)
+    return {"object": obj("LevelUI", [
+        stretch(), comp("Canvas", scale="WithScreen", referenceResolution=[1080, 1920], match=0.5, sortOrder=-1),
+    ], [
+        obj("Tutorial_UI", [stretch(), comp("Tutorial_UI", Panel=ref("Tutorial_UI/Hint"))], [hint]),
+        obj("Sounds", [comp("AudioSource"), comp("GameStateSound", victorySound=asset("VictorySound"),
+                                                 defeatSound=asset("DefeatSound"))]),
+    ])}
+
+
 TEMPLATES = {
     "Agent": agent,
     "Bomb": bomb,
@@ -329,6 +550,17 @@ TEMPLATES = {
     "Scorch": scorch,
     "BreakableCrate": breakable_crate,
     "BreakableBarrel": breakable_barrel,
+    "Enemy": lambda: gunman(ENEMY),
+    "EnemyBoss": lambda: gunman(BOSS),
+    "Bullet": bullet,
+    "BossBullet": lambda: bullet("BossBullet", damage=12, radius=0.16, material="BossBulletMaterial"),
+    "MuzzleFlash": muzzle_flash,
+    "Coin": coin,
+    "JumpPad": jump_pad,
+    "BoostZone": boost_zone,
+    "SliderPlatform": slider_platform,
+    "TutorialZone": tutorial_zone,
+    "LevelUI": level_ui,
 }
 
 

@@ -108,6 +108,75 @@ def groan():
     return normalise(out, 0.85)
 
 
+def crack():
+    """A shot (0.3 s): a sharp burst of bright noise, a low punch under it and a short darker echo."""
+    n, noise = int(0.3 * RATE), Noise(41)
+    raw = [noise() for _ in range(n)]
+    bright = lowpass(raw, lambda i: 7000)
+    dark = lowpass(raw, lambda i: 900)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        punch = math.sin(2 * math.pi * (90 + 140 * math.exp(-t * 60)) * t) * math.exp(-t * 30)
+        echo = dark[i] * 1.6 * math.exp(-t * 14) * min(1.0, t / 0.02)
+        out.append(min(1.0, t / 0.0005) * (bright[i] * 3.0 * math.exp(-t * 90) + 0.8 * punch + echo))
+    return normalise(out, 0.85)
+
+
+def boing():
+    """A jump pad (0.5 s): a springy tone sliding up, wobbling fast and slower as the spring settles."""
+    n = int(0.5 * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        wobble = 0.18 * math.exp(-t * 5) * math.sin(2 * math.pi * (22 - 14 * t) * t)
+        freq = (170 + 380 * (1 - math.exp(-t * 9))) * (1 + wobble)
+        phase += 2 * math.pi * freq / RATE
+        voice = math.sin(phase) + 0.3 * math.sin(2 * phase) + 0.12 * math.sin(3 * phase)
+        out.append(min(1.0, t / 0.003) * math.exp(-t * 5.5) * voice)
+    return normalise(out, 0.7)
+
+
+def note(midi):
+    return 440.0 * 2 ** ((midi - 69) / 12)
+
+
+def bells(notes, length):
+    """Notes (start s, MIDI note, hold s, amplitude) as soft bells: each a fundamental with two overtones."""
+    parts = []
+    for start, midi, hold, amp in notes:
+        f = note(midi)
+        decay = 3.0 / hold
+        parts += [(start, hold, f, amp, decay), (start, hold, 2 * f, amp * 0.3, decay * 1.6),
+                  (start, hold * 0.5, 3 * f, amp * 0.12, decay * 2.5)]
+    samples = tone(parts)
+    samples += [0.0] * max(0, int(length * RATE) - len(samples))
+    return samples
+
+
+def fanfare():
+    """Victory (1.5 s): a rising major arpeggio C5 E5 G5 C6, the top held over a C major chord."""
+    samples = bells([(0.0, 72, 0.5, 0.5), (0.13, 76, 0.5, 0.5), (0.26, 79, 0.55, 0.5), (0.39, 84, 1.1, 0.6),
+                     (0.39, 72, 1.1, 0.25), (0.39, 76, 1.1, 0.25), (0.39, 79, 1.1, 0.25)], 1.5)
+    return normalise(samples, 0.8)
+
+
+def lament():
+    """Defeat (1.5 s): a falling minor motif G4 Eb4 D4 C4 on a hollow reed, the last note sagging."""
+    out = [0.0] * int(1.5 * RATE)
+    for start, midi, hold, sag in ((0.0, 67, 0.3, 0.0), (0.28, 63, 0.3, 0.0), (0.56, 62, 0.3, 0.0),
+                                   (0.84, 60, 0.66, 0.03)):
+        f0, phase = note(midi), 0.0
+        for i in range(int(hold * RATE)):
+            t = i / RATE
+            freq = f0 * (1 - sag * t / hold) * (1 + 0.004 * math.sin(2 * math.pi * 5 * t))
+            phase += 2 * math.pi * freq / RATE
+            reed = sum(math.sin(k * phase) / k for k in (1, 3, 5, 7))  # odd harmonics: hollow
+            env = min(1.0, t / 0.02) * min(1.0, (hold - t) / 0.06) * math.exp(-t * 1.2)
+            out[int(start * RATE) + i] += 0.5 * env * reed
+    return normalise(out, 0.75)
+
+
 def write(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -128,6 +197,10 @@ def main():
     write(os.path.join(folder, "explosion.wav"), boom())
     write(os.path.join(folder, "hit.wav"), slap())
     write(os.path.join(folder, "death.wav"), groan())
+    write(os.path.join(folder, "shot.wav"), crack())
+    write(os.path.join(folder, "jump.wav"), boing())
+    write(os.path.join(folder, "victory.wav"), fanfare())
+    write(os.path.join(folder, "defeat.wav"), lament())
 
 
 if __name__ == "__main__":

@@ -325,6 +325,26 @@ def hand():
     return 128, 128, outlined(shape, WHITE, rgb("#1c2340"), 5) + outlined(cuff, rgb("#4f8ef7"), rgb("#1c2340"), 4)
 
 
+def finger_lift():
+    # The in-level throw hint: the tap hand turned over, its finger lifted off the screen (the bar below)
+    # with an arrow pointing up beside it.
+    def placed(shape, k, dx, dy):
+        """The shape upside down, scaled by k and moved by (dx, dy)."""
+        return lambda x, y: shape((x - dx) / k, -(y - dy) / k) * k
+
+    finger = capsule(-6, 2, -6, 48, 13)
+    palm = box(6, -28, 30, 28, 16)
+    knuckles = union(capsule(12, -8, 12, 8, 11), capsule(30, -12, 30, 2, 10))
+    thumb = capsule(-30, -18, -48, 2, 11)
+    shape = placed(union(finger, palm, knuckles, thumb), 0.7, -12, 10)
+    cuff = placed(box(8, -60, 24, 6, 3), 0.7, -12, 10)
+    screen = box(-8, -54, 52, 5, 4)
+    arrow_up = union(capsule(44, -36, 44, 8, 6), polygon([(30, 6), (44, 28), (58, 6)]))
+    ink = rgb("#1c2340")
+    return 128, 128, ([Layer(screen, rgb("#a9b3d6"))] + outlined(shape, WHITE, ink, 5) +
+                      outlined(cuff, rgb("#4f8ef7"), ink, 4) + outlined(arrow_up, rgb("#2fbf63"), ink, 4))
+
+
 def bag():
     body = polygon([(-40, -46), (40, -46), (34, 20), (-34, 20)])
     body = union(intersect(grow(body, 6), box(0, -13, 46, 39, 0)), box(0, -40, 40, 12, 10))
@@ -550,6 +570,7 @@ PICTURES = {
     "UI/MarkerFinished.png": marker_finished,
     "UI/Coin.png": coin,
     "UI/Hand.png": hand,
+    "UI/FingerLift.png": finger_lift,
     "UI/Bag.png": bag,
     "UI/Lock.png": lock,
     "UI/Hidden.png": hidden,

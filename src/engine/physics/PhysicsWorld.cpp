@@ -9,6 +9,7 @@
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CapsuleShape.h"
 #include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/ContactReport.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/HullShape.h"
@@ -35,6 +36,7 @@ void PhysicsWorld::registerTypes() {
     FixedJoint::staticType();
     HingeJoint::staticType();
     ConeTwistJoint::staticType();
+    ContactReport::staticType();
 }
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {

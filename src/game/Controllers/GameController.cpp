@@ -4,11 +4,14 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/Scene.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Kernel/Advertising/HyperRewarded.h"
 #include "game/Kernel/Advertising/Rewarded.h"
 #include "game/Kernel/Console/ConsoleCommand.h"
 #include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/SaveMeEx.h"
+#include "game/Level/LevelController.h"
 
 namespace Controllers {
 
@@ -45,10 +48,28 @@ void GameController::LoadGame() {
     }
     engine::Handle<GameController> self(this);
     LevelLoader->LoadLevel(level, [self] {
+        if (self) {
+            self->checkLoadedLevel();
+        }
         if (self && self->gameModel) {
             self->gameModel->StartMenu();
         }
     });
+}
+
+void GameController::checkLoadedLevel() const {
+    const engine::Scene* scene = LevelLoader ? LevelLoader->GetLoadedLevelScene() : nullptr;
+    if (!scene) {
+        return; // nothing was loaded, which the loader has said
+    }
+    const Gameplay::LevelController* referee = runtime().find<Gameplay::LevelController>();
+    if (referee && referee->sceneObject().scene() == scene) {
+        return;
+    }
+    std::string line = "Game: the level scene ";
+    line += scene->name();
+    line += " has no LevelController; it ends only through the console";
+    engine::Log::warning(line);
 }
 
 Models::GameModel* GameController::modelFor(const char* operation) const {

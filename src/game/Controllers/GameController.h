@@ -73,6 +73,8 @@ private:
     // The model, or null (logged) for an operation that cannot run without it.
     Models::GameModel* modelFor(const char* operation) const;
     void leaveLevel(bool showInterstitial, void (GameController::*handler)());
+    // A level scene without its referee can neither be won nor lost by playing: said once per load.
+    void checkLoadedLevel() const;
 };
 
 } // namespace Controllers

@@ -521,8 +521,9 @@ private:
         };
         switch (kind) {
         case FieldKind::BoundEvent: {
+            static const BoundSignature handsNothing(BoundArgument::None);
             const BoundSignature* signature = field.attribute<BoundSignature>();
-            const BoundArgument handed = signature ? signature->argument() : BoundArgument::None;
+            const BoundSignature& handed = signature ? *signature : handsNothing;
             for (size_t i = 0; i < j.size(); ++i) {
                 const ObjectDescription* target =
                     SceneDescription::findPath(roots, scope, j[i]["object"].get<std::string>());
@@ -561,7 +562,7 @@ private:
         }
     }
 
-    static bool boundCallFits(const ObjectDescription& target, const json& call, BoundArgument handed,
+    static bool boundCallFits(const ObjectDescription& target, const json& call, const BoundSignature& handed,
                               std::string& error) {
         const std::string typeName = call["component"].get<std::string>();
         const std::string opName = call["operation"].get<std::string>();
@@ -612,12 +613,23 @@ private:
             }
             return true;
         }
-        if (!BoundSignature::fits(handed, parameter.kind)) {
-            error = named + " takes one argument (" + kindName(parameter.kind) + ") and the event hands it " +
-                    BoundSignature::describe(handed);
+        if (!handed.fits(parameter)) {
+            error = named + " takes one argument (" + parameterName(parameter) + ") and the event hands it " +
+                    handed.describe();
             return false;
         }
         return true;
+    }
+
+    // "Float", "ObjectRef to Collider", "Record ContactReport": what a parameter takes, for messages.
+    static std::string parameterName(const FieldInfo& parameter) {
+        std::string name = kindName(parameter.kind);
+        if (parameter.kind == FieldKind::ObjectRef && parameter.refType) {
+            name += " to " + parameter.refType->name();
+        } else if (parameter.kind == FieldKind::Record && parameter.recordType) {
+            name += " " + parameter.recordType->name();
+        }
+        return name;
     }
 
     std::optional<ObjectRef> resolveForCheck(const std::vector<std::unique_ptr<ObjectDescription>>& roots,

@@ -49,9 +49,10 @@ struct BoundCall {
 };
 
 // What a bound event hands to its calls: nothing (a click), or one value of a kind (a slider's float,
-// a page index). Declared on the field with TypeBuilder's attach (BoundSignature), so loading can check
-// every call against the operation it names.
-enum class BoundArgument : uint8_t { None, Float, Int, Bool, String };
+// a page index, the collider that entered a trigger, a record describing a contact). Declared on the
+// field with TypeBuilder's attach (BoundSignature), so loading can check every call against the
+// operation it names. Object and Record name their type in the signature.
+enum class BoundArgument : uint8_t { None, Float, Int, Bool, String, Object, Record };
 
 // An event wired in scene data to operations of components by name, through their field tables (the
 // inspector-bound events of buttons, sliders, scroll lists and zones). In JSON:

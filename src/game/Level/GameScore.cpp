@@ -1,0 +1,34 @@
+#include "game/Level/GameScore.h"
+
+#include <string>
+
+#include "engine/core/base/Log.h"
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/ui/UiText.h"
+#include "game/Controllers/GameController.h"
+#include "game/Models/GameModel.h"
+
+namespace Gameplay {
+
+void GameScore::describe(engine::TypeBuilder<GameScore>& t) {
+    t.field("Model", &GameScore::Model, engine::FieldFlag::ReadOnly);
+}
+
+void GameScore::OnStart() {
+    const Controllers::GameController* controller = runtime().find<Controllers::GameController>();
+    Model = controller ? controller->GameModel() : nullptr;
+    label_ = getComponent<engine::UiText>();
+    if (!label_) {
+        engine::Log::error("GameScore: '" + sceneObject().name() +
+                           "' has no text label to show the score on");
+    }
+}
+
+void GameScore::OnUpdate() {
+    if (Model && label_) {
+        label_->setText(std::to_string(Model->Score));
+    }
+}
+
+} // namespace Gameplay
