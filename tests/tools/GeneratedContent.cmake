@@ -1,6 +1,6 @@
-# The committed pictures, screens, models, sounds, templates and the playground are what the content tools
-# write: runs every tool on a scratch copy of the assets they read and compares every file they write with
-# the committed one, byte for byte (the tools' output is the same on every run).
+# The committed pictures, screens, models, sounds, templates, the playground and the levels are what the
+# content tools write: runs every tool on a scratch copy of the assets they read and compares every file
+# they write with the committed one, byte for byte (the tools' output is the same on every run).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/scenes)
 file(COPY ${SOURCE}/assets/data ${SOURCE}/assets/templates DESTINATION ${WORK})
@@ -22,9 +22,18 @@ run_tool(tools/models/make_humanoid.py)
 run_tool(tools/sounds/make_sounds.py)
 run_tool(tools/scenes/make_templates.py)
 run_tool(tools/scenes/dress_playground.py)
+run_tool(tools/scenes/make_levels.py)
 
 file(GLOB_RECURSE written RELATIVE ${WORK} ${WORK}/textures/* ${WORK}/templates/* ${WORK}/models/* ${WORK}/sounds/*)
 list(APPEND written scenes/Boot.json scenes/Playground.json)
+# The levels and the world materials they bring.
+file(GLOB levels RELATIVE ${WORK} ${WORK}/scenes/Level*.json)
+list(LENGTH levels level_count)
+if(NOT level_count EQUAL 12)
+    message(FATAL_ERROR "the level tool wrote ${level_count} levels, not 12: ${levels}")
+endif()
+list(APPEND written ${levels} data/SandMaterial.json data/CanyonRockMaterial.json data/DryLeavesMaterial.json
+     data/SnowMaterial.json data/IceRockMaterial.json data/PineLeavesMaterial.json)
 list(LENGTH written count)
 if(count LESS 40)
     message(FATAL_ERROR "the tools wrote only ${count} files: ${written}")
