@@ -65,7 +65,7 @@ std::string AutoPlayer::describe(const Result& result) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(result.seconds));
     return "Bot: " + result.level + (result.outcome == Outcome::Won ? " won" : " lost") + " after " +
-           seconds + " s";
+           seconds + " s" + (result.cause.empty() ? std::string() : " (" + result.cause + ")");
 }
 
 std::string AutoPlayer::describeUnfinished() const {
@@ -119,6 +119,10 @@ void AutoPlayer::trackState(Models::GameState state) {
         result.outcome = state == Models::GameState::LevelCompleted ? Outcome::Won : Outcome::Lost;
         result.level = levelName();
         result.seconds = now - playStartTime_;
+        if (result.outcome == Outcome::Lost && agentSeen_) {
+            // Below the kill height within a frame's fall of it, or hit down to nothing.
+            result.cause = lastHeightAboveKill_ < 1.0f ? "fell" : "shot";
+        }
         engine::Log::info(describe(result));
         lastResult_ = std::move(result);
     }
@@ -126,6 +130,7 @@ void AutoPlayer::trackState(Models::GameState state) {
         playStartTime_ = now;
         slowTime_ = 0.0f;
         lastSpherePosition_.reset();
+        agentSeen_ = false;
     }
     lastState_ = state;
     framesInState_ = 0;
@@ -156,6 +161,8 @@ void AutoPlayer::playLevel() {
         return;
     }
     const glm::vec3 spherePosition = sphere->transform().position();
+    agentSeen_ = true;
+    lastHeightAboveKill_ = spherePosition.y - agent->killHeight;
     const Gameplay::EnemyController* target =
         Pilot::nearestEnemy(runtime_.findAll<Gameplay::EnemyController>(), spherePosition);
     if (!target) {
