@@ -7,7 +7,7 @@ namespace Bot {
 struct BotSettings {
     // ---- throwing ----
     // Release when the nearest enemy is horizontally within this distance of the sphere...
-    float throwRange = 12.0f;
+    float throwRange = 18.0f;
     // ...and within this angle of the way the character faces (the bomb flies along its facing).
     float throwCone = 12.0f;
     // Extra wait after the agent's own throw cooldown before the next release, so a release never
