@@ -106,7 +106,7 @@ TEST_P(AutoPlayerSteering, HeadsForTheNearestLivingEnemyAndThrowsAtItInReach) {
     slab(0.0f, 0.0f, 200.0f, 200.0f);
     agent(sensitivity);
     enemy({8.0f, 0.0f, 0.0f})->SetState(Gameplay::EnemyController::State::Dead);
-    Gameplay::EnemyController* target = enemy({-24.0f, 0.0f, 12.0f});
+    Gameplay::EnemyController* target = enemy({-30.0f, 0.0f, 15.0f});
     bot().setOn(true);
 
     std::vector<Throw> throws = play(1.5f, target);
