@@ -28,16 +28,9 @@ namespace Bot {
 
 namespace {
 
-// Radians in (-π, π].
+// Radians in [-π, π].
 float wrapAngle(float radians) {
-    const float turn = glm::two_pi<float>();
-    radians = std::fmod(radians, turn);
-    if (radians > glm::pi<float>()) {
-        radians -= turn;
-    } else if (radians <= -glm::pi<float>()) {
-        radians += turn;
-    }
-    return radians;
+    return std::remainder(radians, glm::two_pi<float>());
 }
 
 Gameplay::AgentController* firstLiveAgent(const engine::Runtime& runtime) {
@@ -72,7 +65,7 @@ std::string AutoPlayer::describe(const Result& result) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(result.seconds));
     return "Bot: " + result.level + (result.outcome == Outcome::Won ? " won" : " lost") + " after " +
-           seconds + " s";
+           seconds + " s" + (result.cause.empty() ? std::string() : " (" + result.cause + ")");
 }
 
 std::string AutoPlayer::describeUnfinished() const {
@@ -126,6 +119,10 @@ void AutoPlayer::trackState(Models::GameState state) {
         result.outcome = state == Models::GameState::LevelCompleted ? Outcome::Won : Outcome::Lost;
         result.level = levelName();
         result.seconds = now - playStartTime_;
+        if (result.outcome == Outcome::Lost && agentSeen_) {
+            // Below the kill height within a frame's fall of it, or hit down to nothing.
+            result.cause = lastHeightAboveKill_ < 1.0f ? "fell" : "shot";
+        }
         engine::Log::info(describe(result));
         lastResult_ = std::move(result);
     }
@@ -133,6 +130,7 @@ void AutoPlayer::trackState(Models::GameState state) {
         playStartTime_ = now;
         slowTime_ = 0.0f;
         lastSpherePosition_.reset();
+        agentSeen_ = false;
     }
     lastState_ = state;
     framesInState_ = 0;
@@ -163,6 +161,8 @@ void AutoPlayer::playLevel() {
         return;
     }
     const glm::vec3 spherePosition = sphere->transform().position();
+    agentSeen_ = true;
+    lastHeightAboveKill_ = spherePosition.y - agent->killHeight;
     const Gameplay::EnemyController* target =
         Pilot::nearestEnemy(runtime_.findAll<Gameplay::EnemyController>(), spherePosition);
     if (!target) {
@@ -219,12 +219,14 @@ void AutoPlayer::steer(const Gameplay::AgentController& agent, const glm::vec3& 
     const float turn = wrapAngle(std::atan2(input.z, input.x) - agent.moveAngle);
     // The agent turns by -dx × sensitivity × frame time, dx in screen units (the width spans 2).
     const float pixels = -turn / (agent.sensitivity * dt) * width * 0.5f;
-    const float moved = finger_.slide(pixels);
-    if (std::abs(pixels - moved) > kRegripPixels) {
-        // Out of screen: lift and grip again on the far side to go on turning.
+    if (std::abs(pixels) > kRegripPixels && finger_.room(pixels) < kRegripPixels) {
+        // At the edge: lift and grip again on the far side to go on turning. (Not in the frame of a
+        // slide: a move and a lift in one frame reach the agent as a lift alone, and the move is lost.)
         pressSide_ = pixels > 0.0f ? 1.0f : -1.0f;
         lift();
+        return;
     }
+    finger_.slide(pixels);
 }
 
 bool AutoPlayer::throwReady(const Gameplay::AgentController& agent) const {

@@ -38,6 +38,9 @@ public:
         Outcome outcome = Outcome::Won;
         std::string level;
         float seconds = 0.0f; // game time from the start of play to the end of the level
+        // A lost level: why the agent died, as last seen ("fell" below the kill height, else "shot"; empty
+        // when unknown).
+        std::string cause;
     };
 
     explicit AutoPlayer(engine::Runtime& runtime);
@@ -86,6 +89,9 @@ private:
     float pressSide_ = 0.0f; // -1, 0, +1: where the next press lands (+1: the left, to drag right)
     float slowTime_ = 0.0f;
     std::optional<glm::vec3> lastSpherePosition_;
+    // The agent as last seen alive, to tell a fall from being shot.
+    float lastHeightAboveKill_ = 0.0f;
+    bool agentSeen_ = false;
     std::optional<Result> lastResult_;
 };
 

@@ -7,7 +7,7 @@ namespace Bot {
 struct BotSettings {
     // ---- throwing ----
     // Release when the nearest enemy is horizontally within this distance of the sphere...
-    float throwRange = 12.0f;
+    float throwRange = 18.0f;
     // ...and within this angle of the way the character faces (the bomb flies along its facing).
     float throwCone = 12.0f;
     // Extra wait after the agent's own throw cooldown before the next release, so a release never
@@ -15,9 +15,17 @@ struct BotSettings {
     float throwCooldownMargin = 0.05f;
 
     // ---- edges and walls ----
-    // How far ahead the path is predicted and checked for ground, and at how many points.
-    float probeTime = 1.2f;
-    int probeSamples = 12;
+    // A heading is tried by predicting the sphere's path toward it: the finger turns the agent's
+    // heading at the rate its grips allow and the velocity follows within the sphere's acceleration,
+    // in steps of probeStep, for at most probeMaxTime, until the sphere rolls the new way; then the path
+    // goes on probeMargin further along the heading, and from there the sphere must be able to turn
+    // back (to either side) on the ground. The ground is checked every probeSpacing of path.
+    float probeStep = 0.05f;
+    float probeMaxTime = 3.0f;
+    float probeMargin = 1.0f;
+    float probeSpacing = 1.0f;
+    // Each ray of a path is cast this far ahead of the predicted centre, to keep clear of edges.
+    float edgeClearance = 0.6f;
     // Ground this far below the sphere's lowest point still counts as ground (a step down, a slope).
     float probeDrop = 2.5f;
     // Rays start this high above the predicted point, so a step up is seen as ground, not as a hole.
@@ -35,7 +43,7 @@ struct BotSettings {
     // Height of every press, as a fraction of the screen height from the bottom (clear of the HUD).
     float fingerHeight = 0.35f;
     // Frames the finger stays up after a lift before it presses again.
-    int repressFrames = 2;
+    int repressFrames = 1;
     // Frames in the start menu before the start panel is tapped (the UI has been laid out by then).
     int startTapDelayFrames = 3;
 

@@ -31,6 +31,16 @@ glm::vec3 turned(const glm::vec3& direction, float radians) {
     return {direction.x * c - direction.z * s, 0.0f, direction.x * s + direction.z * c};
 }
 
+// The sphere reads its desired direction in its input space (x right, z forward): that space's axes, or
+// the world's without one.
+glm::vec3 worldDirection(const Gameplay::MovingSphere& sphere, const glm::vec3& input) {
+    const engine::SceneObject* space = sphere.playerInputSpace.get();
+    if (!space) {
+        return input;
+    }
+    return space->transform().right() * input.x + space->transform().forward() * input.z;
+}
+
 } // namespace
 
 Pilot::Pilot(const BotSettings& settings) : settings_(settings) {}
@@ -53,11 +63,20 @@ Gameplay::EnemyController* Pilot::nearestEnemy(const std::vector<Gameplay::Enemy
     return nearest;
 }
 
+float Pilot::turnRate(float sensitivity) const {
+    const float slide = 2.0f * (1.0f - 2.0f * settings_.fingerMargin); // screen units
+    const float framesPerGrip =
+        2.0f + static_cast<float>(settings_.repressFrames > 0 ? settings_.repressFrames : 0);
+    return slide * std::abs(sensitivity) / framesPerGrip;
+}
+
 GroundProbe::Motion Pilot::motionOf(const Gameplay::AgentController& agent,
-                                    const Gameplay::MovingSphere& sphere) {
+                                    const Gameplay::MovingSphere& sphere) const {
     GroundProbe::Motion motion;
     motion.position = sphere.transform().position();
     motion.velocity = sphere.Velocity();
+    motion.heading = flatUnit(worldDirection(sphere, agent.desiredVelocity));
+    motion.turnRate = turnRate(agent.sensitivity);
     if (const auto* shape = sphere.getComponent<engine::SphereShape>()) {
         motion.radius = shape->radius();
     }
@@ -104,9 +123,10 @@ glm::vec3 Pilot::safeHeading(const GroundProbe::Motion& motion, const glm::vec3&
             }
         }
     }
-    // Nothing ahead is safe: brake by heading back the way it came.
-    const glm::vec3 back = -flatUnit(motion.velocity);
-    return back == glm::vec3(0.0f) ? -wanted : back;
+    // Nothing ahead is safe: turn back the way it came, on the side of the last detour (a heading just
+    // short of straight back, so the finger turns that way round).
+    const glm::vec3 along = flatUnit(motion.velocity) == glm::vec3(0.0f) ? wanted : flatUnit(motion.velocity);
+    return turned(along, lastDetourSide_ * (glm::pi<float>() - 0.2f));
 }
 
 bool Pilot::inThrowReach(const Gameplay::AgentController& agent, const glm::vec3& from,

@@ -38,9 +38,13 @@ public:
     Plan plan(const Gameplay::AgentController& agent, const Gameplay::MovingSphere& sphere,
               const Gameplay::EnemyController* target, const GroundProbe& probe);
 
-    // The motion the probe predicts from: the sphere's place and velocity and its limits.
-    static GroundProbe::Motion motionOf(const Gameplay::AgentController& agent,
-                                        const Gameplay::MovingSphere& sphere);
+    // The motion the probe predicts from: the sphere's place, velocity, heading and limits, and the rate
+    // at which the finger turns the agent.
+    GroundProbe::Motion motionOf(const Gameplay::AgentController& agent,
+                                 const Gameplay::MovingSphere& sphere) const;
+    // Radians a second the finger turns the agent's heading when it keeps sliding across the screen:
+    // a slide over the width between the margins every grip (slide, lift, repressFrames up, press).
+    float turnRate(float sensitivity) const;
 
 private:
     // The heading nearest `wanted` whose path is safe, trying the side of the last detour first.

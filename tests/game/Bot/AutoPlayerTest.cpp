@@ -106,7 +106,7 @@ TEST_P(AutoPlayerSteering, HeadsForTheNearestLivingEnemyAndThrowsAtItInReach) {
     slab(0.0f, 0.0f, 200.0f, 200.0f);
     agent(sensitivity);
     enemy({8.0f, 0.0f, 0.0f})->SetState(Gameplay::EnemyController::State::Dead);
-    Gameplay::EnemyController* target = enemy({-24.0f, 0.0f, 12.0f});
+    Gameplay::EnemyController* target = enemy({-30.0f, 0.0f, 15.0f});
     bot().setOn(true);
 
     std::vector<Throw> throws = play(1.5f, target);
@@ -127,12 +127,12 @@ TEST_P(AutoPlayerSteering, HeadsForTheNearestLivingEnemyAndThrowsAtItInReach) {
     EXPECT_TRUE(aimed) << throws.size() << " throws, none at the enemy in reach";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensitivities, AutoPlayerSteering, ::testing::Values(5.0f, 60.0f));
+INSTANTIATE_TEST_SUITE_P(Sensitivities, AutoPlayerSteering, ::testing::Values(5.0f, 120.0f));
 
 // The floor ends 10 m ahead and the enemy waits on a slab beyond a 6 m gap, straight ahead: the bot rolls
 // toward it, turns away at the edge and stays on the floor.
 TEST_F(AutoPlayerTest, DoesNotRollOffAnEdgeBetweenTheAgentAndAnEnemyBeyondAGap) {
-    slab(0.0f, 0.0f, 20.0f, 20.0f); // z from -10 to 10
+    slab(0.0f, 0.0f, 40.0f, 20.0f); // x from -20 to 20, z from -10 to 10
     slab(0.0f, 22.0f, 8.0f, 8.0f);  // z from 18 to 26
     agent();
     Gameplay::EnemyController* target = enemy({0.0f, 0.0f, 22.0f});
