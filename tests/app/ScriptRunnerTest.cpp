@@ -184,13 +184,11 @@ TEST_F(ScriptRunnerTest, SetAndPrintReachComponentsAndDataAssetsThroughTheirTabl
                          "GameModel.State = Shop\n"
                          "Rewarded.InterstitialPeriodSec = 0\n"
                          "GameModel.Progress = 0.25\n");
-    // The renderer's statistics are found the same way: the level's surfaces (ground, the agent's ball,
-    // skinned body and carried bomb, two enemies, three crates, six trees of two parts, four rocks) with
-    // their shadows (all but the ground), the sky, the grass in one instanced draw of 957 tufts of 12
-    // triangles, and the shop screen's UI in one batch.
+    // The renderer's statistics are found the same way: the first level's surfaces (terrain, trees,
+    // rocks, crates, coins, the agent and its two gunmen with their rifles) with their shadows, the sky,
+    // and the shop screen's UI.
     ASSERT_EQ(play("frames 2\nprint RenderStats.drawCalls\nprint RenderStats.triangles\n"), "");
-    EXPECT_THAT(printed(), HasSubstr("RenderStats.drawCalls = 58\nRenderStats.triangles = " +
-                                     std::to_string(21541 + 957 * 12) + "\n"));
+    EXPECT_THAT(printed(), HasSubstr("RenderStats.drawCalls = 96\nRenderStats.triangles = 34073\n"));
     EXPECT_TRUE(rt().assets().load<Models::GlobalsModel>("Globals")->InterstitialEnabled);
 }
 

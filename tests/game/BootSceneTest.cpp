@@ -34,34 +34,33 @@ TEST_F(BootScene, BootsAndMakesTheSavedLevelsSceneActive) {
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.texts());
 
     // Template instances are expanded with their own names and children.
-    engine::SceneObject* crate = rt().findObject("Crate 2");
-    ASSERT_NE(crate, nullptr);
-    EXPECT_EQ(crate->scene(), level);
-    EXPECT_EQ(crate->tag(), "Prop");
-    EXPECT_NE(crate->transform().find("Lid"), nullptr);
-    EXPECT_NEAR(crate->transform().eulerAngles().y, 30.0f, 1e-3f);
+    engine::SceneObject* tree = rt().findObject("Tree 2");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->scene(), level);
+    EXPECT_EQ(tree->tag(), "Prop");
+    EXPECT_NE(tree->transform().find("Crown"), nullptr);
+    EXPECT_NEAR(tree->transform().eulerAngles().y, 105.0f, 1e-3f);
 }
 
 TEST_F(BootScene, SameSeedSameState) {
-    // A shake draws from the shared generator every step, so the fingerprint depends on its sequence.
+    // A shake draws from the shared generator every step, so the fingerprint depends on its sequence;
+    // the enemies' idle animation draws its blend from it as well.
     auto run = [this](uint64_t seed) {
         restart(seed);
         engine::WallClock::useManual(fixedStartTicks); // the same calendar time for every run
         boot();
         frames(2);
-        engine::SceneObject* crate = rt().findObject("Crate 1");
-        EXPECT_NE(crate, nullptr);
-        if (crate) {
-            engine::Tweens::of(rt()).shakePosition(crate->transform(), glm::vec3(1.0f), 10.0f, 50);
+        engine::SceneObject* tree = rt().findObject("Tree");
+        EXPECT_NE(tree, nullptr);
+        if (tree) {
+            engine::Tweens::of(rt()).shakePosition(tree->transform(), glm::vec3(1.0f), 10.0f, 50);
         }
         frames(60);
         return engine::StateHash::of(rt());
     };
     uint64_t first = run(7);
     EXPECT_EQ(run(7), first);
-    // The level's grass seeds the shared generator with its own Seed when it starts, so that its layout
-    // repeats; what draws from the generator after that follows the level, not the run's seed.
-    EXPECT_EQ(run(8), first);
+    EXPECT_NE(run(8), first);
 }
 
 TEST_F(BootScene, ShippedModelAssetSavesIntoTheDataFolderAndSurvivesARestart) {
