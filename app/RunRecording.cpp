@@ -1,6 +1,7 @@
 #include "RunRecording.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/base/Log.h"
@@ -77,12 +78,13 @@ void RunRecording::begin(engine::Runtime& runtime, bool headless) {
     auto& input = engine::Input::of(runtime);
     if (replay_) {
         const engine::InputRecording& r = replay_->recording();
+        // Both loops of a replay drive the calendar by the frames; it starts where the recording's did.
+        if (r.clockTicks) {
+            engine::WallClock::useManual(*r.clockTicks);
+        }
         if (headless) {
             input.setScreenSize(r.screen);
             input.setSafeAreaInsets(r.insets);
-            if (r.clockTicks) {
-                engine::WallClock::useManual(*r.clockTicks);
-            }
         } else if (input.screenSize() != r.screen) {
             engine::Log::warning("Rollbomb: the window is not the size the recording was made at; the "
                                  "replay may go another way (replay it headless to see it exactly)");
@@ -124,6 +126,26 @@ void RunRecording::run(engine::Runtime& runtime, engine::WindowLoop& loop) {
     }
 }
 
+// With ROLLBOMB_STATE_PARTS=FILE set, the hash's parts go to FILE, one "<hash> <object>" line each: two
+// runs that should agree but end apart are compared with diff, and the first differing line names the
+// object that parted them.
+void RunRecording::writeStateParts(const engine::Runtime& runtime) {
+    const char* path = std::getenv("ROLLBOMB_STATE_PARTS");
+    if (!path || !*path) {
+        return;
+    }
+    std::string text;
+    for (const engine::StateHash::Part& part : engine::StateHash::parts(runtime)) {
+        text += engine::StateHash::hex(part.hash);
+        text += ' ';
+        text += part.name;
+        text += '\n';
+    }
+    if (!engine::Files::writeAtomic(path, text)) {
+        std::fprintf(stderr, "rollbomb: cannot write the state's parts to %s\n", path);
+    }
+}
+
 int RunRecording::end(engine::Runtime& runtime, int status) {
     if (!replay_ && !recorder_) {
         return status;
@@ -131,6 +153,7 @@ int RunRecording::end(engine::Runtime& runtime, int status) {
     const int64_t frames = runtime.time().frameCount();
     engine::Log::info("Rollbomb: state hash " + engine::StateHash::hex(engine::StateHash::of(runtime)) +
                       " after " + std::to_string(frames) + " frames");
+    writeStateParts(runtime);
     if (replay_ && !replay_->allQueued()) {
         engine::Log::warning("Rollbomb: the replay stopped before the recording's last events (--frames)");
     }

@@ -47,6 +47,7 @@ public:
 
 private:
     int64_t lastFrame() const;
+    static void writeStateParts(const engine::Runtime& runtime);
 
     CommandLine cl_;
     std::optional<engine::InputReplay> replay_;

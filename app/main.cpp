@@ -187,6 +187,9 @@ int run(CommandLine cl, const char* argv0) {
     if (!cl.headless) {
         // The window's screen space reaches Input and the renderer when the loop starts.
         engine::WindowLoop loop(runtime, *window);
+        if (!cl.record.empty() || recording.replaying()) {
+            loop.useFrameClock(); // a recorded calendar replays exactly
+        }
         recording.begin(runtime, false);
         if (!game::startGame(runtime, level)) {
             return 1;

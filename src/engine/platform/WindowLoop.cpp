@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/base/WallClock.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
@@ -174,7 +175,11 @@ bool WindowLoop::frame() {
     const auto now = Clock::now();
     const double delta = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    runtime_.step(frameDelta_ ? *frameDelta_ : frames_ == 0 ? runtime_.settings().frameDelta : delta);
+    const double step = frameDelta_ ? *frameDelta_ : frames_ == 0 ? runtime_.settings().frameDelta : delta;
+    runtime_.step(step);
+    if (frameClock_) {
+        WallClock::advanceSeconds(step);
+    }
     ++frames_;
     window_.present();
     if (!focusSent_) {
@@ -187,6 +192,19 @@ bool WindowLoop::frame() {
     }
     pace();
     return true;
+}
+
+WindowLoop::~WindowLoop() {
+    if (frameClock_) {
+        WallClock::useSystem();
+    }
+}
+
+void WindowLoop::useFrameClock() {
+    if (!frameClock_) {
+        frameClock_ = true;
+        WallClock::useManual(WallClock::utcTicks());
+    }
 }
 
 void WindowLoop::run(int64_t maxFrames) {

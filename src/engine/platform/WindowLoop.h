@@ -21,6 +21,7 @@ class Window;
 class WindowLoop {
 public:
     WindowLoop(Runtime& runtime, Window& window);
+    ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
@@ -39,6 +40,10 @@ public:
     // sets each frame's); none: the time that passed.
     void setFrameDelta(std::optional<double> seconds) { frameDelta_ = seconds; }
     int64_t framesRun() const { return frames_; }
+    // From now on the calendar clock (WallClock) starts at the present and moves only with the frames'
+    // steps, as a headless run's does, so that a recorded run's calendar replays exactly (interstitial
+    // intervals and analytics times read it). Until the loop is destroyed.
+    void useFrameClock();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -63,6 +68,7 @@ private:
     bool quitSent_ = false;
     bool platformInput_ = true;
     std::optional<double> frameDelta_;
+    bool frameClock_ = false;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/base/WallClock.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
@@ -144,3 +145,18 @@ TEST_F(WindowLoopTest, TheMouseAndTheFirstFingerAreOnePointer) {
 }
 
 } // namespace
+
+// A recorded run's calendar must replay exactly: with the frame clock on, the wall clock moves by the
+// frames' steps alone, however long the frames really took; the system clock is back once the loop goes.
+TEST_F(WindowLoopTest, TheFrameClockMovesOnlyWithTheFramesSteps) {
+    loop->useFrameClock();
+    ASSERT_TRUE(engine::WallClock::isManual());
+    const int64_t start = engine::WallClock::utcTicks();
+    loop->setFrameDelta(0.25);
+    for (int i = 0; i < 4; ++i) {
+        loop->frame();
+    }
+    EXPECT_EQ(engine::WallClock::utcTicks() - start, engine::WallClock::ticksPerSecond);
+    loop.reset();
+    EXPECT_FALSE(engine::WallClock::isManual());
+}

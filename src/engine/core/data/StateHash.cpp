@@ -122,7 +122,17 @@ void hashFields(Hasher& h, const Object& object) {
     }
 }
 
-void hashObject(Hasher& h, const SceneObject& o) {
+// Where a walk reports each object's own hash; null while only the whole is wanted.
+using PartList = std::vector<StateHash::Part>;
+
+std::string pathText(const SceneObject& o) {
+    if (const Transform* parent = o.transform().parent()) {
+        return pathText(parent->sceneObject()) + "/" + o.name();
+    }
+    return (o.scene() ? o.scene()->name() + ":" : std::string()) + o.name();
+}
+
+void hashOwn(Hasher& h, const SceneObject& o) {
     h.text(o.name());
     h.text(o.tag());
     h.pod(o.layer());
@@ -139,29 +149,36 @@ void hashObject(Hasher& h, const SceneObject& o) {
         h.pod(c->enabled());
         hashFields(h, *c);
     }
-    for (const Transform* child : t.children()) {
-        hashObject(h, child->sceneObject());
+}
+
+void hashObject(Hasher& h, const SceneObject& o, PartList* parts) {
+    hashOwn(h, o);
+    if (parts) {
+        Hasher own;
+        hashOwn(own, o);
+        parts->push_back({pathText(o), own.h});
+    }
+    for (const Transform* child : o.transform().children()) {
+        hashObject(h, child->sceneObject(), parts);
     }
 }
 
-void hashScene(Hasher& h, const Scene& s) {
+void hashScene(Hasher& h, const Scene& s, PartList* parts) {
     h.text(s.name());
     for (const SceneObject* root : s.roots()) {
         if (root->alive() && !root->destroyPending()) {
-            hashObject(h, *root);
+            hashObject(h, *root, parts);
         }
     }
 }
 
-} // namespace
-
-uint64_t StateHash::of(const Runtime& runtime) {
+uint64_t hashRuntime(const Runtime& runtime, PartList* parts) {
     Hasher h;
     for (size_t i = 0; i < runtime.loadedSceneCount(); ++i) {
-        hashScene(h, *runtime.loadedScene(i));
+        hashScene(h, *runtime.loadedScene(i), parts);
     }
     if (runtime.keptAliveScene()) {
-        hashScene(h, *runtime.keptAliveScene());
+        hashScene(h, *runtime.keptAliveScene(), parts);
     }
     h.text("assets");
     for (const DataAsset* asset : runtime.assets().loadedByName()) {
@@ -171,8 +188,25 @@ uint64_t StateHash::of(const Runtime& runtime) {
         h.text(asset->name());
         h.text(asset->typeInfo().name());
         hashFields(h, *asset);
+        if (parts) {
+            Hasher own;
+            hashFields(own, *asset);
+            parts->push_back({"asset " + asset->name(), own.h});
+        }
     }
     return h.h;
+}
+
+} // namespace
+
+uint64_t StateHash::of(const Runtime& runtime) {
+    return hashRuntime(runtime, nullptr);
+}
+
+std::vector<StateHash::Part> StateHash::parts(const Runtime& runtime) {
+    PartList parts;
+    hashRuntime(runtime, &parts);
+    return parts;
 }
 
 std::string StateHash::hex(uint64_t hash) {

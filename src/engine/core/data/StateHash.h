@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +21,14 @@ class Runtime;
 class StateHash {
 public:
     static uint64_t of(const Runtime& runtime);
+    // The same walk, one entry per object (its own name, pose and components, not its children) and per
+    // data asset, in the same order: where two runs that should agree part ways, the first differing
+    // line of the two lists names the object.
+    struct Part {
+        std::string name; // "Scene:Root/Child" or "asset GameModel"
+        uint64_t hash = 0;
+    };
+    static std::vector<Part> parts(const Runtime& runtime);
     // 16 lowercase hex digits.
     static std::string hex(uint64_t hash);
 };
