@@ -149,6 +149,11 @@ bool CommandLine::checkCombination(const CommandLine& cl, std::string& error) {
         error = "--replay plays the recorded input and takes no --script (record the script's run instead)";
         return false;
     }
+    if (!cl.replay.empty() && cl.autoplay) {
+        // The bot's fingers would join the recorded ones; a run the bot played replays without it.
+        error = "--replay plays the recorded input and takes no --autoplay (record the bot's run instead)";
+        return false;
+    }
     return true;
 }
 

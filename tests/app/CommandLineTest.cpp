@@ -114,6 +114,7 @@ TEST(CommandLine, BadRecordAndReplayOptionsAreRefused) {
         {{"--replay", "b.rec", "--script", "s.txt"},
          "--replay plays the recorded input and takes no --script"},
         {{"--script", "s.txt", "--replay", "b.rec"}, "takes no --script"},
+        {{"--autoplay", "--replay", "b.rec"}, "takes no --autoplay"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -83,6 +83,12 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                                            hitsTriggers(triggers, bullet_->queriesHitTriggers()));
 }
 
+bool PhysicsWorld::observeRaycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  RayHit& hit, LayerSet mask, TriggerQuery triggers) {
+    return BulletQueries(*bullet_).raycast(origin, direction, maxDistance, hit, mask,
+                                           hitsTriggers(triggers, bullet_->queriesHitTriggers()));
+}
+
 size_t PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                 std::vector<RayHit>& hits, LayerSet mask, TriggerQuery triggers) {
     bullet_->flush();

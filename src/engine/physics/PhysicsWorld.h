@@ -48,6 +48,13 @@ public:
     // allocate.
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
                  LayerSet mask = LayerSet::All, TriggerQuery triggers = TriggerQuery::UseSetting);
+    // The same ray for an observer that must not change how the run goes (a bot, a debug view): it pushes
+    // nothing into the physics engine first, neither poses code moved since the last step nor refreshed
+    // bounding boxes. Those pushes reorder the engine's later pair finding, so a run whose observer cast
+    // rays would part from its replay without one. It sees bodies where the last step left them (static
+    // scenery is always where it is). Does not allocate.
+    bool observeRaycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
+                        LayerSet mask = LayerSet::All, TriggerQuery triggers = TriggerQuery::UseSetting);
     // Every hit, nearest first, into `hits` (cleared first; allocates only to grow it). Returns the count.
     size_t raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                       std::vector<RayHit>& hits, LayerSet mask = LayerSet::All,

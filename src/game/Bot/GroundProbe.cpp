@@ -52,8 +52,8 @@ bool GroundProbe::groundBelow(const glm::vec3& centre, const Motion& motion, flo
     const glm::vec3 origin = centre + glm::vec3(0.0f, settings_.probeRise, 0.0f);
     const float reach = settings_.probeRise + motion.radius + settings_.probeDrop;
     engine::RayHit hit;
-    if (!physics_.raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), reach, hit, mask_,
-                          engine::TriggerQuery::Ignore)) {
+    if (!physics_.observeRaycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), reach, hit, mask_,
+                                 engine::TriggerQuery::Ignore)) {
         return false;
     }
     if (hit.point.y < motion.killHeight) {
@@ -67,8 +67,8 @@ bool GroundProbe::groundBelow(const glm::vec3& centre, const Motion& motion, flo
 
 bool GroundProbe::wallAhead(const Motion& motion, const glm::vec3& heading) const {
     engine::RayHit hit;
-    if (!physics_.raycast(motion.position, heading, motion.radius + settings_.wallDistance, hit, mask_,
-                          engine::TriggerQuery::Ignore)) {
+    if (!physics_.observeRaycast(motion.position, heading, motion.radius + settings_.wallDistance, hit, mask_,
+                                 engine::TriggerQuery::Ignore)) {
         return false;
     }
     return hit.body == nullptr && hit.normal.y < kWallNormalUp;

@@ -11,12 +11,13 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/RecordingReader.h"
+#include "game/Bot/AutoPlayer.h"
 #include "support/HeadlessGame.h"
 
 namespace {
 
-// The shipped level the finger plays; the one level with the agent today.
-constexpr const char* kLevel = "Playground";
+// The shipped level the finger plays.
+constexpr const char* kLevel = "Level1";
 
 // The whole game, headless, booted on a level as the program's --level does; every run starts from a
 // fresh data folder and the same calendar time, as a replay of a recording does.
@@ -27,15 +28,15 @@ protected:
         HeadlessGame::TearDown();
     }
 
-    void freshRun() {
+    void freshRun(const char* level = kLevel) {
         runData_.reset();
         runData_ = std::make_unique<testing_support::TempFolder>(
             testing_support::TempFolder::Role::PersistentData, "replay");
         restart(header().seed);
         engine::WallClock::useManual(*header().clockTicks);
-        const auto level = game::findSceneByName(rt().buildList(), kLevel);
-        ASSERT_TRUE(level);
-        ASSERT_NE(game::startGame(rt(), level), nullptr);
+        const auto index = game::findSceneByName(rt().buildList(), level);
+        ASSERT_TRUE(index);
+        ASSERT_NE(game::startGame(rt(), index), nullptr);
     }
 
     static engine::InputRecording header() {
@@ -80,8 +81,8 @@ protected:
         return recorder.recording();
     }
 
-    uint64_t replay(const engine::InputRecording& recording) {
-        freshRun();
+    uint64_t replay(const engine::InputRecording& recording, const char* level = kLevel) {
+        freshRun(level);
         engine::InputReplay player(recording);
         auto& input = engine::Input::of(rt());
         while (rt().time().frameCount() < recording.frames) {
@@ -116,6 +117,27 @@ TEST_F(Replay, ARecordedLevelReplaysToTheSameStateAndOneFrameLaterDoesNot) {
         }
     }
     EXPECT_NE(replay(late), recorded);
+}
+
+// The bot's fingers are recorded as a person's; the replay, without the bot, ends where the bot's run
+// did. The bot's ground probes must leave the physics as they found it: a probe that pushed fresh
+// bounding boxes into the engine reordered its pair finding, and the pieces of the first barrel the
+// bot blew up flew apart differently in the replay.
+TEST_F(Replay, ARunTheBotPlayedReplaysWithoutTheBotToTheSameState) {
+    constexpr const char* level = "Level2";
+    freshRun(level);
+    engine::InputRecording recording = [&] {
+        engine::InputRecording h = header();
+        h.level = level;
+        engine::InputRecorder recorder(rt(), h);
+        Bot::AutoPlayer::of(rt()).setOn(true);
+        frames(300);
+        return recorder.recording();
+    }();
+    Bot::AutoPlayer::of(rt()).setOn(false);
+    const uint64_t played = engine::StateHash::of(rt());
+    ASSERT_GT(recording.events.size(), 6u);
+    EXPECT_EQ(replay(recording, level), played);
 }
 
 } // namespace
