@@ -21,7 +21,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_models import FLOAT, UBYTE, USHORT, Builder, png, write  # noqa: E402
+from make_models import FLOAT, UBYTE, USHORT, Builder, palette_picture, palette_uv, png, write  # noqa: E402
 
 FPS = 30
 
@@ -60,21 +60,6 @@ GUNMAN_PALETTE = {
     "belt": (40, 38, 34), "shoe": (28, 26, 24), "helmet": (82, 90, 54), "visor": (30, 34, 40),
     "sole": (60, 56, 50), "glove": (34, 34, 36), "pouch": (74, 80, 48), "strap": (52, 46, 36),
 }
-
-
-def cell_uv(palette, colour):
-    i = list(palette).index(colour)
-    # v = 0 is the picture's top row in glTF.
-    return ((i % 4) * 0.25 + 0.125, (i // 4) * 0.25 + 0.125)
-
-
-def palette_picture(palette):
-    colours = list(palette.values())
-
-    def pixel(x, y):
-        i = (y // 4) * 4 + x // 4
-        return colours[i] + (255,) if i < len(colours) else (255, 0, 255, 255)
-    return pixel
 
 
 # ---- vectors and rotations (glTF frame; quaternions are (x, y, z, w)) ----
@@ -338,7 +323,7 @@ def hexahedron(corners, colour, joint, out):
     positions, normals, uvs, joints, indices, palette = out
     faces = [(0, 2, 6, 4), (1, 5, 7, 3), (0, 4, 5, 1), (2, 3, 7, 6), (0, 1, 3, 2), (4, 6, 7, 5)]
     centre = scale(tuple(sum(c[i] for c in corners) for i in range(3)), 1 / 8)
-    uv = cell_uv(palette, colour)
+    uv = palette_uv(palette, colour)
     for face in faces:
         quad = [corners[k] for k in face]
         n = normalise(cross(sub(quad[1], quad[0]), sub(quad[2], quad[0])))
