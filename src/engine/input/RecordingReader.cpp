@@ -80,8 +80,12 @@ bool isText(std::string_view line, std::string& error) {
     return true;
 }
 
+// Built piece by piece: GCC 12's optimiser warns falsely (-Wrestrict) on "literal" + string.
 std::string quoted(std::string_view s) {
-    return "'" + std::string(s.substr(0, 40)) + (s.size() > 40 ? "...'" : "'");
+    std::string out(1, '\'');
+    out += s.substr(0, 40);
+    out += s.size() > 40 ? "...'" : "'";
+    return out;
 }
 
 } // namespace
@@ -157,7 +161,8 @@ bool RecordingReader::readLine(std::string_view line, std::string& error) {
         return readFrameLine(args, content, error);
     }
     if (sawFrames_) {
-        error = "'" + verb.substr(0, 40) + "' after the first frame line (the header comes first)";
+        error = quoted(verb);
+        error += " after the first frame line (the header comes first)";
         return false;
     }
     return readHeaderLine(verb, args, content, error);
