@@ -24,6 +24,7 @@
 #include "game/GameSystems.h"
 #include "game/GameTypes.h"
 #include "game/Gameplay/Agent/AgentController.h"
+#include "game/Gameplay/Enemy/Bullet.h"
 #include "game/Gameplay/Enemy/EnemyController.h"
 #include "game/Models/GameModel.h"
 
@@ -92,6 +93,9 @@ void BM_LevelBusiestFrame(benchmark::State& state) {
     }
     alloc_counter::measureFrames(state, [&] { fight.step(); });
     state.counters["enemies"] = static_cast<double>(enemies.size());
+    // What was flying at the end, to show the fight was on.
+    state.counters["bullets"] = static_cast<double>(rt.findAll<Gameplay::Bullet>().size());
+    state.counters["agentDead"] = agent->isDead() ? 1.0 : 0.0;
     state.SetLabel(name);
 }
 
