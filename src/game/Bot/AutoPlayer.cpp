@@ -163,8 +163,8 @@ void AutoPlayer::playLevel() {
     const glm::vec3 spherePosition = sphere->transform().position();
     agentSeen_ = true;
     lastHeightAboveKill_ = spherePosition.y - agent->killHeight;
-    const Gameplay::EnemyController* target =
-        Pilot::nearestEnemy(runtime_.findAll<Gameplay::EnemyController>(), spherePosition);
+    const std::vector<Gameplay::EnemyController*> enemies = runtime_.findAll<Gameplay::EnemyController>();
+    const Gameplay::EnemyController* target = Pilot::nearestEnemy(enemies, spherePosition);
     if (!target) {
         lift(); // nothing left to go for
         return;
@@ -178,7 +178,8 @@ void AutoPlayer::playLevel() {
         return;
     }
     const GroundProbe probe(*physics, settings);
-    const Pilot::Plan plan = pilot_.plan(*agent, *sphere, target, probe);
+    const bool coolingDown = !throwReady(*agent);
+    const Pilot::Plan plan = pilot_.plan(*agent, *sphere, target, enemies, coolingDown, probe);
     if (stuck(spherePosition) || (plan.targetInThrowReach && throwReady(*agent))) {
         lift(); // a release: the agent throws (when its cooldown allows) and a stuck one gets going
         return;

@@ -13,6 +13,9 @@ struct BotSettings {
     // Extra wait after the agent's own throw cooldown before the next release, so a release never
     // lands a frame early and is refused.
     float throwCooldownMargin = 0.05f;
+    // While the throw cools down, the bot rolls away from every gunman whose attack distance plus this
+    // it is inside, and turns back to its target once it can throw again.
+    float retreatMargin = 3.0f;
 
     // ---- edges and walls ----
     // A heading is tried by predicting the sphere's path toward it: the finger turns the agent's

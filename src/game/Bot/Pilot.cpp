@@ -86,8 +86,28 @@ GroundProbe::Motion Pilot::motionOf(const Gameplay::AgentController& agent,
     return motion;
 }
 
+glm::vec3 Pilot::awayFromThreats(const std::vector<Gameplay::EnemyController*>& enemies,
+                                 const glm::vec3& from) const {
+    glm::vec3 away(0.0f);
+    for (const Gameplay::EnemyController* enemy : enemies) {
+        if (enemy->isDead()) {
+            continue;
+        }
+        const glm::vec3 apart = from - enemy->transform().position();
+        const float distance = std::sqrt(apart.x * apart.x + apart.z * apart.z);
+        const float reach = enemy->attackDistance + settings_.retreatMargin;
+        if (distance >= reach) {
+            continue;
+        }
+        away += flatUnit(apart) * (1.0f - distance / reach);
+    }
+    return flatUnit(away);
+}
+
 Pilot::Plan Pilot::plan(const Gameplay::AgentController& agent, const Gameplay::MovingSphere& sphere,
-                        const Gameplay::EnemyController* target, const GroundProbe& probe) {
+                        const Gameplay::EnemyController* target,
+                        const std::vector<Gameplay::EnemyController*>& enemies, bool coolingDown,
+                        const GroundProbe& probe) {
     Plan plan;
     if (!target) {
         return plan;
@@ -95,6 +115,12 @@ Pilot::Plan Pilot::plan(const Gameplay::AgentController& agent, const Gameplay::
     const GroundProbe::Motion motion = motionOf(agent, sphere);
     const glm::vec3 targetPosition = target->transform().position();
     glm::vec3 wanted = flatUnit(targetPosition - motion.position);
+    if (coolingDown) {
+        // Between throws it backs off out of the gunmen's reach, and comes in again when it can throw.
+        if (const glm::vec3 away = awayFromThreats(enemies, motion.position); away != glm::vec3(0.0f)) {
+            wanted = away;
+        }
+    }
     if (wanted == glm::vec3(0.0f)) {
         wanted = flatUnit(motion.velocity);
     }

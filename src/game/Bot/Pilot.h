@@ -35,8 +35,11 @@ public:
     static Gameplay::EnemyController* nearestEnemy(const std::vector<Gameplay::EnemyController*>& enemies,
                                                    const glm::vec3& from);
 
+    // `coolingDown`: the agent cannot throw yet, so the bot keeps out of the living `enemies`' reach
+    // rather than closing in on `target`.
     Plan plan(const Gameplay::AgentController& agent, const Gameplay::MovingSphere& sphere,
-              const Gameplay::EnemyController* target, const GroundProbe& probe);
+              const Gameplay::EnemyController* target, const std::vector<Gameplay::EnemyController*>& enemies,
+              bool coolingDown, const GroundProbe& probe);
 
     // The motion the probe predicts from: the sphere's place, velocity, heading and limits, and the rate
     // at which the finger turns the agent.
@@ -47,6 +50,10 @@ public:
     float turnRate(float sensitivity) const;
 
 private:
+    // Away from every living enemy whose reach (plus the retreat margin) `from` is inside, the nearer the
+    // stronger; zero when none reaches it.
+    glm::vec3 awayFromThreats(const std::vector<Gameplay::EnemyController*>& enemies,
+                              const glm::vec3& from) const;
     // The heading nearest `wanted` whose path is safe, trying the side of the last detour first.
     glm::vec3 safeHeading(const GroundProbe::Motion& motion, const glm::vec3& wanted,
                           const GroundProbe& probe, bool& avoiding);

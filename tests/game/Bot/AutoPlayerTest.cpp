@@ -151,6 +151,27 @@ TEST_F(AutoPlayerTest, DoesNotRollOffAnEdgeBetweenTheAgentAndAnEnemyBeyondAGap) 
     EXPECT_FALSE(target->isDead());
 }
 
+// Just after a throw, inside a gunman's reach, it turns away from him rather than rolling on into his
+// fire; once it can throw again it comes back for him.
+TEST_F(AutoPlayerTest, BetweenThrowsItBacksOutOfTheGunmansReach) {
+    slab(0.0f, 0.0f, 200.0f, 200.0f);
+    agent(120.0f);
+    Gameplay::EnemyController* gunman = enemy({0.0f, 0.0f, 10.0f});
+    gunman->attackDistance = 14.0f;
+    s.agent->lastBombSpawnTime = 0.0f; // a throw has just left: the next one waits spawnBombDelay
+    bot().setOn(true);
+
+    play(0.3f, gunman);
+    const glm::vec3 toGunman =
+        glm::normalize(flat(gunman->transform().position() - s.sphere->transform().position()));
+    EXPECT_LT(glm::dot(heading(), toGunman), -0.5f) << "heading away while the throw cools down";
+
+    play(1.5f, gunman);
+    const glm::vec3 back =
+        glm::normalize(flat(gunman->transform().position() - s.sphere->transform().position()));
+    EXPECT_GT(glm::dot(heading(), back), 0.9f) << "back toward him once it can throw";
+}
+
 // Off, it leaves the pointer alone; turned off while holding, it lifts its finger.
 TEST_F(AutoPlayerTest, OffItTouchesNothingAndTurningItOffLiftsTheFinger) {
     slab(0.0f, 0.0f, 200.0f, 200.0f);
