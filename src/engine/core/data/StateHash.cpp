@@ -38,15 +38,16 @@ struct Hasher {
 };
 
 // "Scene:Root/Child/Leaf": a scene object as a path, the same in every run that builds the same scenes.
-void hashPath(Hasher& h, const SceneObject& o) {
+// References are hashed by it, and the parts list names objects by it.
+std::string pathText(const SceneObject& o) {
     if (const Transform* parent = o.transform().parent()) {
-        hashPath(h, parent->sceneObject());
-        h.text("/");
-    } else if (const Scene* scene = o.scene()) {
-        h.text(scene->name());
-        h.text(":");
+        return pathText(parent->sceneObject()) + "/" + o.name();
     }
-    h.text(o.name());
+    return (o.scene() ? o.scene()->name() + ":" : std::string()) + o.name();
+}
+
+void hashPath(Hasher& h, const SceneObject& o) {
+    h.text(pathText(o));
 }
 
 void hashReference(Hasher& h, const ObjectRef& ref) {
@@ -124,13 +125,6 @@ void hashFields(Hasher& h, const Object& object) {
 
 // Where a walk reports each object's own hash; null while only the whole is wanted.
 using PartList = std::vector<StateHash::Part>;
-
-std::string pathText(const SceneObject& o) {
-    if (const Transform* parent = o.transform().parent()) {
-        return pathText(parent->sceneObject()) + "/" + o.name();
-    }
-    return (o.scene() ? o.scene()->name() + ":" : std::string()) + o.name();
-}
 
 void hashOwn(Hasher& h, const SceneObject& o) {
     h.text(o.name());
