@@ -56,7 +56,8 @@ TEST_F(PlaygroundScript, ThePressRollsTheSphereAheadAndADragTurnsIt) {
     const glm::vec3 ahead = printedVector(printed, "MovingSphere.Velocity", 0);
     EXPECT_GT(ahead.z, 9.0f) << "at full speed after a second";
     EXPECT_NEAR(ahead.x, 0.0f, 0.01f) << "straight ahead";
-    // Three screen units dragged right, each frame's movement turning by sensitivity 5 × 1/60 s.
+    // 101 pixels (0.187 screen units) dragged right, each frame's movement turning by sensitivity 80 × 1/60
+    // s.
     const glm::vec3 turned = printedVector(printed, "MovingSphere.Velocity", 1);
     EXPECT_NEAR(std::atan2(turned.x, turned.z), 0.25f, 0.02f) << "heading 0.25 rad right of ahead";
     EXPECT_GT(glm::length(glm::vec2(turned.x, turned.z)), 9.0f) << "still rolling after the release";

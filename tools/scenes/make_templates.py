@@ -27,6 +27,9 @@ BOMB_MOVE = 0.15          # s the bomb travels with the hand before it is let go
 SPAWN_DELAY = 0.6         # s between throws
 THROW_FORCE = [0, 150, 900]  # m/s² for one 0.02 s step: 3 m/s up, 18 m/s forward
 BOMB_RADIUS = 0.16
+# Radians the heading turns per screen unit dragged in a second's frames (the width spans 2 units): a drag
+# across the whole width turns the agent 2 x 80 / 60 = 2.7 rad (150 degrees) at 60 frames a second.
+AGENT_SENSITIVITY = 80
 RAGDOLL_LAYER = "Ragdoll"
 # The hero balances on top of the ball: the view stands on the sphere's contact point with the ground, so
 # the rig (and all that goes with the body) is lifted by the ball's diameter.
@@ -221,7 +224,7 @@ def agent():
              throwForce=THROW_FORCE, bombSpawnParent=ref("View/BombSpawn"),
              bombMovePoint=ref("View/BombSpawn/BombMovePoint"), bombMoveDuration=BOMB_MOVE,
              bombPrefab="Bomb", spawnBombDelay=SPAWN_DELAY, throwDelay=THROW_DELAY, killHeight=-10,
-             movement=ref("Sphere"), sensitivity=5, lookSpeed=12, cameraTarget=ref("CameraTarget"),
+             movement=ref("Sphere"), sensitivity=AGENT_SENSITIVITY, lookSpeed=12, cameraTarget=ref("CameraTarget"),
              cameraTargetOffset=[0, RIG_HEIGHT + 1.0, 0], jumpForce=0.5, sounds=ref("View"), throwSound=asset("ThrowSound"),
              hitSound=asset("HitSound"), deathSound=asset("DeathSound")),
         comp("AgentLook", inventory=asset("Inventory"), ball=ref("Sphere/Ball"), trail=ref("Sphere/Trail"),

@@ -1,11 +1,13 @@
 #include "game/Bot/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Assets.h"
@@ -219,15 +221,25 @@ void AutoPlayer::steer(const Gameplay::AgentController& agent, const glm::vec3& 
     const glm::vec3 input = inputDirection(agent, heading);
     const float turn = wrapAngle(std::atan2(input.z, input.x) - agent.moveAngle);
     // The agent turns by -dx × sensitivity × frame time, dx in screen units (the width spans 2).
-    const float pixels = -turn / (agent.sensitivity * dt) * width * 0.5f;
+    const float pointerPixels = -turn / (agent.sensitivity * dt) * width * 0.5f;
+    finger_.setStrokeGain(strokeGain(agent.sensitivity, dt));
+    const float pixels = pointerPixels / finger_.strokeGain();
     if (std::abs(pixels) > kRegripPixels && finger_.room(pixels) < kRegripPixels) {
-        // At the edge: lift and grip again on the far side to go on turning. (Not in the frame of a
-        // slide: a move and a lift in one frame reach the agent as a lift alone, and the move is lost.)
+        // At the end of a stroke: lift and grip again on the far side to go on turning. (Not in the
+        // frame of a slide: a move and a lift in one frame reach the agent as a lift alone, and the move
+        // is lost.)
         pressSide_ = pixels > 0.0f ? 1.0f : -1.0f;
         lift();
         return;
     }
     finger_.slide(pixels);
+}
+
+float AutoPlayer::strokeGain(float sensitivity, float dt) const {
+    // A stroke between the margins may turn the agent by strokeTurn at most.
+    const float strokeUnits = 2.0f * (1.0f - 2.0f * settings.fingerMargin);
+    const float strokeTurn = strokeUnits * std::abs(sensitivity) * dt;
+    return strokeTurn > 0.0f ? std::min(1.0f, glm::radians(settings.strokeTurn) / strokeTurn) : 1.0f;
 }
 
 bool AutoPlayer::throwReady(const Gameplay::AgentController& agent) const {

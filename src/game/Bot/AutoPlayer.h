@@ -68,6 +68,9 @@ private:
     // The finger is up and rested long enough: press again (on the side that leaves room to turn).
     void pressAgain();
     void steer(const Gameplay::AgentController& agent, const glm::vec3& heading);
+    // The finger's stroke gain for a steering `sensitivity` and frame time: a whole stroke turns the
+    // agent by settings.strokeTurn at most.
+    float strokeGain(float sensitivity, float dt) const;
     bool throwReady(const Gameplay::AgentController& agent) const;
     bool stuck(const glm::vec3& spherePosition);
     void lift();

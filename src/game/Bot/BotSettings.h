@@ -41,6 +41,10 @@ struct BotSettings {
     int avoidSteps = 12;
 
     // ---- the finger ----
+    // Degrees one stroke of the finger (a slide between the side margins) turns the agent at most. With a
+    // steering that turns further than this for such a slide, the finger plays short strokes and grips
+    // again between them, so the heading is eased round rather than swung at every new plan.
+    float strokeTurn = 8.0f;
     // Fraction of the screen width the finger keeps from each side edge.
     float fingerMargin = 0.08f;
     // Height of every press, as a fraction of the screen height from the bottom (clear of the HUD).

@@ -12,8 +12,13 @@ glm::vec2 Finger::screen() const {
     return input_.screenSize();
 }
 
+void Finger::setStrokeGain(float gain) {
+    strokeGain_ = std::clamp(gain, 1e-4f, 1.0f);
+}
+
 void Finger::press(glm::vec2 pixels) {
     position_ = pixels;
+    strokeX_ = pixels.x;
     down_ = true;
     input_.pointerDown(pixels);
 }
@@ -28,18 +33,19 @@ void Finger::lift() {
 float Finger::room(float sign) const {
     const float width = screen().x;
     const float margin = width * edgeMargin_;
-    const float left = position_.x - margin;
-    const float right = width - margin - position_.x;
+    const float left = strokeX_ - margin;
+    const float right = width - margin - strokeX_;
     return std::max(0.0f, sign > 0.0f ? right : left);
 }
 
-float Finger::slide(float pixels) {
-    if (!down_ || pixels == 0.0f) {
+float Finger::slide(float strokePixels) {
+    if (!down_ || strokePixels == 0.0f) {
         return 0.0f;
     }
-    const float fitted = std::clamp(pixels, -room(-1.0f), room(1.0f));
+    const float fitted = std::clamp(strokePixels, -room(-1.0f), room(1.0f));
     if (fitted != 0.0f) {
-        position_.x += fitted;
+        strokeX_ += fitted;
+        position_.x = std::clamp(position_.x + fitted * strokeGain_, 0.0f, screen().x);
         input_.pointerMove(position_);
     }
     return fitted;

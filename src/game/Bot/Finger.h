@@ -9,8 +9,10 @@ class Input;
 namespace Bot {
 
 // A finger on the touch screen, played through the input queue: presses, moves and lifts take effect at
-// the next frame's input phase, exactly as a person's would. It stays on the screen: a move is limited
-// to the horizontal room left before a side edge (less a margin).
+// the next frame's input phase, exactly as a person's would. It moves in strokes: a stroke spans the
+// screen between the side margins, and each pixel of it moves the pointer by the stroke's gain (1: the
+// pointer follows the stroke; 0.1: a whole stroke moves the pointer a tenth of that), so a steering that
+// reacts strongly to a drag is played in short strokes. The pointer never leaves the screen.
 class Finger {
 public:
     // `edgeMargin`: the fraction of the screen width kept clear at each side (read at every move).
@@ -19,11 +21,16 @@ public:
     bool down() const { return down_; }
     glm::vec2 position() const { return position_; }
 
+    // Pointer pixels per stroke pixel, in (0, 1]; it applies to the slides that follow.
+    void setStrokeGain(float gain);
+    float strokeGain() const { return strokeGain_; }
+
+    // Presses at `pixels`, which starts a stroke there.
     void press(glm::vec2 pixels);
     void lift();
-    // Moves sideways by up to `pixels` (negative: left); returns the part that fitted on the screen.
-    float slide(float pixels);
-    // The pixels the finger can still slide in the direction of `sign` (+1 right, -1 left).
+    // Moves the stroke sideways by up to `strokePixels` (negative: left); returns the part that fitted.
+    float slide(float strokePixels);
+    // The stroke pixels the finger can still slide in the direction of `sign` (+1 right, -1 left).
     float room(float sign) const;
 
     // Drawable screen size in pixels.
@@ -34,6 +41,8 @@ private:
     const float& edgeMargin_;
     bool down_ = false;
     glm::vec2 position_{0.0f};
+    float strokeX_ = 0.0f;
+    float strokeGain_ = 1.0f;
 };
 
 } // namespace Bot

@@ -1,11 +1,15 @@
 #include "game/Bot/Pilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
+#include "engine/core/loop/Runtime.h"
+#include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/physics/SphereShape.h"
@@ -63,11 +67,12 @@ Gameplay::EnemyController* Pilot::nearestEnemy(const std::vector<Gameplay::Enemy
     return nearest;
 }
 
-float Pilot::turnRate(float sensitivity) const {
+float Pilot::turnRate(float sensitivity, float frameTime) const {
     const float slide = 2.0f * (1.0f - 2.0f * settings_.fingerMargin); // screen units
     const float framesPerGrip =
         2.0f + static_cast<float>(settings_.repressFrames > 0 ? settings_.repressFrames : 0);
-    return slide * std::abs(sensitivity) / framesPerGrip;
+    return std::min(slide * std::abs(sensitivity), glm::radians(settings_.strokeTurn) / frameTime) /
+           framesPerGrip;
 }
 
 GroundProbe::Motion Pilot::motionOf(const Gameplay::AgentController& agent,
@@ -76,7 +81,7 @@ GroundProbe::Motion Pilot::motionOf(const Gameplay::AgentController& agent,
     motion.position = sphere.transform().position();
     motion.velocity = sphere.Velocity();
     motion.heading = flatUnit(worldDirection(sphere, agent.desiredVelocity));
-    motion.turnRate = turnRate(agent.sensitivity);
+    motion.turnRate = turnRate(agent.sensitivity, agent.runtime().time().deltaTime());
     if (const auto* shape = sphere.getComponent<engine::SphereShape>()) {
         motion.radius = shape->radius();
     }

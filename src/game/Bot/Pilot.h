@@ -46,8 +46,9 @@ public:
     GroundProbe::Motion motionOf(const Gameplay::AgentController& agent,
                                  const Gameplay::MovingSphere& sphere) const;
     // Radians a second the finger turns the agent's heading when it keeps sliding across the screen:
-    // a slide over the width between the margins every grip (slide, lift, repressFrames up, press).
-    float turnRate(float sensitivity) const;
+    // a stroke between the margins every grip (slide, lift, repressFrames up, press), which turns the
+    // agent by the lesser of what the steering gives for it and the stroke's largest turn.
+    float turnRate(float sensitivity, float frameTime) const;
 
 private:
     // Away from every living enemy whose reach (plus the retreat margin) `from` is inside, the nearer the

@@ -97,8 +97,9 @@ protected:
 };
 
 // It turns the agent toward the nearest enemy still alive (the nearer, dead one is passed over) and its
-// accepted throws include one made with that enemy in range in front. A low sensitivity needs several
-// grips of the finger (each lift may throw a bomb the wrong way); a high one turns in one drag.
+// accepted throws include one made with that enemy in range in front. The finger turns in strokes (each
+// lift may throw a bomb the wrong way): a low sensitivity needs whole strokes for its turn, a high one
+// short strokes, each turning the agent by strokeTurn at most.
 class AutoPlayerSteering : public AutoPlayerTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(AutoPlayerSteering, HeadsForTheNearestLivingEnemyAndThrowsAtItInReach) {
@@ -109,13 +110,18 @@ TEST_P(AutoPlayerSteering, HeadsForTheNearestLivingEnemyAndThrowsAtItInReach) {
     Gameplay::EnemyController* target = enemy({-30.0f, 0.0f, 15.0f});
     bot().setOn(true);
 
-    std::vector<Throw> throws = play(1.5f, target);
+    float largestTurn = 0.0f;
+    std::vector<Throw> throws;
+    for (int i = 0; i < 90; ++i) {
+        const float before = s.agent->moveAngle;
+        const std::vector<Throw> frame = play(kFrame, target);
+        throws.insert(throws.end(), frame.begin(), frame.end());
+        largestTurn = std::max(largestTurn, std::abs(s.agent->moveAngle - before));
+    }
+    EXPECT_LE(largestTurn, glm::radians(bot().settings.strokeTurn) + 1e-4f) << "no frame swings the heading";
     const glm::vec3 way =
         glm::normalize(flat(target->transform().position() - s.sphere->transform().position()));
     EXPECT_GT(glm::dot(heading(), way), 0.99f) << "turned toward the living enemy";
-    if (sensitivity > 10.0f) {
-        EXPECT_TRUE(throws.empty()) << "one drag turns it, and no lift happens out of reach";
-    }
 
     const std::vector<Throw> more = play(3.0f, target);
     throws.insert(throws.end(), more.begin(), more.end());
@@ -158,15 +164,16 @@ TEST_F(AutoPlayerTest, BetweenThrowsItBacksOutOfTheGunmansReach) {
     agent(120.0f);
     Gameplay::EnemyController* gunman = enemy({0.0f, 0.0f, 10.0f});
     gunman->attackDistance = 14.0f;
+    s.agent->spawnBombDelay = 1.5f;    // long enough for the strokes to turn it right round
     s.agent->lastBombSpawnTime = 0.0f; // a throw has just left: the next one waits spawnBombDelay
     bot().setOn(true);
 
-    play(0.3f, gunman);
+    play(1.2f, gunman);
     const glm::vec3 toGunman =
         glm::normalize(flat(gunman->transform().position() - s.sphere->transform().position()));
     EXPECT_LT(glm::dot(heading(), toGunman), -0.5f) << "heading away while the throw cools down";
 
-    play(1.5f, gunman);
+    play(2.5f, gunman);
     const glm::vec3 back =
         glm::normalize(flat(gunman->transform().position() - s.sphere->transform().position()));
     EXPECT_GT(glm::dot(heading(), back), 0.9f) << "back toward him once it can throw";

@@ -84,9 +84,9 @@ TEST_F(TutorialTest, ADragWhileHeldTurnsTheAgentWhichLeavesThatWayOnTheRelease) 
     start(0);
     ASSERT_TRUE(rollIntoTheZone());
     const float angleHeld = agent()->moveAngle;
-    // A drag to the right, half a screen a frame, turns the heading from +Z toward +X.
+    // A drag to the right, a tenth of the screen's width a frame, turns the heading from +Z toward +X.
     for (int i = 1; i <= 4; ++i) {
-        input().pointerMove(kMiddle + glm::vec2(540.0f * static_cast<float>(i), 0.0f));
+        input().pointerMove(kMiddle + glm::vec2(54.0f * static_cast<float>(i), 0.0f));
         frames(1);
     }
     EXPECT_LT(agent()->moveAngle, angleHeld - 0.2f);
