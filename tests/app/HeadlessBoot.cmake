@@ -120,3 +120,12 @@ foreach(args "--seed;5;--replay;${WORK}/playground.rec" "--level;Level1;--replay
         message(FATAL_ERROR "'${args}' was not refused before the boot (${rc}):\n${out}\n${err}")
     endif()
 endforeach()
+# The first level as a person won it with the mouse in a window (tools/mouse_play_level1.sh made the
+# recording): played back headless, it still wins, well within a minute of game time.
+execute_process(COMMAND ${PROGRAM} --headless --replay ${SOURCE}/tests/data/recordings/level1-mouse.rec
+                        --data-dir ${WORK}/mouse-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+string(REGEX MATCH "state hash [0-9a-f]+ after ([0-9]+) frames" ended "${out}")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "GameStateChanged LevelCompleted" OR NOT ended OR CMAKE_MATCH_1 GREATER 3600)
+    message(FATAL_ERROR "the mouse-won first level no longer wins (${rc}):\n${out}\n${err}")
+endif()
