@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: the debug build (warnings are errors, formatting is
-# checked), then the same suite under the address and undefined-behaviour sanitizers, then each fuzz
-# harness for 30 seconds (tools/fuzz.sh; a longer run is ./tools/fuzz.sh SECONDS).
+# Sets up, builds and runs the whole test suite under the address and undefined-behaviour sanitizers
+# (warnings are errors, formatting and the generated content are checked, the benchmarks are built),
+# then each fuzz harness for 30 seconds (tools/fuzz.sh; a longer run is ./tools/fuzz.sh SECONDS).
+# The same suite without the sanitizers, for day-to-day work: ./setup.sh debug, then
+# cmake --build --preset debug && ctest --preset debug.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./setup.sh debug asan
-for preset in debug asan; do
-    echo "== $preset"
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
-done
+./setup.sh asan
+echo "== asan"
+cmake --build --preset asan
+ctest --preset asan
 ./tools/fuzz.sh 30
