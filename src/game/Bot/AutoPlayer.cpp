@@ -237,8 +237,7 @@ void AutoPlayer::steer(const Gameplay::AgentController& agent, const glm::vec3& 
 
 float AutoPlayer::strokeGain(float sensitivity, float dt) const {
     // A stroke between the margins may turn the agent by strokeTurn at most.
-    const float strokeUnits = 2.0f * (1.0f - 2.0f * settings.fingerMargin);
-    const float strokeTurn = strokeUnits * std::abs(sensitivity) * dt;
+    const float strokeTurn = settings.strokeUnits() * std::abs(sensitivity) * dt;
     return strokeTurn > 0.0f ? std::min(1.0f, glm::radians(settings.strokeTurn) / strokeTurn) : 1.0f;
 }
 

@@ -47,6 +47,8 @@ struct BotSettings {
     float strokeTurn = 8.0f;
     // Fraction of the screen width the finger keeps from each side edge.
     float fingerMargin = 0.08f;
+    // The length of a stroke in screen units (the width spans 2): the width between the margins.
+    float strokeUnits() const { return 2.0f * (1.0f - 2.0f * fingerMargin); }
     // Height of every press, as a fraction of the screen height from the bottom (clear of the HUD).
     float fingerHeight = 0.35f;
     // Frames the finger stays up after a lift before it presses again.

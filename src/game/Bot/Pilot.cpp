@@ -68,7 +68,7 @@ Gameplay::EnemyController* Pilot::nearestEnemy(const std::vector<Gameplay::Enemy
 }
 
 float Pilot::turnRate(float sensitivity, float frameTime) const {
-    const float slide = 2.0f * (1.0f - 2.0f * settings_.fingerMargin); // screen units
+    const float slide = settings_.strokeUnits();
     const float framesPerGrip =
         2.0f + static_cast<float>(settings_.repressFrames > 0 ? settings_.repressFrames : 0);
     return std::min(slide * std::abs(sensitivity), glm::radians(settings_.strokeTurn) / frameTime) /
