@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "ParseNumber.h"
+#include "engine/core/base/PlainText.h"
 
 namespace {
 
@@ -10,7 +10,8 @@ bool parseList(const std::string& text, char sep, int* out, size_t count, int le
     for (size_t i = 0; i < count; ++i) {
         const size_t end = i + 1 < count ? text.find(sep, start) : text.size();
         if (end == std::string::npos ||
-            !parseNumber(std::string_view(text).substr(start, end - start), out[i]) || out[i] < least) {
+            !engine::parseNumber(std::string_view(text).substr(start, end - start), out[i]) ||
+            out[i] < least) {
             return false;
         }
         start = end + 1;
@@ -64,7 +65,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.help = true;
         } else if (a == "--frames") {
             const std::string* v = value();
-            if (!v || !parseNumber(*v, cl.frames) || cl.frames < 0) {
+            if (!v || !engine::parseNumber(*v, cl.frames) || cl.frames < 0) {
                 if (error.empty()) {
                     error = "--frames needs a whole number of frames, 0 or more";
                 }
@@ -77,7 +78,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
         } else if (a == "--seed") {
             const std::string* v = value();
-            if (!v || !parseNumber(*v, cl.seed)) {
+            if (!v || !engine::parseNumber(*v, cl.seed)) {
                 if (error.empty()) {
                     error = "--seed needs a whole number";
                 }

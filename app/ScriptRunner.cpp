@@ -10,8 +10,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "ParseNumber.h"
 #include "engine/core/base/GuardedCall.h"
+#include "engine/core/base/PlainText.h"
 #include "engine/core/base/WallClock.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
@@ -33,32 +33,9 @@
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 std::vector<std::string> words(std::string_view s) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
-            ++i;
-        }
-        size_t start = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t') {
-            ++i;
-        }
-        if (i > start) {
-            out.emplace_back(s.substr(start, i - start));
-        }
-    }
-    return out;
+    const std::vector<std::string_view> found = engine::splitWords(s);
+    return {found.begin(), found.end()};
 }
 
 // Longest game time one `seconds` step runs, and wall-clock time one `clock` step moves (100 years).
@@ -160,7 +137,7 @@ bool ScriptRunner::run(std::istream& script, const std::string& scriptName, std:
         if (size_t hash = text.find('#'); hash != std::string_view::npos) {
             text = text.substr(0, hash);
         }
-        text = trim(text);
+        text = engine::trimBlanks(text);
         if (text.empty()) {
             continue;
         }
@@ -176,7 +153,8 @@ bool ScriptRunner::run(std::istream& script, const std::string& scriptName, std:
 bool ScriptRunner::runLine(std::string_view line, std::string& error) {
     size_t space = line.find_first_of(" \t");
     std::string verb(line.substr(0, space));
-    std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(line.substr(space));
+    std::string_view rest =
+        space == std::string_view::npos ? std::string_view{} : engine::trimBlanks(line.substr(space));
     std::vector<std::string> args = words(rest);
     if (verb == "frames") {
         return stepFrames(args, error);
@@ -231,7 +209,7 @@ bool ScriptRunner::stepFrames(const std::vector<std::string>& args, std::string&
     if (!wantArgs(args, 1, "frames N", error)) {
         return false;
     }
-    if (!parseNumber(args[0], n) || n < 0) {
+    if (!engine::parseNumber(args[0], n) || n < 0) {
         error = "frames needs a whole number, 0 or more";
         return false;
     }
@@ -245,7 +223,7 @@ bool ScriptRunner::stepSeconds(const std::vector<std::string>& args, std::string
         return false;
     }
     // A day of game time at most: longer is a typing error, and inf or NaN would never end or do nothing.
-    if (!parseNumber(args[0], s) || !inRange(s, 0.0, kLongestSecondsStep)) {
+    if (!engine::parseNumber(args[0], s) || !inRange(s, 0.0, kLongestSecondsStep)) {
         error = "seconds needs a number from 0 to 86400";
         return false;
     }
@@ -262,7 +240,7 @@ bool ScriptRunner::stepClock(const std::vector<std::string>& args, std::string& 
         return false;
     }
     // The wall clock only moves forward, at most a hundred years a step and never past the calendar.
-    if (!parseNumber(args[0], s) || !inRange(s, 0.0, kLongestClockStep)) {
+    if (!engine::parseNumber(args[0], s) || !inRange(s, 0.0, kLongestClockStep)) {
         error = "clock needs a number of seconds from 0 to 3155760000 (a hundred years)";
         return false;
     }
@@ -290,7 +268,7 @@ bool ScriptRunner::stepPointer(const std::string& verb, const std::vector<std::s
     if (!wantArgs(args, 2, "press|move X Y", error)) {
         return false;
     }
-    if (!parseNumber(args[0], x) || !parseNumber(args[1], y)) {
+    if (!engine::parseNumber(args[0], x) || !engine::parseNumber(args[1], y)) {
         error = verb + " needs two pixel coordinates";
         return false;
     }
@@ -495,7 +473,7 @@ bool ScriptRunner::stepSet(std::string_view rest, std::string& error) {
         error = "field '" + m.field->name + "' is read-only";
         return false;
     }
-    std::string text(trim(rest.substr(space)));
+    std::string text(engine::trimBlanks(rest.substr(space)));
     std::string why;
     auto value = parseValue(*m.field, text, why);
     bool fits = value.has_value();

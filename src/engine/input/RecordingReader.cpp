@@ -1,45 +1,21 @@
 #include "engine/input/RecordingReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/base/PlainText.h"
 #include "engine/core/base/WallClock.h"
 
 namespace engine {
 
 namespace {
 
-// The whole token as a number: false for anything else in it, or a value that does not fit.
-template <class N> bool number(std::string_view text, N& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc() && p == text.data() + text.size();
-}
-
 template <class N> bool finiteIn(std::string_view text, N low, N high, N& out) {
-    return number(text, out) && std::isfinite(out) && out >= low && out <= high;
+    return parseNumber(text, out) && std::isfinite(out) && out >= low && out <= high;
 }
 
 bool frameNumber(std::string_view text, int64_t& out) {
-    return number(text, out) && out >= 1 && out <= RecordingReader::maxFrame;
-}
-
-std::vector<std::string_view> words(std::string_view s) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == ' ') {
-            ++i;
-        }
-        const size_t start = i;
-        while (i < s.size() && s[i] != ' ') {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(s.substr(start, i - start));
-        }
-    }
-    return out;
+    return parseNumber(text, out) && out >= 1 && out <= RecordingReader::maxFrame;
 }
 
 // What follows the first `skip` words, trimmed: a key or scene name may have spaces in it.
@@ -53,19 +29,13 @@ std::string_view restAfter(std::string_view line, size_t skip) {
             ++i;
         }
     }
-    line.remove_prefix(i);
-    while (!line.empty() && line.front() == ' ') {
-        line.remove_prefix(1);
-    }
-    while (!line.empty() && line.back() == ' ') {
-        line.remove_suffix(1);
-    }
-    return line;
+    return trimBlanks(line.substr(i));
 }
 
 std::string hexByte(unsigned char c) {
-    static constexpr char digits[] = "0123456789abcdef";
-    return std::string("0x") + digits[c >> 4] + digits[c & 0xf];
+    std::string out = "0x";
+    out += hexDigits(c, 2);
+    return out;
 }
 
 // A control byte (other than a tab) means the file is not text.
@@ -125,7 +95,7 @@ bool RecordingReader::readLine(std::string_view line, std::string& error) {
     if (content.empty() || content.front() == '#') {
         return true;
     }
-    const std::vector<std::string_view> args = words(content);
+    const std::vector<std::string_view> args = splitWords(content);
     const std::string verb(args[0]);
     if (!sawVersion_) {
         int version = 0;
@@ -134,7 +104,7 @@ bool RecordingReader::readLine(std::string_view line, std::string& error) {
                     " VERSION')";
             return false;
         }
-        if (!number(args[1], version) || version != InputRecording::formatVersion) {
+        if (!parseNumber(args[1], version) || version != InputRecording::formatVersion) {
             error = "unknown version " + quoted(args[1]) + " (this build reads version " +
                     std::to_string(InputRecording::formatVersion) + ")";
             return false;
@@ -147,7 +117,7 @@ bool RecordingReader::readLine(std::string_view line, std::string& error) {
         return false;
     }
     if (verb == "end") {
-        if (args.size() != 2 || !number(args[1], out_.frames) || out_.frames < lastFrame_ ||
+        if (args.size() != 2 || !parseNumber(args[1], out_.frames) || out_.frames < lastFrame_ ||
             out_.frames > maxFrame) {
             error = "expected 'end FRAMES', a whole number from the last event's frame (" +
                     std::to_string(lastFrame_) + ") to " + std::to_string(maxFrame);
@@ -175,7 +145,7 @@ bool RecordingReader::readHeaderLine(const std::string& verb, const std::vector<
         return false;
     }
     if (verb == "seed") {
-        if (args.size() != 2 || !number(args[1], out_.seed)) {
+        if (args.size() != 2 || !parseNumber(args[1], out_.seed)) {
             error = "expected 'seed N', a whole number from 0 to 18446744073709551615";
             return false;
         }
@@ -201,7 +171,7 @@ bool RecordingReader::readHeaderLine(const std::string& verb, const std::vector<
         }
     } else if (verb == "clock") {
         int64_t ticks = 0;
-        if (args.size() != 2 || !number(args[1], ticks) || ticks < 0 || ticks > WallClock::lastTick) {
+        if (args.size() != 2 || !parseNumber(args[1], ticks) || ticks < 0 || ticks > WallClock::lastTick) {
             error = "expected 'clock TICKS', the wall clock in 100 ns ticks from the year 1";
             return false;
         }

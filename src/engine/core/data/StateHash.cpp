@@ -3,6 +3,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/base/PlainText.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Component.h"
@@ -204,13 +205,7 @@ std::vector<StateHash::Part> StateHash::parts(const Runtime& runtime) {
 }
 
 std::string StateHash::hex(uint64_t hash) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i) {
-        out[static_cast<size_t>(i)] = digits[hash & 0xfu];
-        hash >>= 4;
-    }
-    return out;
+    return hexDigits(hash, 16);
 }
 
 } // namespace engine
