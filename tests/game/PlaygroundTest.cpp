@@ -17,7 +17,7 @@
 #include "game/Gameplay/Combat/DestructibleOnExplode.h"
 #include "game/Gameplay/Combat/RagdollController.h"
 #include "game/Gameplay/MovingSphere.h"
-#include "support/HeadlessGame.h"
+#include "support/PlaygroundGame.h"
 
 namespace {
 
@@ -25,22 +25,17 @@ using Gameplay::MovementState;
 using Gameplay::MovingSphere;
 
 // The shipped playground, booted as the level; the agent's sphere is put where each feature can be tried.
-class Playground : public HeadlessGame {
+class Playground : public PlaygroundGame {
 protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        ASSERT_NE(game::startGame(rt(), game::findSceneByName(rt().buildList(), "Playground")), nullptr);
-        frames(10);
-        ASSERT_EQ(rt().activeScene()->name(), "Playground");
-        sphere = rt().findObject("Sphere");
-        ASSERT_NE(sphere, nullptr);
+        PlaygroundGame::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         movement = sphere->getComponent<MovingSphere>();
     }
     // Drops the sphere, still, at a world position.
-    void put(const glm::vec3& at) {
-        sphere->transform().setPosition(at);
-        sphere->getComponent<engine::RigidBody>()->setVelocity(glm::vec3(0.0f));
-    }
+    void put(const glm::vec3& at) { roll(at, glm::vec3(0.0f)); }
     // World position of the object of that name.
     glm::vec3 at(const char* name) {
         engine::SceneObject* o = rt().findObject(name);
@@ -48,7 +43,6 @@ protected:
         return o ? o->transform().position() : glm::vec3(0.0f);
     }
 
-    engine::SceneObject* sphere = nullptr;
     MovingSphere* movement = nullptr;
 };
 

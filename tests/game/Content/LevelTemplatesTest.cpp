@@ -15,23 +15,20 @@
 #include "game/Gameplay/Agent/AgentController.h"
 #include "game/Gameplay/Enemy/EnemyController.h"
 #include "game/Models/GameModel.h"
-#include "support/HeadlessGame.h"
+#include "support/PlaygroundGame.h"
 
 namespace {
 
 // The shipped level templates placed in the shipped playground (flat ground around the origin), with the
 // game begun; the agent's sphere is put where each prop is tried.
-class LevelTemplates : public HeadlessGame {
+class LevelTemplates : public PlaygroundGame {
 protected:
     void SetUp() override {
-        HeadlessGame::SetUp();
-        ASSERT_NE(game::startGame(rt(), game::findSceneByName(rt().buildList(), "Playground")), nullptr);
-        frames(10);
-        ASSERT_EQ(rt().activeScene()->name(), "Playground");
+        PlaygroundGame::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         rt().find<Controllers::GameController>()->BeginGame();
-        sphere = rt().findObject("Sphere");
-        ASSERT_NE(sphere, nullptr);
-        body = sphere->getComponent<engine::RigidBody>();
     }
 
     // An instance of the template at a spot of the open ground on the agent's left, turned by `yaw`.
@@ -44,14 +41,8 @@ protected:
         }
         return o;
     }
-    void roll(const glm::vec3& at, const glm::vec3& velocity) {
-        sphere->transform().setPosition(at);
-        body->setVelocity(velocity);
-    }
     Models::GameModel& model() { return *rt().find<Controllers::GameController>()->GameModel(); }
 
-    engine::SceneObject* sphere = nullptr;
-    engine::RigidBody* body = nullptr;
     engine::LogCapture log;
 };
 
