@@ -79,8 +79,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            RayHit& hit, LayerSet mask, TriggerQuery triggers) {
     bullet_->flush();
     bullet_->refreshBoxes();
-    return BulletQueries(*bullet_).raycast(origin, direction, maxDistance, hit, mask,
-                                           hitsTriggers(triggers, bullet_->queriesHitTriggers()));
+    return observeRaycast(origin, direction, maxDistance, hit, mask, triggers);
 }
 
 bool PhysicsWorld::observeRaycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
