@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
@@ -17,23 +16,12 @@
 #include "engine/platform/WindowLoop.h"
 
 std::optional<engine::InputRecording> RunRecording::readFile(const std::string& path, std::string& error) {
-    std::error_code ec;
     if (engine::Files::isMissing(path)) {
         error = "no such file";
         return std::nullopt;
     }
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "it is not a file";
-        return std::nullopt;
-    }
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > maxFileBytes) {
-        error = ec ? "its size cannot be read" : "it is larger than 256 MiB";
-        return std::nullopt;
-    }
-    std::optional<std::string> text = engine::Files::readText(path);
+    std::optional<std::string> text = engine::Files::readText(path, engine::FileKind::Recording, error);
     if (!text) {
-        error = "it cannot be read";
         return std::nullopt;
     }
     return engine::RecordingReader::read(*text, error);

@@ -20,9 +20,6 @@ class InputRecorder;
 // of a replay, and at the end the state hash and the recording's file.
 class RunRecording {
 public:
-    // Recordings larger than this are refused before they are read.
-    static constexpr uintmax_t maxFileBytes = 256u * 1024u * 1024u;
-
     // The recording in a file; nothing (and `error` saying why, with the line) when it cannot be read.
     static std::optional<engine::InputRecording> readFile(const std::string& path, std::string& error);
     // Reads --replay's file and fits the command line to it: its seed and level unless given, a given one

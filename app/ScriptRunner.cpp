@@ -519,10 +519,9 @@ std::optional<std::string> ScriptRunner::load(const std::string& path, std::stri
         error = "no such file";
     } else if (std::filesystem::is_directory(path, ec)) {
         error = "it is a folder";
-    } else if (std::optional<std::string> text = engine::Files::readText(path)) {
+    } else if (std::optional<std::string> text =
+                   engine::Files::readText(path, engine::FileKind::Script, error)) {
         return text;
-    } else {
-        error = "it cannot be read";
     }
     return std::nullopt;
 }

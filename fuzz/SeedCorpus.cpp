@@ -1,8 +1,9 @@
 // fuzz_seeds OUT_DIR: writes the seed inputs of the model reader and the save store, made by the game's
 // own writers: OUT_DIR/models holds model files of the shipped models (at their reset values, then with
 // each persisted field set to edge values), OUT_DIR/saves binary saves of the save-game records and of
-// the all-kinds record, OUT_DIR/recordings input recordings written by the recording's writer. The scene
-// loader's seeds are the shipped scenes and templates themselves.
+// the all-kinds record, OUT_DIR/recordings input recordings written by the recording's writer, and
+// OUT_DIR/gltf glTF files (the tests' skinned bar) whose JSON nests up to the limit and far past it. The
+// scene loader's seeds are the shipped scenes and templates themselves.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "FuzzSave.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/data/JsonReader.h"
 #include "engine/input/InputRecording.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Kernel/JsonSerializer.h"
@@ -22,6 +24,7 @@
 #include "game/Kernel/SaveData.h"
 #include "game/Models/InventoryModel.h"
 #include "game/Models/ItemModel.h"
+#include "support/GlbFile.h"
 
 namespace {
 
@@ -152,6 +155,23 @@ int writeRecordingSeeds(const std::filesystem::path& folder) {
     return 2;
 }
 
+// A valid model whose extras nest to the depth JSON may have, and one far deeper (the parser recurses
+// per level, so this once overflowed the stack), each as a .gltf and inside a .glb.
+int writeGltfSeeds(const std::filesystem::path& folder) {
+    using testing_support::GlbFile;
+    const testing_support::SkinnedBar bar;
+    int written = 0;
+    for (const size_t depth : {size_t{engine::JsonReader::kMaxDepth - 1}, size_t{20000}}) {
+        const std::string extras = std::string(depth, '[') + std::string(depth, ']');
+        const std::string name = "nested-" + std::to_string(depth);
+        write(folder / (name + ".gltf"), GlbFile::withExtras(bar.file.gltf(), extras));
+        write(folder / (name + ".glb"),
+              GlbFile::pack(GlbFile::withExtras(bar.file.glbJson(), extras), bar.file.bin));
+        written += 2;
+    }
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +183,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out / "models");
     std::filesystem::create_directories(out / "saves");
     std::filesystem::create_directories(out / "recordings");
+    std::filesystem::create_directories(out / "gltf");
     engine::Assets& assets = FuzzEnvironment::get().runtime().assets();
 
     // The inventory's file holds its selection: one seed with a selection of each type.
@@ -187,7 +208,8 @@ int main(int argc, char** argv) {
 
     const int saves = writeSaveSeeds(out / "saves");
     const int recordings = writeRecordingSeeds(out / "recordings");
-    std::printf("fuzz_seeds: %d model files, %d saves, %d recordings in %s\n", models, saves, recordings,
-                out.string().c_str());
+    const int gltf = writeGltfSeeds(out / "gltf");
+    std::printf("fuzz_seeds: %d model files, %d saves, %d recordings, %d glTF files in %s\n", models, saves,
+                recordings, gltf, out.string().c_str());
     return 0;
 }

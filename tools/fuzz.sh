@@ -4,9 +4,9 @@
 #   ./tools/fuzz.sh [SECONDS [HARNESS...]]     SECONDS per harness (default 30); harnesses: models scenes
 #                                              saves gltf recordings
 # The corpus grows in build/fuzz/corpus/<harness> and is kept between runs; seeds come from the shipped
-# assets, from fuzz_seeds (model files, saves and input recordings written by the game's own writers)
-# and, for gltf, from tools/models/make_models.py (the shipped models as .glb and as .gltf with embedded
-# buffers). A crash, leak, timeout or broken round trip stops the run with the input in build/fuzz/findings/<harness>/; replay it
+# assets, from fuzz_seeds (model files, saves and input recordings written by the game's own writers,
+# and glTF files nested to the JSON depth limit and far past it) and, for gltf, from
+# tools/models/make_models.py (the shipped models as .glb and as .gltf with embedded buffers). A crash, leak, timeout or broken round trip stops the run with the input in build/fuzz/findings/<harness>/; replay it
 # with build/fuzz/fuzz/fuzz_<harness> FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."

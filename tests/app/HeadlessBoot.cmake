@@ -33,12 +33,17 @@ execute_process(COMMAND ${PROGRAM} --script ${WORK}/bad.txt --data-dir ${WORK}/s
 if(NOT rc EQUAL 3 OR NOT err MATCHES "bad.txt:2: unknown step 'fly'")
     message(FATAL_ERROR "a bad script was not refused (${rc}): ${err}")
 endif()
-# A script that cannot be read (missing, or a folder) is refused with exit 2 before the game boots.
+# A script that cannot be read (missing, a folder, a FIFO, whose open must not wait for a writer) is
+# refused with exit 2 before the game boots, saying why.
 file(MAKE_DIRECTORY ${WORK}/a-folder)
-foreach(script ${WORK}/a-folder ${WORK}/missing.txt)
+execute_process(COMMAND mkfifo ${WORK}/pipe.txt)
+foreach(case "a-folder:it is a folder" "missing.txt:no such file" "pipe.txt:not a regular file \\(a named pipe\\)")
+    string(REGEX REPLACE ":.*" "" name "${case}")
+    string(REGEX REPLACE "^[^:]*:" "" reason "${case}")
+    set(script ${WORK}/${name})
     execute_process(COMMAND ${PROGRAM} --script ${script} --data-dir ${WORK}/script-data
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-    if(NOT rc EQUAL 2 OR NOT err MATCHES "cannot read the script ${script}" OR out MATCHES "boot scene")
+    if(NOT rc EQUAL 2 OR NOT err MATCHES "cannot read the script ${script}: ${reason}" OR out MATCHES "boot scene")
         message(FATAL_ERROR "an unreadable script was not refused (${rc}):\n${out}\n${err}")
     endif()
 endforeach()

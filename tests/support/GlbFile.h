@@ -40,14 +40,19 @@ struct GlbFile {
         return accessor(at, values.size() * sizeof(T), componentType, values.size() / perElement, type);
     }
 
-    std::string glb() const {
+    // The .glb's JSON text, with the buffer's entry.
+    std::string glbJson() const {
         nlohmann::json j = json;
         j["buffers"] = nlohmann::json::array({{{"byteLength", bin.size()}}});
-        std::string text = j.dump();
+        return j.dump();
+    }
+    std::string glb() const { return pack(glbJson(), bin); }
+
+    // A .glb of the JSON text and the binary chunk's bytes (each padded to four bytes).
+    static std::string pack(std::string text, std::string data) {
         while (text.size() % 4 != 0) {
             text.push_back(' ');
         }
-        std::string data = bin;
         while (data.size() % 4 != 0) {
             data.push_back('\0');
         }
@@ -63,6 +68,12 @@ struct GlbFile {
         u32(0x004E4942);
         out += data;
         return out;
+    }
+
+    // The JSON text of an object with `extras` (JSON text too) put first; written as text, so that any
+    // nesting can be made without recursing.
+    static std::string withExtras(const std::string& object, const std::string& extras) {
+        return "{\"extras\":" + extras + "," + object.substr(1);
     }
 
     std::string gltf() const {

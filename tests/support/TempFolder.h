@@ -54,12 +54,13 @@ public:
     void write(const std::string& relative, const std::string& text) const {
         EXPECT_TRUE(engine::Files::writeAtomic(path_ / relative, text)) << relative;
     }
-    // The file's whole content, or nothing when it does not exist.
+    // The file's whole content, or nothing when it does not exist or is not a regular file.
     std::optional<std::string> read(const std::string& relative) const {
         if (!std::filesystem::exists(path_ / relative)) {
             return std::nullopt;
         }
-        return engine::Files::readText(path_ / relative);
+        std::string error;
+        return engine::Files::readText(path_ / relative, engine::FileKind::Data, error);
     }
     std::string readOr(const std::string& relative, const std::string& missing = "<none>") const {
         return read(relative).value_or(missing);

@@ -158,9 +158,10 @@ void ContentValidator::checkScenes(engine::Runtime& runtime, std::vector<std::st
     for (size_t i = 0; i < buildList.size(); ++i) {
         const std::string& path = buildList[i];
         ++scenes_;
-        auto text = engine::Files::readText(assets_ / path);
+        std::string why;
+        auto text = engine::Files::readText(assets_ / path, engine::FileKind::Data, why);
         if (!text) {
-            problems.push_back("Scene: cannot read " + path + " (listed in build.json)");
+            problems.push_back("Scene: cannot read " + path + " (listed in build.json): " + why);
             continue;
         }
         std::vector<std::string> errors;

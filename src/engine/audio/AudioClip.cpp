@@ -56,7 +56,7 @@ void AudioClip::load() {
         return;
     }
     const auto path = Files::appDataPath() / file_;
-    if (!Files::exists(path)) {
+    if (Files::isMissing(path)) {
         Log::error(who + "missing sound file " + file_ + "; the clip is silent");
         return;
     }

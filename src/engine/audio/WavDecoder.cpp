@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/core/data/Files.h"
 
 namespace engine {
 
@@ -47,7 +48,13 @@ std::optional<std::vector<float>> convert(const SDL_AudioSpec& wavFormat, const 
 } // namespace
 
 std::optional<std::vector<float>> WavDecoder::decode(const std::filesystem::path& path, std::string& error) {
-    SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
+    std::string why;
+    const std::optional<std::string> bytes = Files::readText(path, FileKind::Sound, why);
+    if (!bytes) {
+        error = "cannot read it: " + why;
+        return std::nullopt;
+    }
+    SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!file) {
         error = std::string("cannot open it: ") + SDL_GetError();
         return std::nullopt;

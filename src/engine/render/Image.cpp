@@ -57,10 +57,17 @@ bool Image::writePng(const std::string& path, std::string& error) const {
 }
 
 std::optional<Image> Image::readPng(const std::string& path, std::string& error) {
+    std::string why;
+    const std::optional<std::string> bytes = Files::readText(path, FileKind::Texture, why);
+    if (!bytes) {
+        error = "cannot read " + path + ": " + why;
+        return std::nullopt;
+    }
     int w = 0;
     int h = 0;
     int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                                static_cast<int>(bytes->size()), &w, &h, &channels, 4);
     if (!data) {
         error = std::string("cannot read ") + path + ": " + stbi_failure_reason();
         return std::nullopt;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/data/Files.h"
 
 // The one place stb_truetype's implementation is compiled.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -46,13 +46,14 @@ UiFont::UiFont() : info_(std::make_unique<Info>()) {}
 UiFont::~UiFont() = default;
 
 std::unique_ptr<UiFont> UiFont::read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::string why;
+    const std::optional<std::string> bytes = Files::readText(path, FileKind::Font, why);
+    if (!bytes) {
+        error = "cannot read " + path + ": " + why;
         return nullptr;
     }
     std::unique_ptr<UiFont> font(new UiFont());
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->data_.assign(bytes->begin(), bytes->end());
     const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->info_->font, font->data_.data(), offset)) {
         error = path + " is not a TrueType font";

@@ -282,14 +282,15 @@ void HyperLoader::saveLevelList() {
 
 void HyperLoader::loadLevelList() {
     const std::filesystem::path file = catalogueFile();
-    if (!engine::Files::exists(file)) {
+    if (engine::Files::isMissing(file)) {
         Log::info("Loader: no catalogue file " + file.string() + "; the catalogue is unchanged");
         return;
     }
     const std::string label = "Loader: " + file.string() + ": ";
-    auto text = engine::Files::readText(file);
+    std::string why;
+    auto text = engine::Files::readText(file, engine::FileKind::Data, why);
     if (!text) {
-        Log::error(label + "cannot be read; the catalogue is unchanged");
+        Log::error(label + "cannot be read (" + why + "); the catalogue is unchanged");
         return;
     }
     nlohmann::json document;

@@ -29,13 +29,13 @@ bool ObjectSerializer::Write(const std::string& path, const engine::Value& recor
 
 std::optional<engine::Value> ObjectSerializer::Read(const std::string& path,
                                                     const engine::TypeInfo& expected) {
-    auto bytes = engine::Files::readText(path);
+    std::string error;
+    auto bytes = engine::Files::readText(path, engine::FileKind::Save, error);
     if (!bytes) {
-        engine::Log::error("ObjectSerializer: cannot read " + path + "; a new " + expected.name() +
-                           " is used");
+        engine::Log::error("ObjectSerializer: cannot read " + path + " (" + error + "); a new " +
+                           expected.name() + " is used");
         return std::nullopt;
     }
-    std::string error;
     auto record = engine::BinaryRecord::decode(*bytes, expected, error);
     if (!record) {
         engine::Log::error("ObjectSerializer: " + path + ": " + error + "; a new " + expected.name() +

@@ -43,9 +43,11 @@ void SaveMeEx::ReadModelFile(HyperModel& obj, const std::string& path) {
     if (engine::Files::isMissing(path)) {
         return;
     }
-    const std::optional<std::string> text = engine::Files::readText(path);
+    std::string why;
+    const std::optional<std::string> text = engine::Files::readText(path, engine::FileKind::Save, why);
     if (!text) {
-        engine::Log::error("LoadMe: cannot read " + path + "; the model keeps its reset values");
+        engine::Log::error("LoadMe: cannot read " + path + " (" + why +
+                           "); the model keeps its reset values");
         engine::UnreadableFiles::remember(path);
         return;
     }

@@ -19,9 +19,10 @@ protected:
     AnimatorContent() {
         engine::AnimationSystem::registerTypes();
         data.write("models/Bar.glb", testing_support::SkinnedBar().file.glb());
-        const auto column =
-            engine::Files::readText(std::string(ROLLBOMB_SOURCE_DIR) + "/assets/models/Column.glb");
-        EXPECT_TRUE(column);
+        std::string error;
+        const auto column = engine::Files::readText(
+            std::string(ROLLBOMB_SOURCE_DIR) + "/assets/models/Column.glb", engine::FileKind::Model, error);
+        EXPECT_TRUE(column) << error;
         data.write("models/Column.glb", column.value_or(""));
         data.write("data/Swayer.json", R"({"type": "AnimatorController", "fields": {
             "states": [{"name": "Sway", "clip": "Sway"}, {"name": "Hop", "clip": "Hop"}]}})");

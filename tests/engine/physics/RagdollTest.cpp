@@ -284,9 +284,11 @@ TEST_F(RagdollTest, SwitchingKinematicAndDynamicKeepsThePoseAndLeavesNoVelocity)
 // The shipped layer settings keep a character's ragdoll out of its own rolling sphere: the bones fall
 // through a "Player" sphere to the ground, and rest on the same sphere on the default layer.
 TEST_F(RagdollTest, TheShippedLayerSettingsKeepRagdollsOffThePlayersSphere) {
-    auto settings = engine::Files::readText(std::filesystem::path(ROLLBOMB_SOURCE_DIR) /
-                                            "assets/data/LayerSettings.json");
-    ASSERT_TRUE(settings);
+    std::string error;
+    auto settings =
+        engine::Files::readText(std::filesystem::path(ROLLBOMB_SOURCE_DIR) / "assets/data/LayerSettings.json",
+                                engine::FileKind::Data, error);
+    ASSERT_TRUE(settings) << error;
     data.write("data/LayerSettings.json", *settings);
     ASSERT_TRUE(engine::LayerSettings::readProjectSettings(rt().assets()));
     const int player = engine::LayerNames::indexOf("Player");

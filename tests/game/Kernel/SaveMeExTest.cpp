@@ -14,6 +14,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
 #include "game/Kernel/HyperModel.h"
+#include "support/Deadline.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -182,39 +183,58 @@ TEST_F(SaveMeExTest, UnparsableFileLeavesTheResetValuesAndSaysWhy) {
 
 TEST_F(SaveMeExTest, AFileThatFailedToLoadIsSetAsideAtTheNextSave) {
     namespace fs = std::filesystem;
-    // How the model file was spoiled; a folder in its place stands for a file whose reads fail.
+    // How the model file was spoiled: its text, a folder in its place (reads fail) or a FIFO, which
+    // must neither block the load nor be read.
+    enum class Spoiled { Text, Folder, Fifo };
     struct Case {
         const char* what;
-        bool folderInPlace;
+        Spoiled how;
+        const char* reason; // logged with the file's name; null: the parser's own words
     };
-    const Case cases[] = {{"corrupt", false}, {"unreadable", true}};
+    const Case cases[] = {{"corrupt", Spoiled::Text, nullptr},
+                          {"unreadable", Spoiled::Folder, "(not a regular file (a folder))"},
+                          {"a named pipe", Spoiled::Fifo, "(not a regular file (a named pipe))"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(folder.path() / "Probe.save");
+        fs::remove_all(folder.path() / "Probe.save.bad");
         folder.write("Probe.save.bad", "an older bad file");
-        if (c.folderInPlace) {
+        if (c.how == Spoiled::Folder) {
             folder.write("Probe.save/progress", "old progress");
+        } else if (c.how == Spoiled::Fifo) {
+            testing_support::makeFifo(folder.path() / "Probe.save");
         } else {
             folder.write("Probe.save", "{\"Count\":41,");
         }
         auto m = probe("Probe");
         LogCapture log;
-        SaveMeEx::LoadMe(*m);
+        {
+            testing_support::Deadline deadline(5);
+            SaveMeEx::LoadMe(*m);
+        }
         EXPECT_EQ(m->Count, 0);
         EXPECT_EQ(log.count(LogLevel::Error), 1u);
+        if (c.reason) {
+            EXPECT_TRUE(log.contains("LoadMe: cannot read " + (folder.path() / "Probe.save").string() + " " +
+                                     c.reason))
+                << testing::PrintToString(log.texts());
+        }
 
         m->Count = 1;
         ASSERT_TRUE(SaveMeEx::SaveMe(*m));
         EXPECT_EQ(folder.readOr("Probe.save"), R"({"Count":1,"Note":"reset","Tally":{},"Ticks":-1})");
-        const std::string kept = c.folderInPlace ? "Probe.save.bad/progress" : "Probe.save.bad";
-        const std::string old = c.folderInPlace ? "old progress" : "{\"Count\":41,";
-        EXPECT_EQ(folder.readOr(kept), old);
+        const std::string kept = c.how == Spoiled::Folder ? "Probe.save.bad/progress" : "Probe.save.bad";
+        const std::string old = c.how == Spoiled::Folder ? "old progress" : "{\"Count\":41,";
+        const auto keptAsItWas = [&] {
+            return c.how == Spoiled::Fifo ? fs::is_fifo(folder.path() / kept) : folder.readOr(kept) == old;
+        };
+        EXPECT_TRUE(keptAsItWas());
         EXPECT_TRUE(log.contains("Probe.save.bad")) << testing::PrintToString(log.texts());
 
         // Only the first save after the failed load sets the file aside.
         m->Count = 2;
         ASSERT_TRUE(SaveMeEx::SaveMe(*m));
-        EXPECT_EQ(folder.readOr(kept), old);
+        EXPECT_TRUE(keptAsItWas());
         EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Probe.save", "Probe.save.bad"}));
     }
 }

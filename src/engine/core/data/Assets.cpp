@@ -84,9 +84,14 @@ DataAsset* Assets::load(std::string_view name, const TypeInfo* expected) {
             refused = true;
         }
     };
-    auto text = Files::readText(Files::appDataPath() / file);
+    std::string why;
+    auto text = Files::readText(Files::appDataPath() / file, FileKind::Data, why);
     if (!text) {
-        Log::error("Assets: missing asset " + file);
+        if (Files::isMissing(Files::appDataPath() / file)) {
+            Log::error("Assets: missing asset " + file);
+        } else {
+            refuse(file + " cannot be read: " + why);
+        }
         return nullptr;
     }
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
@@ -208,9 +213,12 @@ const ObjectDescription* Assets::loadTemplate(std::string_view name) {
         return nullptr;
     }
     std::string file = templateFile(n);
-    auto text = Files::readText(Files::appDataPath() / file);
+    std::string why;
+    auto text = Files::readText(Files::appDataPath() / file, FileKind::Data, why);
     if (!text) {
-        Log::error("Assets: missing template " + file);
+        Log::error(Files::isMissing(Files::appDataPath() / file)
+                       ? "Assets: missing template " + file
+                       : "Assets: template " + file + " cannot be read: " + why);
         return nullptr;
     }
     // A template that instances itself, directly or through others, would be read forever.

@@ -1,5 +1,6 @@
 #include "engine/core/data/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,68 @@ bool syncFolderOf(const std::filesystem::path& path) {
     return ok;
 }
 
+// What is at a name that is not a regular file, for messages.
+const char* typeOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "a device";
+}
+
+// Whether the file behind `fd` is a regular file of at most the kind's bytes, then made blocking for the
+// reads. The opened file is checked, not the name, so nothing can be swapped in between.
+bool readable(int fd, FileKind kind, std::string& error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = std::string("not a regular file (") + typeOf(st.st_mode) + ")";
+        return false;
+    }
+    if (static_cast<uintmax_t>(st.st_size) > maxFileBytes(kind)) {
+        error = tooLargeReason(kind);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// The whole file, reading one byte past the kind's limit at most: a file that grew while it was read is
+// refused too.
+std::optional<std::string> readAtMost(int fd, FileKind kind, std::string& error) {
+    const std::size_t limit = maxFileBytes(kind);
+    std::string text;
+    char buffer[16384];
+    while (text.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - text.size()));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    error = tooLargeReason(kind);
+    return std::nullopt;
+}
+
 } // namespace
 
 const std::filesystem::path& Files::persistentDataPath() {
@@ -97,30 +160,30 @@ bool Files::isMissing(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-std::optional<std::string> Files::readText(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> Files::readText(const std::filesystem::path& path, FileKind kind,
+                                           std::string& error) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
+        error = std::strerror(errno);
         return std::nullopt;
     }
-    std::string text;
-    char buffer[16384];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
+    std::optional<std::string> text = readable(fd, kind, error) ? readAtMost(fd, kind, error) : std::nullopt;
     ::close(fd);
-    if (!ok) {
-        return std::nullopt;
-    }
     return text;
+}
+
+bool Files::resolvesInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+    if (ec) {
+        return false;
+    }
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    if (ec) {
+        return false;
+    }
+    return std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end()).first == root.end();
 }
 
 bool Files::writeAtomic(const std::filesystem::path& path, std::string_view bytes) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/data/FileKind.h"
+
 namespace engine {
 
 // The two data folders and whole-file reads and writes.
@@ -27,8 +29,15 @@ public:
     // True only when nothing is at the path; false for a folder or for anything that cannot be checked,
     // which a reader then fails on rather than taking it for a file never written.
     static bool isMissing(const std::filesystem::path& path);
-    // The whole file; nothing when it is missing, not a regular file or a read fails.
-    static std::optional<std::string> readText(const std::filesystem::path& path);
+    // The whole file, when it is a regular file of at most the kind's bytes (maxFileBytes); else nothing
+    // and `error` says why: "not a regular file (a folder)", "larger than 4 MiB" or the system's reason
+    // ("No such file or directory"). The one way the game reads a file: a FIFO cannot block the open, a
+    // device is never read, and a file that grows past the limit while it is read is refused too.
+    static std::optional<std::string> readText(const std::filesystem::path& path, FileKind kind,
+                                               std::string& error);
+    // True when the path, links resolved, lies inside the folder (itself resolved). For names a file
+    // gives, which a link below the folder could otherwise lead anywhere.
+    static bool resolvesInside(const std::filesystem::path& path, const std::filesystem::path& folder);
     // Writes to a temporary file of its own beside the target ("<file>.tmp-XXXXXX", so two writers or
     // a temporary left by a crash never meet), flushes it to disk, renames it over the target and
     // flushes the folder, so neither a crash nor a power loss leaves a truncated or an old file.

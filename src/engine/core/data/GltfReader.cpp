@@ -8,6 +8,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/FileKind.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/AssetName.h"
@@ -23,7 +24,7 @@ namespace engine {
 namespace {
 
 // Limits that keep a lying file from making us allocate without bound; far above any model of the game.
-constexpr size_t kMaxFileBytes = 256u << 20;
+// A file's bytes are limited as every model file is (FileKind::Model).
 constexpr size_t kMaxElements = 1u << 24;
 constexpr size_t kMaxVertices = 1u << 24;
 constexpr size_t kMaxJoints = 1024;
@@ -39,8 +40,8 @@ uint32_t readU32(const unsigned char* p) {
 
 // The container of a binary file: a 12-byte header whose length is the file's, then chunks that each fit,
 // JSON first, at most one binary chunk after it. The parser's own check lets a binary chunk's header end
-// past the file; this one does not.
-bool checkGlb(std::string_view bytes, std::string& error) {
+// past the file; this one does not. `json` is the JSON chunk's text.
+bool checkGlb(std::string_view bytes, std::string& error, std::string_view& json) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     if (size < 20) {
@@ -73,6 +74,9 @@ bool checkGlb(std::string_view bytes, std::string& error) {
         if ((chunk == 0 && type != kJsonChunk) || (chunk == 1 && type != kBinChunk)) {
             error = "chunk " + std::to_string(chunk) + " is not of the expected kind";
             return false;
+        }
+        if (chunk == 0) {
+            json = bytes.substr(at + 8, length);
         }
         at += 8 + length;
         ++chunk;
@@ -188,10 +192,39 @@ bool finite(float f) {
     return std::isfinite(f);
 }
 
+// Files a .gltf names (buffers, pictures): a plain relative name below the model's folder that, links
+// resolved, still lies inside the content's folder, as a name with ".." would not.
+struct FileAccess {
+    std::filesystem::path folder;
+    std::filesystem::path root;
+
+    static bool plain(const std::string& uri) {
+        return !uri.empty() && uri.front() != '/' && uri.find("..") == std::string::npos &&
+               uri.find('\\') == std::string::npos && uri.find(':') == std::string::npos;
+    }
+    // True when the name leads out of the content's folder through a link; false without a folder,
+    // where nothing is read from the disk.
+    bool leadsOut(const std::string& uri) const {
+        return !folder.empty() && !Files::resolvesInside(folder / uri, root.empty() ? folder : root);
+    }
+    // The named file's bytes; nothing, and `why` set, when it is refused or cannot be read.
+    std::optional<std::string> read(const std::string& uri, std::string& why) const {
+        if (folder.empty() || !plain(uri)) {
+            why = "it is not a plain name beside the model";
+            return std::nullopt;
+        }
+        if (leadsOut(uri)) {
+            why = "it leads out of the assets folder through a link";
+            return std::nullopt;
+        }
+        return Files::readText(folder / uri, FileKind::Model, why);
+    }
+};
+
 class Reader {
 public:
     Reader(const tinygltf::Model& model, const GltfReader::Options& options, std::string& error)
-        : m_(model), options_(options), error_(error) {}
+        : m_(model), options_(options), access_{options.folder, options.root}, error_(error) {}
 
     std::shared_ptr<const ModelData> run() {
         auto out = std::make_shared<ModelData>();
@@ -358,10 +391,15 @@ private:
                 }
                 const std::string& uri = m_.images[static_cast<size_t>(source)].uri;
                 const std::string name = options_.texturePrefix + uri;
+                const char* refused = nullptr;
                 if (uri.empty() || uri.starts_with("data:") || !AssetName::wellFormed(name)) {
-                    Log::warning("Model: '" + options_.name + "': image " + std::to_string(source) +
-                                 " is not a file of its own beside the model; material '" + material->name() +
-                                 "' is drawn without it");
+                    refused = "is not a file of its own beside the model";
+                } else if (access_.leadsOut(uri)) {
+                    refused = "leads out of the assets folder through a link";
+                }
+                if (refused) {
+                    Log::warning("Model: '" + options_.name + "': image " + std::to_string(source) + " " +
+                                 refused + "; material '" + material->name() + "' is drawn without it");
                 } else {
                     material->setTexture("_MainTex", name);
                 }
@@ -819,6 +857,7 @@ private:
 
     const tinygltf::Model& m_;
     const GltfReader::Options& options_;
+    const FileAccess access_;
     std::string& error_;
     std::vector<int32_t> parents_;
     struct Shared {
@@ -833,14 +872,46 @@ private:
     const Material* defaultMaterial_ = nullptr;
 };
 
-// External buffers of a .gltf: a plain relative name inside the model's folder, nothing else.
-struct FileAccess {
-    std::filesystem::path folder;
-    bool allowed(const std::string& uri) const {
-        return !folder.empty() && !uri.empty() && uri.front() != '/' && uri.find("..") == std::string::npos &&
-               uri.find('\\') == std::string::npos && uri.find(':') == std::string::npos;
+// What is checked before the parser sees the bytes: their size, a binary file's container, and the
+// JSON's depth, since the parser turns JSON into its own values recursively and deep nesting would
+// overflow the stack.
+bool checkBeforeParsing(std::string_view bytes, bool binary, std::string& error) {
+    if (bytes.size() > maxFileBytes(FileKind::Model)) {
+        error = "the file is " + tooLargeReason(FileKind::Model);
+        return false;
     }
-};
+    std::string_view json = bytes;
+    return (!binary || checkGlb(bytes, error, json)) && JsonReader::checkDepth(json, error);
+}
+
+// The parser's only way to the disk: `access` decides what it may read.
+tinygltf::FsCallbacks fileCallbacks(FileAccess& access) {
+    tinygltf::FsCallbacks fs{};
+    // A plain name that is there "exists", so that reading it says why it is refused.
+    fs.FileExists = [](const std::string& path, void* user) {
+        const auto* a = static_cast<const FileAccess*>(user);
+        return !a->folder.empty() && FileAccess::plain(path) && !Files::isMissing(a->folder / path);
+    };
+    fs.ExpandFilePath = [](const std::string& path, void*) { return path; };
+    fs.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* why, const std::string& path,
+                          void* user) {
+        std::string reason;
+        const std::optional<std::string> bytes = static_cast<const FileAccess*>(user)->read(path, reason);
+        if (!bytes) {
+            if (why) {
+                *why += reason;
+            }
+            return false;
+        }
+        out->assign(bytes->begin(), bytes->end());
+        return true;
+    };
+    fs.WriteWholeFile = [](std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+        return false;
+    };
+    fs.user_data = &access;
+    return fs;
+}
 
 } // namespace
 
@@ -862,47 +933,19 @@ bool GltfReader::splitName(std::string_view name, std::string_view& file, std::s
 
 std::shared_ptr<const ModelData> GltfReader::read(std::string_view bytes, const Options& options,
                                                   std::string& error) {
-    if (bytes.size() > kMaxFileBytes) {
-        error = "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-        return nullptr;
-    }
     const bool binary =
         bytes.size() >= 4 && readU32(reinterpret_cast<const unsigned char*>(bytes.data())) == kGlbMagic;
-    if (binary && !checkGlb(bytes, error)) {
+    if (!checkBeforeParsing(bytes, binary, error)) {
         return nullptr;
     }
-
-    FileAccess access{options.folder};
+    FileAccess access{options.folder, options.root};
     tinygltf::TinyGLTF parser;
     parser.SetImageLoader(
         [](tinygltf::Image*, int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
             return true; // images are read by the renderer from their own files
         },
         nullptr);
-    tinygltf::FsCallbacks fs{};
-    fs.FileExists = [](const std::string& path, void* user) {
-        const auto* a = static_cast<const FileAccess*>(user);
-        return a->allowed(path) && Files::exists(a->folder / path);
-    };
-    fs.ExpandFilePath = [](const std::string& path, void*) { return path; };
-    fs.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* why, const std::string& path,
-                          void* user) {
-        const auto* a = static_cast<const FileAccess*>(user);
-        std::optional<std::string> text = a->allowed(path) ? Files::readText(a->folder / path) : std::nullopt;
-        if (!text) {
-            if (why) {
-                *why += "the buffer file '" + path + "' cannot be read beside the model\n";
-            }
-            return false;
-        }
-        out->assign(text->begin(), text->end());
-        return true;
-    };
-    fs.WriteWholeFile = [](std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
-        return false;
-    };
-    fs.user_data = &access;
-    parser.SetFsCallbacks(fs);
+    parser.SetFsCallbacks(fileCallbacks(access));
 
     tinygltf::Model model;
     std::string parseError;

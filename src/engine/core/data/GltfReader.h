@@ -18,7 +18,8 @@ namespace engine {
 // really there (count times stride inside the view, the view inside its buffer, component types and
 // element types as each use needs), indices against the vertex count, joint indices against the skin's
 // joints, and every index between objects against the list it points into. A file that fails any check
-// is refused as a whole, with the reason; nothing is read out of bounds.
+// is refused as a whole, with the reason; nothing is read out of bounds. JSON nested deeper than
+// JsonReader::kMaxDepth is refused before it is parsed.
 //
 // Only triangle lists are drawn (other primitive modes are skipped with a warning); sparse accessors and
 // cubic-spline clips are refused; images are kept by file name only (embedded images are skipped).
@@ -29,6 +30,9 @@ public:
         std::string name;
         // Where a .gltf's external buffers are read from; empty allows none.
         std::filesystem::path folder;
+        // The folder that buffers and pictures the file names must stay inside once links are resolved
+        // (the assets folder); empty: `folder` itself.
+        std::filesystem::path root;
         // Put before an image's file name to make the texture's name (e.g. "models/" for a model in
         // assets/models/, whose texture then is "models/Hero.png").
         std::string texturePrefix;

@@ -44,10 +44,7 @@ bool JsonReader::parse(std::string_view text, nlohmann::json& out, std::string& 
         error = "not valid JSON: a NUL byte at offset " + std::to_string(nul);
         return false;
     }
-    std::size_t offset = 0;
-    if (!withinDepth(text, offset)) {
-        error = "refused: nested deeper than " + std::to_string(kMaxDepth) + " levels (at offset " +
-                std::to_string(offset) + ")";
+    if (!checkDepth(text, error)) {
         return false;
     }
     try {
@@ -57,6 +54,16 @@ bool JsonReader::parse(std::string_view text, nlohmann::json& out, std::string& 
         return false;
     }
     return true;
+}
+
+bool JsonReader::checkDepth(std::string_view text, std::string& error) {
+    std::size_t offset = 0;
+    if (withinDepth(text, offset)) {
+        return true;
+    }
+    error = "refused: nested deeper than " + std::to_string(kMaxDepth) + " levels (at offset " +
+            std::to_string(offset) + ")";
+    return false;
 }
 
 std::size_t JsonReader::endOfString(std::string_view text, std::size_t quote) {

@@ -23,6 +23,9 @@ public:
     // and nesting deeper than kMaxDepth. On failure `out` is left alone and `error` says why, complete
     // enough to follow the file's name in a log line ("not valid JSON: ...").
     static bool parse(std::string_view text, nlohmann::json& out, std::string& error);
+    // False, with `error` saying where, when brackets outside strings nest deeper than kMaxDepth. Scans
+    // without recursion, so any depth is safe to check; for JSON another parser reads (glTF files).
+    static bool checkDepth(std::string_view text, std::string& error);
 
     // The offset of the quote that closes the string opened at `quote` (escapes skipped), or the text's
     // size when it never closes. For scans of JSON text that must step over strings.

@@ -101,10 +101,11 @@ bool LayerSettings::readProjectSettings(Assets& assets) {
     if (Files::isMissing(path)) {
         return true;
     }
-    auto text = Files::readText(path);
+    std::string why;
+    auto text = Files::readText(path, FileKind::Data, why);
     std::array<std::string, kLayerCount> names;
     if (!text) {
-        Log::error(std::string("Layers: cannot read ") + kFile);
+        Log::error(std::string("Layers: cannot read ") + kFile + ": " + why);
         LayerNames::reset();
         return false;
     }

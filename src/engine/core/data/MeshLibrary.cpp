@@ -283,15 +283,16 @@ std::shared_ptr<const ModelData> loadModel(ModelCache& c, std::string_view file)
     std::string error;
     if (!AssetName::wellFormed(std::string(file))) {
         error = "the name is not a plain relative file name";
-    } else if (std::optional<std::string> bytes = Files::readText(path)) {
+    } else if (std::optional<std::string> bytes = Files::readText(path, FileKind::Model, error)) {
         GltfReader::Options options;
         options.name = std::string(file);
         options.folder = path.parent_path();
+        options.root = Files::appDataPath();
         const std::string folder = std::filesystem::path(std::string(file)).parent_path().generic_string();
         options.texturePrefix = "models/" + (folder.empty() ? std::string() : folder + "/");
         model = GltfReader::read(*bytes, options, error);
-    } else {
-        error = Files::isMissing(path) ? "there is no such file" : "the file cannot be read";
+    } else if (Files::isMissing(path)) {
+        error = "there is no such file";
     }
     if (!model) {
         Log::error("Model: '" + std::string(file) + "' is not loaded: " + error);

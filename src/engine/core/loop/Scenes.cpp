@@ -35,9 +35,10 @@ Scene* Scenes::newScene(std::string name, std::string path, int buildIndex) {
 
 bool Scenes::loadBuildList() {
     auto path = Files::appDataPath() / "build.json";
-    auto text = Files::readText(path);
+    std::string why;
+    auto text = Files::readText(path, FileKind::Data, why);
     if (!text) {
-        Log::error("Scene: cannot read the build list " + path.string());
+        Log::error("Scene: cannot read the build list " + path.string() + ": " + why);
         return false;
     }
     nlohmann::json j;
@@ -88,9 +89,10 @@ Scene* Scenes::loadScene(int buildIndex) {
     }
     const std::string& path = buildList_[static_cast<size_t>(buildIndex)];
     auto file = Files::appDataPath() / path;
-    auto text = Files::readText(file);
+    std::string why;
+    auto text = Files::readText(file, FileKind::Data, why);
     if (!text) {
-        Log::error("Scene: cannot read " + file.string());
+        Log::error("Scene: cannot read " + file.string() + ": " + why);
         return nullptr;
     }
     std::vector<std::string> errors;

@@ -291,3 +291,93 @@ TEST(GltfReaderTest, ASkinThatDoesNotFitItsMeshIsRefusedNamingTheFileAndTheMesh)
     }
     engine::MeshLibrary::forgetModels();
 }
+
+// The parser reads JSON into its own values recursively, so nesting past the data files' limit is
+// refused before it parses, in a .gltf and in a .glb's JSON chunk alike, and the log names the file.
+// Brackets in strings are text, however many.
+TEST(GltfReaderTest, JsonNestedTooDeeplyIsRefusedNamingTheFile) {
+    using testing_support::GlbFile;
+    const SkinnedBar bar;
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const std::string bracketsInText = "\"" + std::string(1000, '[') + "\\\"{\"";
+    struct Case {
+        const char* file;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"Deep.gltf", GlbFile::withExtras(bar.file.gltf(), deep), false},
+        {"Deep.glb", GlbFile::pack(GlbFile::withExtras(bar.file.glbJson(), deep), bar.file.bin), false},
+        {"Text.gltf", GlbFile::withExtras(bar.file.gltf(), bracketsInText), true},
+        {"Text.glb", GlbFile::pack(GlbFile::withExtras(bar.file.glbJson(), bracketsInText), bar.file.bin),
+         true},
+    };
+    testing_support::TempFolder content{testing_support::TempFolder::Role::AppData, "deep"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        content.write(std::string("models/") + c.file, c.bytes);
+        engine::MeshLibrary::forgetModels();
+        engine::LogCapture log;
+        EXPECT_EQ(engine::MeshLibrary::model(c.file) != nullptr, c.loads);
+        EXPECT_EQ(log.contains(std::string("Model: '") + c.file +
+                               "' is not loaded: refused: nested deeper than 256 levels"),
+                  !c.loads)
+            << testing::PrintToString(log.texts());
+    }
+    engine::MeshLibrary::forgetModels();
+}
+
+// A .gltf's buffers and a model's pictures are named relative to the model, and a link below the models
+// folder is followed only while it stays inside the assets folder: one that leads out is refused as a
+// ".." would be (the buffer refuses the model, the picture is left out), one to another assets folder
+// is read.
+TEST(GltfReaderTest, NamesLeadingOutOfTheAssetsFolderThroughALinkAreRefused) {
+    namespace fs = std::filesystem;
+    using Role = testing_support::TempFolder::Role;
+    testing_support::TempFolder content{Role::AppData, "links"};
+    testing_support::TempFolder elsewhere{Role::Plain, "elsewhere"};
+    const SkinnedBar bar;
+    for (const auto* folder : {&content, &elsewhere}) {
+        folder->write("textures/Bar.bin", bar.file.bin);
+        folder->write("textures/Bar.png", "a picture");
+    }
+    fs::create_directories(content.path() / "models");
+    fs::create_directory_symlink(content.path() / "textures", content.path() / "models" / "in");
+    fs::create_directory_symlink(elsewhere.path() / "textures", content.path() / "models" / "out");
+    fs::create_symlink(elsewhere.path() / "textures" / "Bar.png", content.path() / "models" / "Out.png");
+    struct Case {
+        const char* buffer;  // the .gltf's buffer's name; null: the buffer is in the file
+        const char* picture; // the picture's name
+        bool loads;
+        const char* texture; // the textured material's picture once loaded ("": none)
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"in/Bar.bin", "in/Bar.png", true, "models/in/Bar.png", nullptr},
+        {"out/Bar.bin", "in/Bar.png", false, "",
+         "is not loaded: it does not parse as glTF 2: File read error : out/Bar.bin : it leads out of the "
+         "assets folder through a link"},
+        {nullptr, "out/Bar.png", true, "", "image 0 leads out of the assets folder through a link"},
+        {nullptr, "Out.png", true, "", "image 0 leads out of the assets folder through a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.buffer ? c.buffer : "(buffer in the file)") + ", " + c.picture);
+        nlohmann::json j = nlohmann::json::parse(bar.file.gltf());
+        j["images"][0]["uri"] = c.picture;
+        if (c.buffer) {
+            j["buffers"][0]["uri"] = c.buffer;
+        }
+        content.write("models/Bar.gltf", j.dump());
+        engine::MeshLibrary::forgetModels();
+        engine::LogCapture log;
+        const auto model = engine::MeshLibrary::model("Bar.gltf");
+        EXPECT_EQ(model != nullptr, c.loads) << testing::PrintToString(log.texts());
+        if (model) {
+            EXPECT_EQ(model->meshes.at(0).submeshes.at(1).material->texture("_MainTex"), c.texture);
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << testing::PrintToString(log.texts());
+        }
+    }
+    engine::MeshLibrary::forgetModels();
+}
