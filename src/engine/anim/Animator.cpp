@@ -167,20 +167,28 @@ void Animator::blendWeights(const std::vector<float>& thresholds, float value, s
     if (thresholds.empty()) {
         return;
     }
-    if (value <= thresholds.front()) {
+    // A value that is not a number (a physics step gone wrong feeding a speed) blends as 0 would.
+    if (!std::isfinite(value)) {
+        value = 0.0f;
+    }
+    // Negated comparisons, so a threshold that is not a number ends the search here too.
+    if (!(value > thresholds.front())) {
         weights.front() = 1.0f;
         return;
     }
-    if (value >= thresholds.back()) {
+    if (!(value < thresholds.back())) {
         weights.back() = 1.0f;
         return;
     }
-    auto above = std::upper_bound(thresholds.begin(), thresholds.end(), value);
-    const size_t hi = static_cast<size_t>(above - thresholds.begin());
+    // Two thresholds or more from here on; the pair is kept inside them whatever order they are in.
+    const auto above = std::upper_bound(thresholds.begin(), thresholds.end(), value);
+    const size_t hi =
+        std::clamp<size_t>(static_cast<size_t>(above - thresholds.begin()), 1, thresholds.size() - 1);
     const size_t lo = hi - 1;
     const float t = (value - thresholds[lo]) / (thresholds[hi] - thresholds[lo]);
-    weights[lo] = 1.0f - t;
-    weights[hi] = t;
+    const float share = std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f;
+    weights[lo] = 1.0f - share;
+    weights[hi] = share;
 }
 
 // ---- binding ----

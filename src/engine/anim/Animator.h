@@ -80,7 +80,8 @@ public:
     const std::vector<std::string>& jointNames() const { return joints_; }
 
     // The weight of each blend point for a parameter value: the two around it share by distance; outside
-    // the thresholds the nearest takes all. `weights` has one entry per threshold.
+    // the thresholds the nearest takes all. `weights` has one entry per threshold. A value that is not
+    // finite (NaN, ±infinity) counts as 0; no input reads or writes outside the two lists.
     static void blendWeights(const std::vector<float>& thresholds, float value, std::vector<float>& weights);
 
     // ---- the IK pass ----

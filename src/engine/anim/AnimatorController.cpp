@@ -1,34 +1,49 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/core/data/ModelData.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 namespace engine {
 
+namespace {
+
+// Parameter values and the thresholds they meet.
+FieldCheck parameterRule() {
+    return FieldCheck::range(-FieldLimits::parameter, FieldLimits::parameter);
+}
+
+} // namespace
+
 void AnimatorController::Parameter::describe(TypeBuilder<Parameter>& t) {
     t.field("name", &Parameter::name).field("type", &Parameter::type);
-    t.field("defaultValue", &Parameter::defaultValue);
+    t.field("defaultValue", &Parameter::defaultValue).attach(parameterRule());
 }
 
 void AnimatorController::BlendPoint::describe(TypeBuilder<BlendPoint>& t) {
-    t.field("clip", &BlendPoint::clip).field("threshold", &BlendPoint::threshold);
+    t.field("clip", &BlendPoint::clip).field("threshold", &BlendPoint::threshold).attach(parameterRule());
 }
 
 void AnimatorController::State::describe(TypeBuilder<State>& t) {
     t.field("name", &State::name).field("clip", &State::clip);
     t.field("blendParameter", &State::blendParameter).field("blend", &State::blend);
-    t.field("speed", &State::speed).field("loop", &State::loop);
+    // Playback speed, a multiplier; either sign.
+    t.field("speed", &State::speed).attach(FieldCheck::range(-FieldLimits::factor, FieldLimits::factor));
+    t.field("loop", &State::loop);
 }
 
 void AnimatorController::Condition::describe(TypeBuilder<Condition>& t) {
     t.field("parameter", &Condition::parameter).field("mode", &Condition::mode);
-    t.field("threshold", &Condition::threshold);
+    t.field("threshold", &Condition::threshold).attach(parameterRule());
 }
 
 void AnimatorController::Transition::describe(TypeBuilder<Transition>& t) {
     t.field("from", &Transition::from).field("anyState", &Transition::anyState);
     t.field("to", &Transition::to).field("conditions", &Transition::conditions);
-    t.field("hasExitTime", &Transition::hasExitTime).field("exitTime", &Transition::exitTime);
-    t.field("duration", &Transition::duration);
+    // The exit time counts the state's loops (1.5: halfway through the second).
+    t.field("hasExitTime", &Transition::hasExitTime)
+        .field("exitTime", &Transition::exitTime)
+        .attach(FieldCheck::nonNegative(FieldLimits::factor));
+    t.field("duration", &Transition::duration).attach(FieldCheck::nonNegative(FieldLimits::duration));
 }
 
 void AnimatorController::describe(TypeBuilder<AnimatorController>& t) {

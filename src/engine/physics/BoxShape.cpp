@@ -6,14 +6,12 @@
 namespace engine {
 
 void BoxShape::describe(TypeBuilder<BoxShape>& t) {
-    t.property("size", &BoxShape::size, &BoxShape::assignSize, FieldFlag::Setting)
-        .attach(FieldCheck::positive());
+    t.property("size", &BoxShape::size, &BoxShape::assignSize, FieldFlag::Setting).attach(sizeRule());
 }
 
 bool BoxShape::assignSize(const glm::vec3& local) {
     for (int i = 0; i < 3; ++i) {
-        if (!(local[i] > 0.0f) || !std::isfinite(local[i])) {
-            refuse("a box size that is not above 0");
+        if (!acceptsSize(local[i], "box size")) {
             return false;
         }
     }

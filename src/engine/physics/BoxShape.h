@@ -10,8 +10,8 @@ class BoxShape : public Collider {
     ENGINE_TYPE(BoxShape, Collider)
 
 public:
-    // Local metres, full size, each > 0 and finite (anything else is refused, logged); (1, 1, 1) by
-    // default. Rebuilds the shape at the next step or query.
+    // Local metres, full size, each > 0 and at most FieldLimits::length (anything else is refused, logged);
+    // (1, 1, 1) by default. Rebuilds the shape at the next step or query.
     glm::vec3 size() const { return size_; }
     void setSize(const glm::vec3& local);
 

@@ -7,15 +7,14 @@ namespace engine {
 
 void CapsuleShape::describe(TypeBuilder<CapsuleShape>& t) {
     t.property("radius", &CapsuleShape::radius, &CapsuleShape::assignRadius, FieldFlag::Setting)
-        .attach(FieldCheck::positive());
+        .attach(sizeRule());
     t.property("height", &CapsuleShape::height, &CapsuleShape::assignHeight, FieldFlag::Setting)
-        .attach(FieldCheck::positive());
+        .attach(sizeRule());
     t.property("direction", &CapsuleShape::direction, &CapsuleShape::setDirection, FieldFlag::Setting);
 }
 
 bool CapsuleShape::assignRadius(float local) {
-    if (!(local > 0.0f) || !std::isfinite(local)) {
-        refuse("a capsule radius that is not above 0");
+    if (!acceptsSize(local, "capsule radius")) {
         return false;
     }
     radius_ = local;
@@ -24,8 +23,7 @@ bool CapsuleShape::assignRadius(float local) {
 }
 
 bool CapsuleShape::assignHeight(float local) {
-    if (!(local > 0.0f) || !std::isfinite(local)) {
-        refuse("a capsule height that is not above 0");
+    if (!acceptsSize(local, "capsule height")) {
         return false;
     }
     height_ = local;

@@ -19,10 +19,10 @@ class CapsuleShape : public Collider {
     ENGINE_TYPE(CapsuleShape, Collider)
 
 public:
-    // Local metres, > 0 and finite (anything else is refused, logged); 0.5 by default.
+    // Local metres, > 0 and at most FieldLimits::length (anything else is refused, logged); 0.5 by default.
     float radius() const { return radius_; }
     void setRadius(float local);
-    // Local metres, the whole length caps included, > 0 and finite; 2 by default.
+    // Local metres, the whole length caps included, held to the same rule; 2 by default.
     float height() const { return height_; }
     void setHeight(float local);
     CapsuleDirection direction() const { return direction_; }

@@ -15,7 +15,8 @@ namespace engine {
 void Collider::describe(TypeBuilder<Collider>& t) {
     t.property("trigger", &Collider::trigger, &Collider::setTrigger, FieldFlag::Setting);
     t.property("material", &Collider::material, &Collider::setMaterial, FieldFlag::Setting);
-    t.property("center", &Collider::center, &Collider::assignCenter, FieldFlag::Setting);
+    t.property("center", &Collider::center, &Collider::assignCenter, FieldFlag::Setting)
+        .attach(FieldCheck::range(-FieldLimits::length, FieldLimits::length));
 }
 
 bool Collider::trigger() const {
@@ -67,6 +68,19 @@ void Collider::shapeChanged() {
 
 void Collider::refuse(const std::string& what) const {
     Log::warning("Physics: refused " + what + " on '" + sceneObject().name() + "'");
+}
+
+FieldCheck Collider::sizeRule() {
+    return FieldCheck::positive(FieldLimits::length);
+}
+
+bool Collider::acceptsSize(float metres, const char* what) const {
+    const FieldCheck rule = sizeRule();
+    if (rule.admits(metres)) {
+        return true;
+    }
+    refuse(std::string("a ") + what + " of " + std::to_string(metres) + " (it " + rule.rule() + ")");
+    return false;
 }
 
 bool Collider::boundsActive() const {

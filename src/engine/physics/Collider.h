@@ -7,6 +7,7 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/IColliderBounds.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/physics/ShapeForm.h"
 
 namespace engine {
@@ -58,6 +59,11 @@ protected:
     void shapeChanged();
     // Logs a refused setting: "Physics: refused <what> on '<object>'".
     void refuse(const std::string& what) const;
+    // The rule for a shape's sizes in metres (radii, heights, edges), which its table states and its
+    // setters hold to as well, so no code builds a shape whose volume or inertia overflows.
+    static FieldCheck sizeRule();
+    // True when `metres` passes sizeRule(); otherwise logs "refused a <what> of <metres> (it must be ...)".
+    bool acceptsSize(float metres, const char* what) const;
 
 private:
     friend class BulletWorld;

@@ -7,23 +7,28 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 namespace engine {
 
 void ConeTwistJoint::describe(TypeBuilder<ConeTwistJoint>& t) {
-    t.property("axis", &ConeTwistJoint::axis, &ConeTwistJoint::assignAxis, FieldFlag::Setting);
+    t.property("axis", &ConeTwistJoint::axis, &ConeTwistJoint::assignAxis, FieldFlag::Setting)
+        .attach(FieldCheck::range(-FieldLimits::length, FieldLimits::length));
     t.property(
-        "swingLimit1", &ConeTwistJoint::swingLimit1,
-        [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing1_, v, "swing limit"); },
-        FieldFlag::Setting);
+         "swingLimit1", &ConeTwistJoint::swingLimit1,
+         [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing1_, v, "swing limit"); },
+         FieldFlag::Setting)
+        .attach(FieldCheck::range(0, 180));
     t.property(
-        "swingLimit2", &ConeTwistJoint::swingLimit2,
-        [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing2_, v, "swing limit"); },
-        FieldFlag::Setting);
+         "swingLimit2", &ConeTwistJoint::swingLimit2,
+         [](ConeTwistJoint& j, float v) { return j.assignAngle(j.swing2_, v, "swing limit"); },
+         FieldFlag::Setting)
+        .attach(FieldCheck::range(0, 180));
     t.property(
-        "twistLimit", &ConeTwistJoint::twistLimit,
-        [](ConeTwistJoint& j, float v) { return j.assignAngle(j.twist_, v, "twist limit"); },
-        FieldFlag::Setting);
+         "twistLimit", &ConeTwistJoint::twistLimit,
+         [](ConeTwistJoint& j, float v) { return j.assignAngle(j.twist_, v, "twist limit"); },
+         FieldFlag::Setting)
+        .attach(FieldCheck::range(0, 180));
 }
 
 bool ConeTwistJoint::assignAxis(const glm::vec3& local) {

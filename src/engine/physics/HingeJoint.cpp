@@ -11,7 +11,8 @@
 namespace engine {
 
 void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
-    t.property("axis", &HingeJoint::axis, &HingeJoint::assignAxis, FieldFlag::Setting);
+    t.property("axis", &HingeJoint::axis, &HingeJoint::assignAxis, FieldFlag::Setting)
+        .attach(FieldCheck::range(-FieldLimits::length, FieldLimits::length));
     t.property("useLimits", &HingeJoint::useLimits, &HingeJoint::setUseLimits, FieldFlag::Setting);
     t.property("minAngle", &HingeJoint::minAngle, &HingeJoint::assignMin, FieldFlag::Setting)
         .attach(FieldCheck::range(-180, 180));

@@ -5,6 +5,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -15,7 +16,8 @@ void Joint::describe(TypeBuilder<Joint>& t) {
     // A joint holds its own object's body to another (or to the world).
     t.requireComponent<RigidBody>();
     t.property("connectedBody", &Joint::connectedBody, &Joint::setConnectedBody, FieldFlag::Setting);
-    t.property("anchor", &Joint::anchor, &Joint::assignAnchor, FieldFlag::Setting);
+    t.property("anchor", &Joint::anchor, &Joint::assignAnchor, FieldFlag::Setting)
+        .attach(FieldCheck::range(-FieldLimits::length, FieldLimits::length));
 }
 
 void Joint::setConnectedBody(RigidBody* body) {

@@ -6,7 +6,7 @@
 namespace engine {
 
 void PhysicsMaterial::describe(TypeBuilder<PhysicsMaterial>& t) {
-    t.field("friction", &PhysicsMaterial::friction).attach(FieldCheck::nonNegative());
+    t.field("friction", &PhysicsMaterial::friction).attach(FieldCheck::nonNegative(FieldLimits::factor));
     t.field("bounciness", &PhysicsMaterial::bounciness).attach(FieldCheck::range(0, 1));
     t.field("frictionCombine", &PhysicsMaterial::frictionCombine);
     t.field("bounceCombine", &PhysicsMaterial::bounceCombine);

@@ -6,13 +6,18 @@
 namespace engine {
 
 void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
-    t.field("gravity", &PhysicsSettings::gravity);
+    t.field("gravity", &PhysicsSettings::gravity)
+        .attach(FieldCheck::range(-FieldLimits::acceleration, FieldLimits::acceleration));
     t.field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
     t.field("defaultMaterial", &PhysicsSettings::defaultMaterial);
-    t.field("solverIterations", &PhysicsSettings::solverIterations).attach(FieldCheck::positive());
-    t.field("sleepLinearSpeed", &PhysicsSettings::sleepLinearSpeed).attach(FieldCheck::nonNegative());
-    t.field("sleepAngularSpeed", &PhysicsSettings::sleepAngularSpeed).attach(FieldCheck::nonNegative());
-    t.field("contactDistance", &PhysicsSettings::contactDistance).attach(FieldCheck::nonNegative());
+    t.field("solverIterations", &PhysicsSettings::solverIterations)
+        .attach(FieldCheck::positive(FieldLimits::iterations));
+    t.field("sleepLinearSpeed", &PhysicsSettings::sleepLinearSpeed)
+        .attach(FieldCheck::nonNegative(FieldLimits::speed));
+    t.field("sleepAngularSpeed", &PhysicsSettings::sleepAngularSpeed)
+        .attach(FieldCheck::nonNegative(FieldLimits::speed));
+    t.field("contactDistance", &PhysicsSettings::contactDistance)
+        .attach(FieldCheck::nonNegative(FieldLimits::length));
 }
 
 } // namespace engine

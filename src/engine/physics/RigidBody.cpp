@@ -20,21 +20,31 @@ bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The rules the table states, which the setters hold code to as well: an inertia or a damping past them
+// overflows the solver's arithmetic.
+FieldCheck massRule() {
+    return FieldCheck::positive(FieldLimits::mass);
+}
+
+FieldCheck dampingRule() {
+    return FieldCheck::nonNegative(FieldLimits::factor);
+}
+
 } // namespace
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
-    t.property("mass", &RigidBody::mass, &RigidBody::assignMass, FieldFlag::Setting)
-        .attach(FieldCheck::positive());
+    t.property("mass", &RigidBody::mass, &RigidBody::assignMass, FieldFlag::Setting).attach(massRule());
     t.property("linearDamping", &RigidBody::linearDamping, &RigidBody::assignLinearDamping,
                FieldFlag::Setting)
-        .attach(FieldCheck::nonNegative());
+        .attach(dampingRule());
     t.property("angularDamping", &RigidBody::angularDamping, &RigidBody::assignAngularDamping,
                FieldFlag::Setting)
-        .attach(FieldCheck::nonNegative());
+        .attach(dampingRule());
     t.property("kinematic", &RigidBody::kinematic, &RigidBody::setKinematic, FieldFlag::Setting);
     t.property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity, FieldFlag::Setting);
     t.property("locks", &RigidBody::locks, &RigidBody::setLocks, FieldFlag::Setting);
-    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::assignCenterOfMass, FieldFlag::Setting);
+    t.property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::assignCenterOfMass, FieldFlag::Setting)
+        .attach(FieldCheck::range(-FieldLimits::length, FieldLimits::length));
     t.property("interpolate", &RigidBody::interpolate, &RigidBody::setInterpolate, FieldFlag::Setting);
     t.property("velocity", &RigidBody::velocity);
     t.property("angularVelocity", &RigidBody::angularVelocity);
@@ -48,9 +58,7 @@ float RigidBody::mass() const {
 }
 
 bool RigidBody::assignMass(float kilograms) {
-    if (!(kilograms > 0.0f) || !std::isfinite(kilograms)) {
-        Log::warning("Physics: refused the mass " + std::to_string(kilograms) + " on '" +
-                     sceneObject().name() + "' (it must be above 0 kg)");
+    if (!accepts(massRule(), kilograms, "mass")) {
         return false;
     }
     mass_ = kilograms;
@@ -67,9 +75,7 @@ float RigidBody::linearDamping() const {
 }
 
 bool RigidBody::assignLinearDamping(float perSecond) {
-    if (!(perSecond >= 0.0f) || !std::isfinite(perSecond)) {
-        Log::warning("Physics: refused the linear damping " + std::to_string(perSecond) + " on '" +
-                     sceneObject().name() + "' (it must be 0 or more)");
+    if (!accepts(dampingRule(), perSecond, "linear damping")) {
         return false;
     }
     linearDamping_ = perSecond;
@@ -86,9 +92,7 @@ float RigidBody::angularDamping() const {
 }
 
 bool RigidBody::assignAngularDamping(float perSecond) {
-    if (!(perSecond >= 0.0f) || !std::isfinite(perSecond)) {
-        Log::warning("Physics: refused the angular damping " + std::to_string(perSecond) + " on '" +
-                     sceneObject().name() + "' (it must be 0 or more)");
+    if (!accepts(dampingRule(), perSecond, "angular damping")) {
         return false;
     }
     angularDamping_ = perSecond;
@@ -154,6 +158,15 @@ bool RigidBody::assignCenterOfMass(const glm::vec3& local) {
     centerOfMass_ = local;
     rebuild();
     return true;
+}
+
+bool RigidBody::accepts(const FieldCheck& rule, float value, const char* what) const {
+    if (rule.admits(value)) {
+        return true;
+    }
+    Log::warning(std::string("Physics: refused the ") + what + " " + std::to_string(value) + " on '" +
+                 sceneObject().name() + "' (it " + rule.rule() + ")");
+    return false;
 }
 
 void RigidBody::setCenterOfMass(const glm::vec3& local) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class FieldCheck;
 class PhysicsWorld;
 
 // A body moved by the simulation (dynamic) or by its transform (kinematic). Its colliders are the ones on
@@ -25,10 +26,11 @@ class RigidBody : public Component {
 
 public:
     // ---- settings ----
-    // Kilograms, > 0 (scene data refuses anything else; code that passes ≤ 0 or NaN is refused, logged).
+    // Kilograms, > 0 and at most FieldLimits::mass (scene data refuses anything else; code that passes
+    // such a value is refused, logged).
     float mass() const;
     void setMass(float kilograms);
-    // Fraction of velocity lost per second, ≥ 0.
+    // Fraction of velocity lost per second, 0..FieldLimits::factor (held as the mass is).
     float linearDamping() const;
     void setLinearDamping(float perSecond);
     float angularDamping() const;
@@ -87,6 +89,8 @@ private:
     bool assignLinearDamping(float perSecond);
     bool assignAngularDamping(float perSecond);
     bool assignCenterOfMass(const glm::vec3& local);
+    // False (and logged, naming `what`) when a setting fails the rule its table states.
+    bool accepts(const FieldCheck& rule, float value, const char* what) const;
     // False (and logged once per body) when a value written by code is not finite.
     bool finiteOrRefused(const glm::vec3& value, const char* what);
     // Tells the world that a setting changed that rebuilds the simulated body.

@@ -7,12 +7,11 @@ namespace engine {
 
 void SphereShape::describe(TypeBuilder<SphereShape>& t) {
     t.property("radius", &SphereShape::radius, &SphereShape::assignRadius, FieldFlag::Setting)
-        .attach(FieldCheck::positive());
+        .attach(sizeRule());
 }
 
 bool SphereShape::assignRadius(float local) {
-    if (!(local > 0.0f) || !std::isfinite(local)) {
-        refuse("a sphere radius that is not above 0");
+    if (!acceptsSize(local, "sphere radius")) {
         return false;
     }
     radius_ = local;

@@ -10,8 +10,8 @@ class SphereShape : public Collider {
     ENGINE_TYPE(SphereShape, Collider)
 
 public:
-    // Local metres, > 0 and finite (anything else is refused, logged); 0.5 by default. Rebuilds the shape
-    // at the next step or query.
+    // Local metres, > 0 and at most FieldLimits::length (anything else is refused, logged); 0.5 by default.
+    // Rebuilds the shape at the next step or query.
     float radius() const { return radius_; }
     void setRadius(float local);
 

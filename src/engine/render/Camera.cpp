@@ -7,14 +7,15 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 void Camera::describe(TypeBuilder<Camera>& t) {
-    t.field("fieldOfView", &Camera::fieldOfView);
-    t.field("nearPlane", &Camera::nearPlane);
-    t.field("farPlane", &Camera::farPlane);
+    t.field("fieldOfView", &Camera::fieldOfView).attach(FieldCheck::range(1, 179));
+    t.field("nearPlane", &Camera::nearPlane).attach(FieldCheck::positive(FieldLimits::length));
+    t.field("farPlane", &Camera::farPlane).attach(FieldCheck::positive(FieldLimits::length));
     t.field("clearColor", &Camera::clearColor);
     t.field("cullingMask", &Camera::cullingMask);
     t.field("depth", &Camera::depth);

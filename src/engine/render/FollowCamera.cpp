@@ -5,6 +5,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Rotation.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 namespace engine {
 
@@ -43,10 +44,15 @@ glm::vec3 criticallyDamped(const glm::vec3& current, const glm::vec3& fromGoal, 
 void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {
     t.field("target", &FollowCamera::target)
         .field("offset", &FollowCamera::offset)
+        .attach(FieldCheck::range(-FieldLimits::length, FieldLimits::length))
         .field("lookAtOffset", &FollowCamera::lookAtOffset)
+        .attach(FieldCheck::range(-FieldLimits::length, FieldLimits::length))
         .field("positionDamping", &FollowCamera::positionDamping)
+        .attach(FieldCheck::nonNegative(FieldLimits::duration))
         .field("rotationDamping", &FollowCamera::rotationDamping)
+        .attach(FieldCheck::nonNegative(FieldLimits::duration))
         .field("lookAhead", &FollowCamera::lookAhead)
+        .attach(FieldCheck::nonNegative(FieldLimits::duration))
         .field("followYaw", &FollowCamera::followYaw);
 }
 

@@ -8,13 +8,13 @@ namespace engine {
 
 void Light::describe(TypeBuilder<Light>& t) {
     t.field("color", &Light::color);
-    t.field("intensity", &Light::intensity);
+    t.field("intensity", &Light::intensity).attach(FieldCheck::nonNegative(FieldLimits::factor));
     t.field("ambientColor", &Light::ambientColor);
     t.field("shadows", &Light::shadows);
     t.field("shadowStrength", &Light::shadowStrength).attach(FieldCheck::range(0, 1));
-    t.field("shadowDistance", &Light::shadowDistance).attach(FieldCheck::positive());
+    t.field("shadowDistance", &Light::shadowDistance).attach(FieldCheck::positive(FieldLimits::length));
     t.field("shadowResolution", &Light::shadowResolution).attach(FieldCheck::range(16, 4096));
-    t.field("shadowBias", &Light::shadowBias).attach(FieldCheck::nonNegative());
+    t.field("shadowBias", &Light::shadowBias).attach(FieldCheck::nonNegative(FieldLimits::length));
 }
 
 void Light::OnEnable() {

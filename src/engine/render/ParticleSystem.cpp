@@ -26,26 +26,31 @@ Color times(const Color& a, const Color& b) {
 } // namespace
 
 void ParticleBurst::describe(TypeBuilder<ParticleBurst>& t) {
-    t.field("time", &ParticleBurst::time).attach(FieldCheck::nonNegative());
-    t.field("count", &ParticleBurst::count).attach(FieldCheck::range(0, 100000));
+    t.field("time", &ParticleBurst::time).attach(FieldCheck::nonNegative(FieldLimits::duration));
+    t.field("count", &ParticleBurst::count).attach(FieldCheck::nonNegative(FieldLimits::count));
 }
 
 void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
-    constexpr double unbounded = std::numeric_limits<float>::max();
-    t.field("duration", &ParticleSystem::duration).attach(FieldCheck::range(0.01, unbounded));
+    t.field("duration", &ParticleSystem::duration).attach(FieldCheck::range(0.01, FieldLimits::duration));
     t.field("looping", &ParticleSystem::looping);
     t.field("playOnEnable", &ParticleSystem::playOnEnable);
-    t.field("startLifetime", &ParticleSystem::startLifetime).attach(FieldCheck::range(0.001, unbounded));
-    t.field("startSpeed", &ParticleSystem::startSpeed);
-    t.field("startSize", &ParticleSystem::startSize).attach(FieldCheck::nonNegative());
+    t.field("startLifetime", &ParticleSystem::startLifetime)
+        .attach(FieldCheck::range(0.001, FieldLimits::duration));
+    t.field("startSpeed", &ParticleSystem::startSpeed)
+        .attach(FieldCheck::range(-FieldLimits::speed, FieldLimits::speed));
+    t.field("startSize", &ParticleSystem::startSize).attach(FieldCheck::nonNegative(FieldLimits::length));
     t.field("startColor", &ParticleSystem::startColor);
-    t.field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.field("gravityModifier", &ParticleSystem::gravityModifier)
+        .attach(FieldCheck::range(-FieldLimits::factor, FieldLimits::factor));
     t.field("simulationSpace", &ParticleSystem::simulationSpace);
-    t.field("maxParticles", &ParticleSystem::maxParticles).attach(FieldCheck::range(0, 100000));
-    t.field("rateOverTime", &ParticleSystem::rateOverTime).attach(FieldCheck::nonNegative());
+    t.field("maxParticles", &ParticleSystem::maxParticles)
+        .attach(FieldCheck::nonNegative(FieldLimits::count));
+    // Particles a second: a rate past the count could never be kept anyway.
+    t.field("rateOverTime", &ParticleSystem::rateOverTime)
+        .attach(FieldCheck::nonNegative(FieldLimits::count));
     t.field("bursts", &ParticleSystem::bursts);
     t.field("shape", &ParticleSystem::shape);
-    t.field("radius", &ParticleSystem::radius).attach(FieldCheck::nonNegative());
+    t.field("radius", &ParticleSystem::radius).attach(FieldCheck::nonNegative(FieldLimits::length));
     t.field("angle", &ParticleSystem::angle).attach(FieldCheck::range(0, 89));
     t.field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
     t.field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
@@ -82,9 +87,31 @@ void ParticleSystem::clear() {
 }
 
 void ParticleSystem::emit(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
+    // Only what there is room for: a script's or a burst's huge count costs no more than a full system.
+    const int32_t n = std::min(count, room());
+    for (int32_t i = 0; i < n; ++i) {
         emitOne();
     }
+}
+
+int32_t ParticleSystem::room() const {
+    const int64_t left = int64_t{std::max(maxParticles, 0)} - static_cast<int64_t>(particles_.size());
+    return static_cast<int32_t>(std::max<int64_t>(left, 0));
+}
+
+int32_t ParticleSystem::owed(float seconds) {
+    rateCarry_ += rateOverTime * seconds;
+    const float whole = std::floor(rateCarry_);
+    rateCarry_ -= whole;
+    const int32_t fits = room();
+    // Compared in double, where every count is exact (a float rounds the largest up past them).
+    if (whole >= 0.0f && static_cast<double>(whole) <= static_cast<double>(fits)) {
+        return static_cast<int32_t>(whole);
+    }
+    // A rate set by code past what fits (or negative, or not finite): the count is held before it
+    // becomes an integer, which it could overflow, and nothing is owed later.
+    rateCarry_ = 0.0f;
+    return whole > 0.0f ? fits : 0;
 }
 
 void ParticleSystem::emitOne() {
@@ -154,10 +181,7 @@ void ParticleSystem::simulate(float seconds) {
     while (emitting_ && left > 0.0f) {
         const float step = std::min(left, cycle - cycleTime_);
         fireBursts(cycleTime_, cycleTime_ + step);
-        rateCarry_ += rateOverTime * step;
-        const float whole = std::floor(rateCarry_);
-        rateCarry_ -= whole;
-        emit(static_cast<int32_t>(whole));
+        emit(owed(step));
         cycleTime_ += step;
         left -= step;
         if (cycleTime_ >= cycle) {

@@ -114,6 +114,10 @@ private:
     void emitOne();
     // Bursts whose time lies in [from, to) of the cycle.
     void fireBursts(float from, float to);
+    // How many more particles fit under maxParticles.
+    int32_t room() const;
+    // The whole particles rateOverTime owes after `seconds` (at most room()); the fraction is carried.
+    int32_t owed(float seconds);
 
     std::vector<Particle> particles_;
     RandomStream random_;

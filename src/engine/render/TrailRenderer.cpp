@@ -1,7 +1,6 @@
 #include "engine/render/TrailRenderer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -15,10 +14,11 @@
 namespace engine {
 
 void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t) {
-    constexpr double unbounded = std::numeric_limits<float>::max();
-    t.field("time", &TrailRenderer::time).attach(FieldCheck::range(0.001, unbounded));
-    t.field("minVertexDistance", &TrailRenderer::minVertexDistance).attach(FieldCheck::nonNegative());
-    t.field("widthMultiplier", &TrailRenderer::widthMultiplier).attach(FieldCheck::nonNegative());
+    t.field("time", &TrailRenderer::time).attach(FieldCheck::range(0.001, FieldLimits::duration));
+    t.field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .attach(FieldCheck::nonNegative(FieldLimits::length));
+    t.field("widthMultiplier", &TrailRenderer::widthMultiplier)
+        .attach(FieldCheck::nonNegative(FieldLimits::length));
     t.field("widthCurve", &TrailRenderer::widthCurve);
     t.field("colorGradient", &TrailRenderer::colorGradient);
     t.field("emitting", &TrailRenderer::emitting);

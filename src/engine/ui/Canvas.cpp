@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
@@ -10,8 +11,9 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.requireComponent<UiRect>();
     t.field("space", &Canvas::space);
     t.field("scale", &Canvas::scale);
-    t.field("referenceResolution", &Canvas::referenceResolution);
-    t.field("match", &Canvas::match);
+    t.field("referenceResolution", &Canvas::referenceResolution)
+        .attach(FieldCheck::positive(FieldLimits::pixels));
+    t.field("match", &Canvas::match).attach(FieldCheck::range(0, 1));
     t.field("sortOrder", &Canvas::sortOrder);
 }
 

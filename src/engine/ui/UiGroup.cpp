@@ -2,11 +2,12 @@
 
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 namespace engine {
 
 void UiGroup::describe(TypeBuilder<UiGroup>& t) {
-    t.field("alpha", &UiGroup::alpha);
+    t.field("alpha", &UiGroup::alpha).attach(FieldCheck::range(0, 1));
     t.field("blocksInput", &UiGroup::blocksInput);
     t.field("interactable", &UiGroup::interactable);
 }

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/core/reflection/FieldCheck.h"
+
 namespace engine {
 
 void UiImage::describe(TypeBuilder<UiImage>& t) {
     t.field("sprite", &UiImage::sprite);
     t.field("type", &UiImage::type);
     t.field("preserveAspect", &UiImage::preserveAspect);
-    t.field("border", &UiImage::border);
+    t.field("border", &UiImage::border).attach(FieldCheck::nonNegative(FieldLimits::pixels));
     t.field("fillMethod", &UiImage::fillMethod);
     t.field("fillOrigin", &UiImage::fillOrigin);
     t.field("fillClockwise", &UiImage::fillClockwise);
-    t.property("fillAmount", &UiImage::fillAmount, &UiImage::setFillAmount);
+    t.property("fillAmount", &UiImage::fillAmount, &UiImage::setFillAmount).attach(FieldCheck::range(0, 1));
 }
 
 void UiImage::setFillAmount(float amount) {

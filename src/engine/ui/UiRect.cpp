@@ -3,14 +3,18 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 namespace engine {
 
 void UiRect::describe(TypeBuilder<UiRect>& t) {
-    t.field("anchorMin", &UiRect::anchorMin);
-    t.field("anchorMax", &UiRect::anchorMax);
-    t.field("pivot", &UiRect::pivot);
-    t.field("sizeDelta", &UiRect::sizeDelta);
+    // Anchors and the pivot are fractions of a rectangle; they may reach past it, not without end.
+    const FieldCheck fraction = FieldCheck::range(-FieldLimits::factor, FieldLimits::factor);
+    t.field("anchorMin", &UiRect::anchorMin).attach(fraction);
+    t.field("anchorMax", &UiRect::anchorMax).attach(fraction);
+    t.field("pivot", &UiRect::pivot).attach(fraction);
+    t.field("sizeDelta", &UiRect::sizeDelta)
+        .attach(FieldCheck::range(-FieldLimits::pixels, FieldLimits::pixels));
 }
 
 glm::vec2 UiRect::anchoredPosition() const {

@@ -1,6 +1,7 @@
 #include "engine/ui/UiScrollSnap.h"
 
 #include "engine/core/objects/BoundSignature.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +54,10 @@ float easeOutCubic(float t) {
 
 void UiScrollSnap::describe(TypeBuilder<UiScrollSnap>& t) {
     t.field("content", &UiScrollSnap::content);
-    t.field("snapDuration", &UiScrollSnap::snapDuration);
-    t.field("deceleration", &UiScrollSnap::deceleration);
-    t.field("flickSpeed", &UiScrollSnap::flickSpeed);
+    t.field("snapDuration", &UiScrollSnap::snapDuration)
+        .attach(FieldCheck::nonNegative(FieldLimits::duration));
+    t.field("deceleration", &UiScrollSnap::deceleration).attach(FieldCheck::range(0, 1));
+    t.field("flickSpeed", &UiScrollSnap::flickSpeed).attach(FieldCheck::nonNegative(FieldLimits::pixels));
     t.property("currentPage", &UiScrollSnap::currentPage);
     t.field("onPageChanged", &UiScrollSnap::onPageChanged).attach(BoundSignature(BoundArgument::Int));
 }

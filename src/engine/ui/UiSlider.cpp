@@ -1,6 +1,7 @@
 #include "engine/ui/UiSlider.h"
 
 #include "engine/core/objects/BoundSignature.h"
+#include "engine/core/reflection/FieldCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,10 @@ void UiSlider::describe(TypeBuilder<UiSlider>& t) {
     t.field("wholeNumbers", &UiSlider::wholeNumbers);
     t.field("interactable", &UiSlider::interactable);
     // The range before the value, so data that sets both clamps the value to its own range.
-    t.property("minValue", &UiSlider::minValue, &UiSlider::setMinValue);
-    t.property("maxValue", &UiSlider::maxValue, &UiSlider::setMaxValue);
-    t.property("value", &UiSlider::value, &UiSlider::setValue);
+    const FieldCheck value = FieldCheck::range(-FieldLimits::parameter, FieldLimits::parameter);
+    t.property("minValue", &UiSlider::minValue, &UiSlider::setMinValue).attach(value);
+    t.property("maxValue", &UiSlider::maxValue, &UiSlider::setMaxValue).attach(value);
+    t.property("value", &UiSlider::value, &UiSlider::setValue).attach(value);
     t.field("onValueChanged", &UiSlider::onValueChanged).attach(BoundSignature(BoundArgument::Float));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -30,8 +31,10 @@ UiRect* stacked(const Transform& child) {
 void UiStackLayout::describe(TypeBuilder<UiStackLayout>& t) {
     t.requireComponent<UiRect>();
     t.field("axis", &UiStackLayout::axis);
-    t.field("spacing", &UiStackLayout::spacing);
-    t.field("padding", &UiStackLayout::padding);
+    t.field("spacing", &UiStackLayout::spacing)
+        .attach(FieldCheck::range(-FieldLimits::pixels, FieldLimits::pixels));
+    t.field("padding", &UiStackLayout::padding)
+        .attach(FieldCheck::range(-FieldLimits::pixels, FieldLimits::pixels));
 }
 
 void UiStackLayout::OnLateUpdate() {

@@ -12,6 +12,7 @@
 #include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Level/LevelController.h"
+#include "game/Models/Coins.h"
 
 namespace Controllers {
 
@@ -104,9 +105,9 @@ void GameController::EndLevelReward() {
     if (!model) {
         return;
     }
-    const int64_t extra =
-        int64_t{model->LevelMoney} * (int64_t{globals ? globals->WinMul : 1} - 1) * int64_t{model->LevelMul};
-    model->AddMoney(static_cast<int32_t>(extra));
+    const int32_t extraMul = Models::Coins::Saturated(int64_t{globals ? globals->WinMul : 1} - 1);
+    model->AddMoney(
+        Models::Coins::Product(Models::Coins::Product(model->LevelMoney, extraMul), model->LevelMul));
 }
 
 void GameController::ItemUnlocked() {

@@ -8,7 +8,8 @@
 namespace Effects {
 
 void DestroyAfter::describe(engine::TypeBuilder<DestroyAfter>& t) {
-    t.field("seconds", &DestroyAfter::seconds).attach(engine::FieldCheck::nonNegative());
+    t.field("seconds", &DestroyAfter::seconds)
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::duration));
 }
 
 void DestroyAfter::OnUpdate() {

@@ -10,8 +10,9 @@
 namespace Effects {
 
 void FadeInFx::describe(engine::TypeBuilder<FadeInFx>& t) {
-    t.field("Duration", &FadeInFx::Duration).attach(engine::FieldCheck::nonNegative());
-    t.field("Delay", &FadeInFx::Delay).attach(engine::FieldCheck::nonNegative());
+    t.field("Duration", &FadeInFx::Duration)
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::duration));
+    t.field("Delay", &FadeInFx::Delay).attach(engine::FieldCheck::nonNegative(engine::FieldLimits::duration));
 }
 
 void FadeInFx::OnEnable() {

@@ -1,6 +1,7 @@
 #include "game/Effects/GrassRenderer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/render/Renderer.h"
 
 namespace Effects {
@@ -21,12 +23,17 @@ void GrassRenderer::describe(engine::TypeBuilder<GrassRenderer>& t) {
     t.field("Mesh", &GrassRenderer::Mesh);
     t.field("Material", &GrassRenderer::Material);
     t.field("Seed", &GrassRenderer::Seed);
-    t.field("Size", &GrassRenderer::Size);
-    t.field("Density", &GrassRenderer::Density);
-    t.field("RotationMin", &GrassRenderer::RotationMin);
-    t.field("RotationMax", &GrassRenderer::RotationMax);
-    t.field("ScaleMin", &GrassRenderer::ScaleMin);
-    t.field("ScaleMax", &GrassRenderer::ScaleMax);
+    using engine::FieldCheck;
+    using engine::FieldLimits;
+    t.field("Size", &GrassRenderer::Size).attach(FieldCheck::nonNegative(FieldLimits::length));
+    // Tufts per square metre: what one draw holds is capped below anyway, the product must stay a number.
+    t.field("Density", &GrassRenderer::Density).attach(FieldCheck::nonNegative(FieldLimits::count));
+    const FieldCheck turn = FieldCheck::range(-FieldLimits::turn, FieldLimits::turn);
+    const FieldCheck scale = FieldCheck::range(-FieldLimits::scale, FieldLimits::scale);
+    t.field("RotationMin", &GrassRenderer::RotationMin).attach(turn);
+    t.field("RotationMax", &GrassRenderer::RotationMax).attach(turn);
+    t.field("ScaleMin", &GrassRenderer::ScaleMin).attach(scale);
+    t.field("ScaleMax", &GrassRenderer::ScaleMax).attach(scale);
     t.operation("Generate", &GrassRenderer::Generate);
     t.property("Count", [](const GrassRenderer& g) { return static_cast<int32_t>(g.matrices.size()); });
 }
@@ -44,9 +51,12 @@ void GrassRenderer::Generate() {
     const float wanted = std::floor(area * Density);
     int32_t count = 0;
     if (wanted >= static_cast<float>(MaxInstances + 1)) {
-        // Written as whole numbers: the count and the density that would fit in one draw.
+        // Written as whole numbers: the count and the density that would fit in one draw. Printed, not
+        // converted to an integer, which a count past the integer's range would overflow.
         const auto number = [](float v) {
-            return std::isfinite(v) ? std::to_string(static_cast<long long>(v)) : std::to_string(v);
+            char text[64];
+            std::snprintf(text, sizeof text, "%.0f", static_cast<double>(v));
+            return std::string(text);
         };
         engine::Log::warning("Grass number " + number(wanted) + " exceeded. Max " +
                              std::to_string(MaxInstances) +

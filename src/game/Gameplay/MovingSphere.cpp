@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -358,7 +357,7 @@ glm::quat MovingSphere::AlignBallRotation(const glm::vec3& axis, const glm::quat
 
 void MovingSphere::describe(engine::TypeBuilder<MovingSphere>& t) {
     using engine::FieldCheck;
-    constexpr double unbounded = std::numeric_limits<float>::max();
+    using engine::FieldLimits;
     t.requireComponent<engine::RigidBody>();
     t.field("playerInputSpace", &MovingSphere::playerInputSpace);
     t.field("ball", &MovingSphere::ball);
@@ -373,12 +372,15 @@ void MovingSphere::describe(engine::TypeBuilder<MovingSphere>& t) {
     t.field("maxStairsAngle", &MovingSphere::maxStairsAngle).attach(FieldCheck::range(0, 90));
     t.field("minSlopeAngle", &MovingSphere::minSlopeAngle).attach(FieldCheck::range(0, 90));
     t.field("maxSnapSpeed", &MovingSphere::maxSnapSpeed).attach(FieldCheck::range(0, 100));
-    t.field("probeDistance", &MovingSphere::probeDistance).attach(FieldCheck::nonNegative());
+    t.field("probeDistance", &MovingSphere::probeDistance)
+        .attach(FieldCheck::nonNegative(FieldLimits::length));
     t.field("probeMask", &MovingSphere::probeMask);
     t.field("stairsMask", &MovingSphere::stairsMask);
-    t.field("ballRadius", &MovingSphere::ballRadius).attach(FieldCheck::range(0.1, unbounded));
-    t.field("ballAlignSpeed", &MovingSphere::ballAlignSpeed).attach(FieldCheck::nonNegative());
-    t.field("ballAirRotation", &MovingSphere::ballAirRotation).attach(FieldCheck::nonNegative());
+    t.field("ballRadius", &MovingSphere::ballRadius).attach(FieldCheck::range(0.1, FieldLimits::length));
+    t.field("ballAlignSpeed", &MovingSphere::ballAlignSpeed)
+        .attach(FieldCheck::nonNegative(FieldLimits::speed));
+    t.field("ballAirRotation", &MovingSphere::ballAirRotation)
+        .attach(FieldCheck::nonNegative(FieldLimits::speed));
     t.field("bulletPushBackForce", &MovingSphere::bulletPushBackForce);
     // Run-time state: scripts and other components read it, data does not set it.
     t.property("State", &MovingSphere::State);

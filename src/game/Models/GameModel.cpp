@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "game/Kernel/SaveMeEx.h"
+#include "game/Models/Coins.h"
 
 namespace Models {
 
 namespace {
 
 // Counters wrap around like two's-complement integers instead of overflowing into undefined behaviour;
-// the model does not validate amounts.
+// the model does not validate amounts. Money does not wrap: it goes through Coins.
 int32_t wrapped(int64_t v) {
     return static_cast<int32_t>(v);
 }
@@ -105,7 +106,7 @@ void GameModel::FinishLevel(bool victory, int32_t mul) {
             HighScoreReachedEvent.raise();
         }
         LevelMul = mul;
-        AddMoney(wrapped(int64_t{mul} * LevelMoney));
+        AddMoney(Coins::Product(mul, LevelMoney));
         next = GameState::LevelCompleted;
     }
     setState(next);
@@ -126,18 +127,18 @@ void GameModel::AddScore(int32_t value) {
 }
 
 void GameModel::AddLevelMoney(int32_t value) {
-    LevelMoney = wrapped(int64_t{LevelMoney} + value);
+    LevelMoney = Coins::Saturated(int64_t{LevelMoney} + value);
     LevelMoneyChangedEvent.raise(value);
 }
 
 void GameModel::AddMoney(int32_t value) {
-    Money = wrapped(int64_t{Money} + value);
+    Money = Coins::Banked(int64_t{Money} + value);
     MoneyChangedEvent.raise(value);
     save();
 }
 
 void GameModel::RemoveMoney(int32_t value) {
-    Money = std::max(0, wrapped(int64_t{Money} - value));
+    Money = Coins::Banked(int64_t{Money} - value);
     MoneyChangedEvent.raise(value);
     save();
 }
@@ -146,7 +147,7 @@ void GameModel::TransferLevelMoney() {
     if (LevelMoney > 0) {
         const int32_t moved = LevelMoney;
         LevelMoney = 0;
-        Money = wrapped(int64_t{Money} + moved);
+        Money = Coins::Banked(int64_t{Money} + moved);
         LevelMoneyChangedEvent.raise(0);
         MoneyChangedEvent.raise(moved);
     }

@@ -73,7 +73,8 @@ public:
     // a second end-of-level report is harmless.
     void FinishLevel(bool victory, int32_t mul);
 
-    // Counter operations. Amounts are not validated; only RemoveMoney stops at 0.
+    // Counter operations. Amounts are not validated. Money and LevelMoney saturate at the ends of their
+    // range instead of wrapping (Coins), and Money never goes below 0; Score and Level wrap.
     void IncreaseLevel();
     // Adds only in Game, but raises ScoreChangedEvent(value) in every state.
     void AddScore(int32_t value);

@@ -1,9 +1,12 @@
 #include "game/Models/GlobalsModel.h"
 
+#include "engine/core/reflection/FieldCheck.h"
+
 namespace Models {
 
 void GlobalsModel::describe(engine::TypeBuilder<GlobalsModel>& t) {
-    t.field("WinMul", &GlobalsModel::WinMul);
+    t.field("WinMul", &GlobalsModel::WinMul)
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::factor));
     t.field("InterstitialEnabled", &GlobalsModel::InterstitialEnabled);
 }
 

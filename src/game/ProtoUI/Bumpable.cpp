@@ -13,7 +13,8 @@ namespace OstrelProtoUI::Core {
 
 void Bumpable::describe(engine::TypeBuilder<Bumpable>& t) {
     t.field("bumpScale", &Bumpable::bumpScale);
-    t.field("bumpDuration", &Bumpable::bumpDuration).attach(engine::FieldCheck::positive());
+    t.field("bumpDuration", &Bumpable::bumpDuration)
+        .attach(engine::FieldCheck::positive(engine::FieldLimits::duration));
     t.operation("Bump", &Bumpable::Bump);
 }
 

@@ -5,7 +5,8 @@
 namespace OstrelProtoUI::Core {
 
 void ProtoUIFontOptions::describe(engine::TypeBuilder<ProtoUIFontOptions>& t) {
-    t.field("size", &ProtoUIFontOptions::size).attach(engine::FieldCheck::positive());
+    t.field("size", &ProtoUIFontOptions::size)
+        .attach(engine::FieldCheck::positive(engine::FieldLimits::pixels));
     t.field("color", &ProtoUIFontOptions::color);
 }
 

@@ -15,8 +15,10 @@ void ScreenTutorialSwipe::describe(engine::TypeBuilder<ScreenTutorialSwipe>& t) 
     t.field("target", &ScreenTutorialSwipe::target);
     t.field("direction", &ScreenTutorialSwipe::direction);
     t.field("amplitude", &ScreenTutorialSwipe::amplitude);
-    t.field("duration", &ScreenTutorialSwipe::duration).attach(engine::FieldCheck::positive());
-    t.field("delay", &ScreenTutorialSwipe::delay).attach(engine::FieldCheck::nonNegative());
+    t.field("duration", &ScreenTutorialSwipe::duration)
+        .attach(engine::FieldCheck::positive(engine::FieldLimits::duration));
+    t.field("delay", &ScreenTutorialSwipe::delay)
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::duration));
 }
 
 // The target is placed in the middle of the swipe in the layout; the swipe starts half an amplitude back.

@@ -1,5 +1,6 @@
 #include "game/Views/CoinCounterView.h"
 
+#include "game/Models/Coins.h"
 #include "game/Utils/IntEx.h"
 
 namespace Views {
@@ -38,7 +39,8 @@ void CoinCounterView::OnShow() {
 
 void CoinCounterView::Refresh() {
     if (Text && GameModel) {
-        Text->setText(Utils::IntEx::KiloFormat(GameModel->Money + GameModel->LevelMoney));
+        Text->setText(Utils::IntEx::KiloFormat(
+            Models::Coins::Saturated(int64_t{GameModel->Money} + GameModel->LevelMoney)));
     }
 }
 

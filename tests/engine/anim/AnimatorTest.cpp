@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,21 +141,44 @@ TEST_F(AnimTest, CrossFadeBlendsTheTwoPosesOverItsDuration) {
     EXPECT_NEAR(hipX(), 10.0f, 1e-4f);
 }
 
+// A value that is not finite blends as 0 does, and no input (thresholds out of order or not numbers
+// included, which a built controller refuses) reaches outside the lists: the sanitizer build holds that.
 TEST(AnimatorBlend, WeightsShareBetweenTheThresholdsAround) {
-    const std::vector<float> thresholds = {0.0f, 1.0f, 3.0f};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> three = {0.0f, 1.0f, 3.0f};
+    const std::vector<float> around = {-2.0f, 2.0f};
     struct Case {
+        const std::vector<float>* thresholds;
         float value;
         std::vector<float> weights;
     };
-    const Case cases[] = {{-1.0f, {1, 0, 0}}, {0.0f, {1, 0, 0}},         {0.5f, {0.5f, 0.5f, 0}},
-                          {1.0f, {0, 1, 0}},  {2.5f, {0, 0.25f, 0.75f}}, {3.0f, {0, 0, 1}},
-                          {7.0f, {0, 0, 1}}};
+    const Case cases[] = {
+        {&three, -1.0f, {1, 0, 0}},    {&three, 0.0f, {1, 0, 0}},         {&three, 0.5f, {0.5f, 0.5f, 0}},
+        {&three, 1.0f, {0, 1, 0}},     {&three, 2.5f, {0, 0.25f, 0.75f}}, {&three, 3.0f, {0, 0, 1}},
+        {&three, 7.0f, {0, 0, 1}},     {&three, nan, {1, 0, 0}},          {&three, inf, {1, 0, 0}},
+        {&three, -inf, {1, 0, 0}},     {&around, nan, {0.5f, 0.5f}},      {&around, inf, {0.5f, 0.5f}},
+        {&around, -inf, {0.5f, 0.5f}},
+    };
     std::vector<float> weights;
     for (const Case& c : cases) {
-        engine::Animator::blendWeights(thresholds, c.value, weights);
-        ASSERT_EQ(weights.size(), 3u);
-        for (size_t i = 0; i < 3; ++i) {
+        engine::Animator::blendWeights(*c.thresholds, c.value, weights);
+        ASSERT_EQ(weights.size(), c.weights.size());
+        for (size_t i = 0; i < weights.size(); ++i) {
             EXPECT_NEAR(weights[i], c.weights[i], 1e-5f) << "value " << c.value << " point " << i;
+        }
+    }
+    const std::vector<float> unordered[] = {{3.0f, 1.0f, 2.0f}, {0.0f, nan, 1.0f}, {nan, nan}, {0.0f, 0.0f}};
+    for (const auto& thresholds : unordered) {
+        for (const float value : {-1.0f, 0.5f, 1.5f, 2.5f, nan}) {
+            engine::Animator::blendWeights(thresholds, value, weights);
+            ASSERT_EQ(weights.size(), thresholds.size());
+            float sum = 0.0f;
+            for (const float w : weights) {
+                EXPECT_TRUE(w >= 0.0f && w <= 1.0f) << w;
+                sum += w;
+            }
+            EXPECT_NEAR(sum, 1.0f, 1e-5f) << "value " << value;
         }
     }
 }
@@ -171,7 +195,9 @@ TEST_F(AnimTest, ABlendStateMixesItsClipsByTheParameter) {
     controller->states.push_back(move);
     controller->defaultState = "Move";
     engine::Animator& a = start();
-    const float cases[][2] = {{0.0f, 0.5f}, {0.5f, 1.25f}, {1.0f, 2.0f}}; // speed, x at 0.5 s
+    // speed, x at 0.5 s; a speed that is no number (a broken physics step) plays as 0 would
+    const float cases[][2] = {
+        {0.0f, 0.5f}, {0.5f, 1.25f}, {1.0f, 2.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.5f}};
     for (const auto& c : cases) {
         a.SetFloat("speed", c[0]);
         steps(5);

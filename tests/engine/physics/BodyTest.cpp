@@ -195,17 +195,25 @@ TEST_F(BodyTest, NonFiniteStateAndBadSettingsWrittenByCodeAreRefused) {
     body(b).setMass(0.0f);
     body(b).setMass(-1.0f);
     body(b).setMass(NAN);
+    body(b).setMass(2e6f); // past the ceiling the table states
+    body(b).setLinearDamping(1e30f);
     b->getComponent<engine::BoxShape>()->setSize({1.0f, 0.0f, 1.0f});
+    b->getComponent<engine::BoxShape>()->setSize({1.0f, 3e38f, 1.0f}); // a volume past a float's range
     step(3);
     EXPECT_TRUE(near(body(b).velocity(), {1.0f, 0.0f, 0.0f}));
     EXPECT_TRUE(near(b->transform().position(), {0.06f, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(body(b).mass(), 2.0f);
+    EXPECT_EQ(body(b).linearDamping(), 0.0f);
     EXPECT_EQ(b->getComponent<engine::BoxShape>()->size(), glm::vec3(1.0f));
     // Logged once per body for the non-finite values, each refused setting on its own.
-    EXPECT_EQ(log.count(engine::LogLevel::Warning), 5u);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 8u);
     EXPECT_TRUE(log.contains("Physics: refused a non-finite velocity on 'Box'"));
-    EXPECT_TRUE(log.contains("Physics: refused the mass"));
-    EXPECT_TRUE(log.contains("Physics: refused a box size that is not above 0 on 'Box'"));
+    EXPECT_TRUE(log.contains("Physics: refused the mass 2000000.000000 on 'Box' (it must be positive and at "
+                             "most 1000000)"));
+    EXPECT_TRUE(log.contains("Physics: refused the linear damping"));
+    EXPECT_TRUE(log.contains(
+        "Physics: refused a box size of 0.000000 (it must be positive and at most 10000) on 'Box'"));
+    EXPECT_TRUE(log.contains("Physics: refused a box size of 3000000005"));
 }
 
 TEST_F(BodyTest, ADisabledBodyKeepsItsVelocityUntilItTakesPartAgain) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Scene.h"
+#include "engine/physics/PhysicsSettings.h"
 
 namespace {
 
@@ -32,13 +33,50 @@ TEST_F(SceneDataTest, BodiesAndShapesComeFromSceneDataAndBadSizesAreRefusedAtLoa
     step(5);
     EXPECT_LT(thing->transform().position().y, 3.0f);
 
-    for (const char* bad : {R"({"type": "RigidBody", "fields": {"mass": 0}})",
-                            R"({"type": "BoxShape", "fields": {"size": [1, -1, 1]}})",
-                            R"({"type": "CapsuleShape", "fields": {"radius": 0}})"}) {
-        SCOPED_TRACE(bad);
+    // component and fields; what the refusal says
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"type": "RigidBody", "fields": {"mass": 0}})", "field 'mass': must be positive"},
+        {R"({"type": "BoxShape", "fields": {"size": [1, -1, 1]}})", "field 'size': must be positive"},
+        {R"({"type": "CapsuleShape", "fields": {"radius": 0}})", "field 'radius': must be positive"},
+        // Positive and finite, and past what the solver's arithmetic takes (the volume is infinite).
+        {R"({"type": "SphereShape", "fields": {"radius": 3e38}})",
+         "field 'radius': must be positive and at most 10000"},
+        {R"({"type": "CapsuleShape", "fields": {"height": 20000}})",
+         "field 'height': must be positive and at most 10000"},
+        {R"({"type": "RigidBody", "fields": {"mass": 1e7}})",
+         "field 'mass': must be positive and at most 1000000"},
+        {R"({"type": "RigidBody", "fields": {"angularDamping": 1e30}})",
+         "field 'angularDamping': must be within 0..1000"},
+        {R"({"type": "BoxShape", "fields": {"center": [0, -1e20, 0]}})", "field 'center': must be within"},
+    };
+    for (const auto& [components, why] : bad) {
+        SCOPED_TRACE(components);
         log.clear();
-        EXPECT_EQ(load(bad), nullptr);
-        EXPECT_TRUE(log.contains("must be positive"));
+        EXPECT_EQ(load(components), nullptr);
+        EXPECT_TRUE(log.contains(why)) << ::testing::PrintToString(log.texts());
+    }
+}
+
+// A settings file past a ceiling is refused, naming the file and the field, and the world runs on the
+// defaults: 10^9 solver passes a step would never let a frame end.
+TEST_F(SceneDataTest, PhysicsSettingsPastTheirCeilingsAreRefusedAndTheDefaultsRun) {
+    // settings; what the refusal says
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("solverIterations": 1000000000)", "field 'solverIterations': must be positive and at most 1000"},
+        {R"("gravity": [0, -1e30, 0])", "field 'gravity': must be within -10000..10000"},
+        {R"("sleepLinearSpeed": 1e20)", "field 'sleepLinearSpeed': must be within 0..10000"},
+    };
+    for (const auto& [settings, why] : cases) {
+        SCOPED_TRACE(settings);
+        runtime.reset();
+        log.clear();
+        data.write("data/PhysicsSettings.json",
+                   std::string(R"({"type": "PhysicsSettings", "fields": {)") + settings + "}}");
+        runtime = std::make_unique<physicstest::PhysicsRuntime>();
+        EXPECT_TRUE(log.contains(std::string("Assets: data/PhysicsSettings.json: ") + why))
+            << ::testing::PrintToString(log.texts());
+        EXPECT_EQ(world().settings().solverIterations, 10);
+        EXPECT_EQ(world().gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
     }
 }
 

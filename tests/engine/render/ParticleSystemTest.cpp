@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -81,6 +82,22 @@ TEST_F(ParticleSystemTest, LoopingFiresEveryCycleAndTheCapHolds) {
     p.maxParticles = 15;
     p.emit(10);
     EXPECT_EQ(p.particleCount(), 15);
+
+    // A rate past any count, set by code (data refuses it), or one that is no number: the count is held
+    // before it becomes an integer, which it would overflow. A script's huge emit costs a full system.
+    EXPECT_FALSE(ParticleSystem::staticType().findField("rateOverTime")->set(p, engine::Value(1e30f)));
+    p.maxParticles = 20;
+    for (const float rate :
+         {1e30f, std::numeric_limits<float>::infinity(), -1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(rate);
+        p.rateOverTime = rate;
+        p.simulate(0.01f);
+        EXPECT_LE(p.particleCount(), 20);
+    }
+    EXPECT_EQ(p.particleCount(), 20) << "the first rate filled the system";
+    p.rateOverTime = 0;
+    p.emit(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(p.particleCount(), 20);
 }
 
 // Stop ends emission and keeps what lives (or clears it); clear empties and emission goes on; play

@@ -48,6 +48,11 @@ TEST_F(GrassRendererTest, TheCountIsClampedWithAWarningAndEmptyLayoutsDrawNothin
         {{10, 10}, 0, 0, nullptr},
         {{-2, 3}, 10, 0, nullptr},
         {{0.3f, 0.3f}, 10, 0, nullptr}, // 0.9 of an instance
+        // Set by code past the table's limits: a count no 64-bit integer holds is still written whole.
+        {{1e4f, 1e4f},
+         1e12f,
+         1023,
+         "Grass number 100000002004087734272 exceeded. Max 1023. Recommended density = 0"},
     };
     camera();
     for (const Case& c : cases) {

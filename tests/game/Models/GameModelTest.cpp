@@ -46,6 +46,9 @@ std::string number(float v) {
     return s;
 }
 
+constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+constexpr int32_t kBottom = std::numeric_limits<int32_t>::min();
+
 constexpr GameState kAllStates[] = {
     GameState::Loading,
     GameState::StartMenu,
@@ -237,6 +240,9 @@ TEST_F(GameModelTest, VictoryOutcomes) {
         {0, 0, 2, 0, {"Level 5", "Money(0) 100", "State LevelCompleted"}, 100, 0},
         {0, 0, 0, 25, {"Level 5", "Money(0) 100", "State LevelCompleted"}, 100, 0},
         {0, 0, 2, -5, {"Level 5", "Money(-10) 90", "State LevelCompleted"}, 90, 0},
+        // A huge multiplier saturates the credited coins; the bank neither wraps nor goes below 0.
+        {0, 0, kTop, 25, {"Level 5", "Money(2147483647) 2147483647", "State LevelCompleted"}, kTop, 0},
+        {0, 0, kBottom, 25, {"Level 5", "Money(-2147483648) 0", "State LevelCompleted"}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -252,7 +258,9 @@ TEST_F(GameModelTest, VictoryOutcomes) {
         EXPECT_EQ(model->BestScore, c.bestAfter);
         EXPECT_EQ(model->LevelMul, c.mul);
         const std::string best = c.bestAfter != 0 ? "\"BestScore\":" + std::to_string(c.bestAfter) + "," : "";
-        EXPECT_EQ(file(), "{" + best + "\"Level\":5,\"Money\":" + std::to_string(c.money) + "}");
+        // A field at its reset value (Money 0) is not written.
+        const std::string money = c.money != 0 ? ",\"Money\":" + std::to_string(c.money) : "";
+        EXPECT_EQ(file(), "{" + best + "\"Level\":5" + money + "}");
     }
 }
 
@@ -319,10 +327,36 @@ TEST_F(GameModelTest, CounterOperations) {
          {"LevelMoney(-5) -5"},
          "<none>"},
         {"AddMoney", [](GameModel& m) { m.AddMoney(12); }, {"Money(12) 42"}, R"({"Money":42})"},
-        {"AddMoney below zero",
-         [](GameModel& m) { m.AddMoney(-40); },
-         {"Money(-40) -10"},
-         R"({"Money":-10})"},
+        {"AddMoney below zero stops at 0", [](GameModel& m) { m.AddMoney(-40); }, {"Money(-40) 0"}, "{}"},
+        {"AddMoney past the top stops there",
+         [](GameModel& m) { m.AddMoney(kTop); },
+         {"Money(2147483647) 2147483647"},
+         R"({"Money":2147483647})"},
+        {"RemoveMoney of the lowest amount stops at the top",
+         [](GameModel& m) { m.RemoveMoney(kBottom); },
+         {"Money(-2147483648) 2147483647"},
+         R"({"Money":2147483647})"},
+        {"AddLevelMoney past the top stops there",
+         [](GameModel& m) {
+             m.LevelMoney = kTop;
+             m.AddLevelMoney(5);
+         },
+         {"LevelMoney(5) 2147483647"},
+         "<none>"},
+        {"AddLevelMoney past the bottom stops there",
+         [](GameModel& m) {
+             m.LevelMoney = kBottom;
+             m.AddLevelMoney(-5);
+         },
+         {"LevelMoney(-5) -2147483648"},
+         "<none>"},
+        {"TransferLevelMoney past the top stops there",
+         [](GameModel& m) {
+             m.LevelMoney = kTop;
+             m.TransferLevelMoney();
+         },
+         {"LevelMoney(0) 0", "Money(2147483647) 2147483647"},
+         R"({"Money":2147483647})"},
         {"RemoveMoney", [](GameModel& m) { m.RemoveMoney(10); }, {"Money(10) 20"}, R"({"Money":20})"},
         {"RemoveMoney stops at 0", [](GameModel& m) { m.RemoveMoney(50); }, {"Money(50) 0"}, "{}"},
         {"RemoveMoney negative",

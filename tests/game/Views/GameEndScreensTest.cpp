@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,16 @@ TEST_F(EndScreensInstantAds, VictoryScreenShowsTheCreditedCoinsAndTheVideoTriple
     EXPECT_EQ(model().State, GameState::Loading) << "on to the next level, without an interstitial";
     EXPECT_EQ(haptics->played, std::vector<HapticPattern>{HapticPattern::Success});
     EXPECT_EQ(ads().RewardedShownEvent.count(), 1u) << "only the ad wrapper stays subscribed";
+
+    // A finish call with a huge multiplier: the figures stop at the top instead of wrapping below 0.
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    controller().BeginGame();
+    controller().FinishLevel(true, top);
+    ASSERT_TRUE(v->IsVisible());
+    EXPECT_EQ(v->LevelMoneyText->text(), std::to_string(top));
+    EXPECT_EQ(model().Money, top);
+    v->onBtnExtraMul_Clicked();
+    EXPECT_EQ(model().Money, top) << "the video's extra coins saturate too";
 }
 
 TEST_F(EndScreens, ItemCompletedDuringTheShowCountsUpShakesAndLeadsToTheUnlockScreen) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,9 @@ TEST_F(ViewVisibility, CoinCounterShowsBankedPlusLevelCoinsInEveryState) {
     controller().Shop();
     EXPECT_TRUE(coins->IsVisible());
     EXPECT_EQ(text->text(), "2,009K");
+    model().Money = std::numeric_limits<int32_t>::max();
+    controller().AddMoney(15);
+    EXPECT_EQ(text->text(), "2,147M") << "the sum stops at the top rather than wrapping below 0";
 
     const size_t subscribed = model().MoneyChangedEvent.count();
     rt().destroy(&coins->sceneObject());

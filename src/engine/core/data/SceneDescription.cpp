@@ -15,6 +15,7 @@
 #include "engine/core/objects/LayerNames.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/core/reflection/FieldTraits.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/TemplateRoot.h"
@@ -207,7 +208,9 @@ private:
     }
 
     void readPose(const json& j, ObjectDescription& o, const std::string& path) {
-        auto vec = [&](const char* key, glm::vec3& out) {
+        // Each number is held to its rule before it is narrowed to a float, which a value past the
+        // float's range would turn into infinity.
+        auto vec = [&](const char* key, const FieldCheck& rule, glm::vec3& out) {
             if (!j.contains(key)) {
                 return;
             }
@@ -217,11 +220,16 @@ private:
                 fail(path, "", key, "expected an array of 3 numbers");
                 return;
             }
-            out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            const glm::dvec3 d(v[0].get<double>(), v[1].get<double>(), v[2].get<double>());
+            if (!rule.admits(d.x) || !rule.admits(d.y) || !rule.admits(d.z)) {
+                fail(path, "", key, rule.rule() + ", not " + JsonReader::excerptOf(v));
+                return;
+            }
+            out = glm::vec3(d);
         };
-        vec("position", o.position);
-        vec("rotation", o.rotation);
-        vec("scale", o.scale);
+        vec("position", FieldCheck::range(-FieldLimits::position, FieldLimits::position), o.position);
+        vec("rotation", FieldCheck::range(-FieldLimits::turn, FieldLimits::turn), o.rotation);
+        vec("scale", FieldCheck::range(-FieldLimits::scale, FieldLimits::scale), o.scale);
         if (j.contains("tag")) {
             if (j["tag"].is_string()) {
                 o.tag = j["tag"].get<std::string>();

@@ -9,21 +9,21 @@ namespace engine {
 
 namespace {
 
-// Bounds as people write them: 0.5, 10, 1e-06.
+// Bounds as people write them: 0.5, 10, 1000000, 1e-06 (a float bound such as 0.01f as 0.01).
 std::string number(double v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
+    std::snprintf(text, sizeof text, "%.7g", v);
     return text;
 }
 
 } // namespace
 
-FieldCheck FieldCheck::positive() {
-    return FieldCheck(Kind::Positive, 0, 0);
+FieldCheck FieldCheck::positive(double max) {
+    return FieldCheck(Kind::Positive, 0, max);
 }
 
-FieldCheck FieldCheck::nonNegative() {
-    return FieldCheck(Kind::NonNegative, 0, 0);
+FieldCheck FieldCheck::nonNegative(double max) {
+    return range(0, max);
 }
 
 FieldCheck FieldCheck::range(double lo, double hi) {
@@ -33,24 +33,20 @@ FieldCheck FieldCheck::range(double lo, double hi) {
 std::string FieldCheck::rule() const {
     switch (kind_) {
     case Kind::Positive:
-        return "must be positive";
-    case Kind::NonNegative:
-        return "must not be negative";
+        return "must be positive and at most " + number(hi_);
     case Kind::Range:
         return "must be within " + number(lo_) + ".." + number(hi_);
     }
     return {};
 }
 
-bool FieldCheck::passes(double v) const {
+bool FieldCheck::admits(double v) const {
     if (!std::isfinite(v)) {
         return false;
     }
     switch (kind_) {
     case Kind::Positive:
-        return v > 0;
-    case Kind::NonNegative:
-        return v >= 0;
+        return v > lo_ && v <= hi_;
     case Kind::Range:
         return v >= lo_ && v <= hi_;
     }
@@ -64,12 +60,12 @@ bool FieldCheck::every(const Value& value) const {
             if constexpr (std::is_same_v<V, bool>) {
                 return true;
             } else if constexpr (std::is_arithmetic_v<V>) {
-                return passes(static_cast<double>(v));
+                return admits(static_cast<double>(v));
             } else if constexpr (std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> ||
                                  std::is_same_v<V, glm::vec4> || std::is_same_v<V, glm::ivec2> ||
                                  std::is_same_v<V, glm::ivec3>) {
                 for (int i = 0; i < V::length(); ++i) {
-                    if (!passes(static_cast<double>(v[i]))) {
+                    if (!admits(static_cast<double>(v[i]))) {
                         return false;
                     }
                 }

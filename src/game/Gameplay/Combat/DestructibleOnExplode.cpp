@@ -15,7 +15,8 @@ constexpr float kTouchRadius = 50.0f;
 } // namespace
 
 void DestructibleOnExplode::describe(engine::TypeBuilder<DestructibleOnExplode>& t) {
-    t.field("forceFactor", &DestructibleOnExplode::forceFactor).attach(engine::FieldCheck::nonNegative());
+    t.field("forceFactor", &DestructibleOnExplode::forceFactor)
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::factor));
     t.field("view", &DestructibleOnExplode::view)
         .field("fractures", &DestructibleOnExplode::fractures)
         .field("exploded", &DestructibleOnExplode::exploded);

@@ -7,6 +7,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "engine/core/reflection/SettingsCheck.h"
 #include "engine/core/reflection/TemplateRoot.h"
 #include "game/Gameplay/Enemy/Bullet.h"
@@ -35,6 +36,7 @@ void Gun::describe(engine::TypeBuilder<Gun>& t) {
         .field("spreadRadius", &Gun::spreadRadius)
         .field("reloadTime", &Gun::reloadTime)
         .field("magazineSize", &Gun::magazineSize)
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::count))
         .field("fireRate", &Gun::fireRate)
         .field("bulletSpeed", &Gun::bulletSpeed)
         .field("muzzleSplashFX", &Gun::muzzleSplashFX);

@@ -15,9 +15,9 @@ namespace Gameplay {
 
 void AccelerationZone::describe(engine::TypeBuilder<AccelerationZone>& t) {
     t.field("acceleration", &AccelerationZone::acceleration)
-        .attach(engine::FieldCheck::nonNegative())
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::acceleration))
         .field("speed", &AccelerationZone::speed)
-        .attach(engine::FieldCheck::nonNegative());
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::speed));
 }
 
 void AccelerationZone::OnTriggerBegin(engine::Collider& other) {

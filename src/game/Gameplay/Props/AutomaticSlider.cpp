@@ -1,7 +1,6 @@
 #include "game/Gameplay/Props/AutomaticSlider.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
@@ -22,7 +21,7 @@ float Smoothstep(float v) {
 
 void AutomaticSlider::describe(engine::TypeBuilder<AutomaticSlider>& t) {
     t.field("duration", &AutomaticSlider::duration)
-        .attach(engine::FieldCheck::range(kMinDuration, std::numeric_limits<float>::max()))
+        .attach(engine::FieldCheck::range(kMinDuration, engine::FieldLimits::duration))
         .field("autoReverse", &AutomaticSlider::autoReverse)
         .field("smoothstep", &AutomaticSlider::smoothstep)
         .field("onValueChanged", &AutomaticSlider::onValueChanged)

@@ -30,7 +30,7 @@ constexpr float kHopPower = 2.0f;
 void Collectible::describe(engine::TypeBuilder<Collectible>& t) {
     t.field("money", &Collectible::money)
         .field("moveDuration", &Collectible::moveDuration)
-        .attach(engine::FieldCheck::nonNegative())
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::duration))
         .field("collected", &Collectible::collected, engine::FieldFlag::Private | engine::FieldFlag::ReadOnly)
         .field("gameController", &Collectible::gameController,
                engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);

@@ -9,6 +9,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "game/Kernel/HyperCore.h"
+#include "game/Models/Coins.h"
 
 namespace Views::GameEnd {
 
@@ -80,7 +81,8 @@ void VictoryView::OnShow() {
         }
     }
     if (GameModel && LevelMoneyText) {
-        LevelMoneyText->setText(std::to_string(GameModel->LevelMoney * GameModel->LevelMul));
+        LevelMoneyText->setText(
+            std::to_string(Models::Coins::Product(GameModel->LevelMoney, GameModel->LevelMul)));
     }
     ShowUnlockProgress();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/FieldCheck.h"
 #include "game/Kernel/HyperCore.h"
 #include "game/Utils/AssertAttribute.h"
 #include "game/Utils/HeaderAttribute.h"
@@ -17,7 +18,8 @@ namespace Views::Shop {
 void ShopTabViewBase::describe(engine::TypeBuilder<ShopTabViewBase>& t) {
     t.field("Controller", &ShopTabViewBase::Controller).attach(Utils::HeaderAttribute("Core"));
     t.field("ItemType", &ShopTabViewBase::ItemType).attach(Utils::HeaderAttribute("Config"));
-    t.field("ItemsPerPage", &ShopTabViewBase::ItemsPerPage);
+    t.field("ItemsPerPage", &ShopTabViewBase::ItemsPerPage)
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::count));
     t.field("Content", &ShopTabViewBase::Content);
     t.field("PaginatorContainer", &ShopTabViewBase::PaginatorContainer);
     t.field("ScrollContainer", &ShopTabViewBase::ScrollContainer);
@@ -26,6 +28,7 @@ void ShopTabViewBase::describe(engine::TypeBuilder<ShopTabViewBase>& t) {
     t.field("ShopPageViewPrefab", &ShopTabViewBase::ShopPageViewPrefab);
     t.field("NumFakeItems", &ShopTabViewBase::NumFakeItems)
         .attach(Utils::HeaderAttribute("Debug"))
+        .attach(engine::FieldCheck::nonNegative(engine::FieldLimits::count))
         .attach(Utils::AssertAttribute(Utils::AssertionConditionType::Equals, int32_t{0})); // 0 in a build
     t.field("Selected", &ShopTabViewBase::Selected);
 }

@@ -17,7 +17,7 @@ class CheckBody : public engine::Component {
 public:
     float mass = 1;
     static void describe(engine::TypeBuilder<CheckBody>& t) {
-        t.field("mass", &CheckBody::mass).attach(FieldCheck::positive());
+        t.field("mass", &CheckBody::mass).attach(FieldCheck::positive(engine::FieldLimits::mass));
     }
 };
 
@@ -55,7 +55,7 @@ class CheckTuning : public engine::DataAsset {
 public:
     std::vector<float> radii;
     static void describe(engine::TypeBuilder<CheckTuning>& t) {
-        t.field("radii", &CheckTuning::radii).attach(FieldCheck::positive());
+        t.field("radii", &CheckTuning::radii).attach(FieldCheck::positive(engine::FieldLimits::length));
     }
 };
 
@@ -161,6 +161,8 @@ TEST_F(SceneChecksTest, ScenesRefuseFailingValuesMissingRequirementsUnknownMeshe
          "Scene: scenes/Checked.json: object 'Ball': component 'CheckBody': field 'mass': must be positive"},
         {R"({"type": "CheckBody", "fields": {"mass": -1}}, {"type": "CheckJoint"})",
          "field 'mass': must be positive"},
+        {R"({"type": "CheckBody", "fields": {"mass": 3e38}})",
+         "field 'mass': must be positive and at most 1000000, not 3.0000000054977558e+38"},
         {R"({"type": "CheckJoint"})", "object 'Ball': component 'CheckJoint': requires a CheckBody"},
         {R"({"type": "CheckJoint"}, {"type": "CheckBody"})", ""},
         {R"({"type": "CheckKinematicBody"}, {"type": "CheckJoint"})", ""},
@@ -275,7 +277,8 @@ TEST_F(SceneChecksTest, DataAssetsRefuseFailingValuesNamingTheField) {
     data.write("data/Wheels.json", R"({"type": "CheckTuning", "fields": {"radii": [0.5, 0]}})");
     data.write("data/Rollers.json", R"({"type": "CheckTuning", "fields": {"radii": [0.5, 1]}})");
     EXPECT_EQ(rt().assets().load("Wheels"), nullptr);
-    EXPECT_TRUE(log.contains("Assets: data/Wheels.json: field 'radii': must be positive, not [0.5,0.0]"))
+    EXPECT_TRUE(log.contains(
+        "Assets: data/Wheels.json: field 'radii': must be positive and at most 10000, not [0.5,0.0]"))
         << logText();
     EXPECT_NE(rt().assets().load("Rollers"), nullptr);
 }

@@ -411,6 +411,7 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
     data.write("templates/Crate.json",
                R"({"object": {"name": "Crate", "components": [{"type": "CoreLinker"}]}})");
     data.write("data/Red.json", R"({"type": "Material"})");
+    data.write("templates/Far.json", R"({"object": {"name": "Far", "position": [0, 0, 1e39]}})");
     data.write(
         "templates/Broken.json",
         R"({"object": {"name": "Broken", "components": [{"type": "CoreLinker", "fields": {"sped": 1}}]}})");
@@ -466,6 +467,16 @@ TEST_F(SceneTest, BadDataIsRefusedAsAWholeWithErrorsNamingWhereItIs) {
          {"object 'T/Lid'", "override names no object of the template"}},
         {R"({"template": "Crate", "name": "T", "overrides": {"": {"CoreLinker": {"speed": "x"}}}})",
          {"object 'T'", "component 'CoreLinker'", "field 'speed'", "expected a number"}},
+        // A pose past its bound (or past a float's range, which would make it infinite).
+        {R"({"name": "A", "position": [0, 1e39, 0]})",
+         {"object 'A': field 'position': must be within -100000..100000, not [0,1e+39,0]"}},
+        {R"({"name": "A", "rotation": [-1e39, 0, 0]})",
+         {"object 'A': field 'rotation': must be within -36000..36000"}},
+        {R"({"name": "Holder", "children": [{"name": "Inner", "scale": [1, 2e4, 1]}]})",
+         {"object 'Holder/Inner': field 'scale': must be within -10000..10000"}},
+        {R"({"template": "Crate", "name": "T", "position": [2e5, 0, 0]})", {"object 'T': field 'position'"}},
+        {R"({"template": "Far", "name": "T"})",
+         {"templates/Far.json: object 'Far': field 'position': must be within", "missing template 'Far'"}},
         // Misspelt keys would leave their values out without a word.
         {R"({"name": "A", "postion": [1, 2, 3]})", {"object 'A': unknown key 'postion'"}},
         {R"({"name": "Holder", "children": [{"name": "Inner", "component": []}]})",

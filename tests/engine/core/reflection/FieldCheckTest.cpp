@@ -21,8 +21,8 @@ using ::testing::HasSubstr;
 TEST(FieldCheckTest, RulesReadEveryNumberOfAValue) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const FieldCheck positive = FieldCheck::positive();
-    const FieldCheck nonNegative = FieldCheck::nonNegative();
+    const FieldCheck positive = FieldCheck::positive(10);
+    const FieldCheck nonNegative = FieldCheck::nonNegative(100);
     const FieldCheck unit = FieldCheck::range(0, 1);
     const struct {
         const FieldCheck* check;
@@ -34,6 +34,13 @@ TEST(FieldCheckTest, RulesReadEveryNumberOfAValue) {
         {&positive, Value(-2.0), false},
         {&positive, Value(nan), false},
         {&positive, Value(inf), false},
+        // Every rule has a ceiling: a radius of 3e38 is positive and finite, and no sphere.
+        {&positive, Value(10.0f), true},
+        {&positive, Value(10.01f), false},
+        {&positive, Value(3e38f), false},
+        {&positive, Value(int32_t{1000000000}), false},
+        {&positive, Value(glm::vec3(1, 11, 1)), false},
+        {&positive, Value(engine::ValueList{Value(1.0f), Value(1e30)}), false},
         {&positive, Value(int32_t{3}), true},
         {&positive, Value(int32_t{0}), false},
         {&positive, Value(glm::vec3(1, 2, 3)), true},
@@ -46,6 +53,8 @@ TEST(FieldCheckTest, RulesReadEveryNumberOfAValue) {
         {&nonNegative, Value(0.0f), true},
         {&nonNegative, Value(-0.001f), false},
         {&nonNegative, Value(inf), false},
+        {&nonNegative, Value(100.0), true},
+        {&nonNegative, Value(int64_t{101}), false},
         {&unit, Value(0.0f), true},
         {&unit, Value(1.0f), true},
         {&unit, Value(1.01f), false},
@@ -60,9 +69,17 @@ TEST(FieldCheckTest, RulesReadEveryNumberOfAValue) {
             EXPECT_THAT(why, HasSubstr(c.check->rule() + ", not "));
         }
     }
-    EXPECT_EQ(positive.rule(), "must be positive");
-    EXPECT_EQ(nonNegative.rule(), "must not be negative");
+    EXPECT_EQ(positive.rule(), "must be positive and at most 10");
+    EXPECT_EQ(nonNegative.rule(), "must be within 0..100");
     EXPECT_EQ(FieldCheck::range(0.5, 10).rule(), "must be within 0.5..10");
+    // The limits read as written, float bounds too.
+    EXPECT_EQ(FieldCheck::positive(engine::FieldLimits::mass).rule(), "must be positive and at most 1000000");
+    EXPECT_EQ(FieldCheck::range(0.01f, 1e4).rule(), "must be within 0.01..10000");
+    // One number, as setters hold their arguments to their table's rule.
+    EXPECT_TRUE(positive.admits(10.0));
+    EXPECT_FALSE(positive.admits(0.0));
+    EXPECT_FALSE(positive.admits(3e38));
+    EXPECT_FALSE(positive.admits(nan));
 }
 
 class CheckedProbe : public engine::Component {
@@ -77,13 +94,13 @@ public:
 
     static void describe(engine::TypeBuilder<CheckedProbe>& t) {
         t.field("mass", &CheckedProbe::mass)
-            .attach(FieldCheck::positive())
+            .attach(FieldCheck::positive(engine::FieldLimits::mass))
             .field("size", &CheckedProbe::size)
-            .attach(FieldCheck::positive())
+            .attach(FieldCheck::positive(engine::FieldLimits::length))
             .field("bounce", &CheckedProbe::bounce)
             .attach(FieldCheck::range(0, 1))
             .property("speed", &CheckedProbe::speed, &CheckedProbe::setSpeed)
-            .attach(FieldCheck::nonNegative());
+            .attach(FieldCheck::nonNegative(engine::FieldLimits::speed));
     }
 
 private:
@@ -108,11 +125,12 @@ TEST(FieldCheckTest, TheTableRefusesAFailingValueOnEveryPath) {
         const char* text;
         const char* error; // "" when it fits
     } typed[] = {
-        {"mass", "0", "must be positive, not 0"},
+        {"mass", "0", "must be positive and at most 1000000, not 0"},
         {"mass", "0.5", ""},
-        {"size", "[1, -1, 1]", "must be positive, not [1.0,-1.0,1.0]"},
+        {"size", "[1, -1, 1]", "must be positive and at most 10000, not [1.0,-1.0,1.0]"},
         {"bounce", "2", "must be within 0..1, not 2"},
-        {"speed", "-1", "must not be negative"},
+        {"speed", "-1", "must be within 0..10000, not -1"},
+        {"size", "[1, 1, 20000]", "must be positive and at most 10000, not [1.0,1.0,20000.0]"},
     };
     for (const auto& c : typed) {
         SCOPED_TRACE(std::string(c.field) + " <- " + c.text);
