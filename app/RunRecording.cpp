@@ -110,7 +110,7 @@ int64_t RunRecording::lastFrame() const {
 void RunRecording::run(engine::Runtime& runtime, engine::HeadlessLoop& loop) {
     auto& input = engine::Input::of(runtime);
     const double fallback = loop.frameDelta();
-    while (runtime.time().frameCount() < lastFrame()) {
+    while (!loop.quitSent() && runtime.time().frameCount() < lastFrame()) {
         loop.setFrameDelta(replay_->prepareFrame(input, runtime.time().frameCount() + 1, fallback));
         loop.frame();
     }

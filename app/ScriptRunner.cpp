@@ -131,7 +131,8 @@ ScriptRunner::ScriptRunner(engine::Runtime& runtime, engine::HeadlessLoop& loop,
 bool ScriptRunner::run(std::istream& script, const std::string& scriptName, std::string& error) {
     std::string line;
     int number = 0;
-    while (!quit_ && std::getline(script, line)) {
+    // A quit signal quits the loop during a step; the steps after it do not run.
+    while (!quit_ && !loop_.quitSent() && std::getline(script, line)) {
         ++number;
         std::string_view text = line;
         if (size_t hash = text.find('#'); hash != std::string_view::npos) {

@@ -15,6 +15,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/GlRenderBackend.h"
@@ -56,7 +57,9 @@ int runScript(const std::string& path, const std::string& text, engine::Runtime&
 void playAutomatically(engine::HeadlessLoop& loop, engine::Runtime& runtime, int frames) {
     const Bot::AutoPlayer& bot = Bot::AutoPlayer::of(runtime);
     for (int i = 0; i < frames && !bot.lastResult(); ++i) {
-        loop.frame();
+        if (!loop.frame()) {
+            break; // a quit signal
+        }
     }
     if (!bot.lastResult()) {
         engine::Log::info(bot.describeUnfinished());
@@ -224,12 +227,19 @@ int run(CommandLine cl, const char* argv0) {
     }
     engine::Log::info("Rollbomb: ran " + std::to_string(runtime.time().frameCount()) + " frames, " +
                       std::to_string(runtime.loadedSceneCount()) + " scenes loaded");
+    if (const int stopped = engine::QuitSignals::exitStatus()) {
+        // The loop has quit as a closed window does, saves included; the shell learns why it ended.
+        engine::Log::info(std::string("Rollbomb: quit on ") + engine::QuitSignals::receivedName());
+        return stopped;
+    }
     return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else, so that Ctrl-C during the boot already quits through the loop with its saves.
+    engine::QuitSignals::install();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = CommandLine::parse(args, error);

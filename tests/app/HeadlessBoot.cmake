@@ -15,6 +15,23 @@ endforeach()
 if(out MATCHES "error:")
     message(FATAL_ERROR "the log has errors:\n${out}")
 endif()
+# SIGTERM and Ctrl-C (SIGINT) quit a long headless run at once, through the quit and its save (the analytics
+# model counts the session the quit ends), and the exit code names the signal (128 + its number).
+file(WRITE ${WORK}/long.txt "seconds 86400\n")
+foreach(run "TERM;143;--frames;100000000" "INT;130;--script;${WORK}/long.txt")
+    list(POP_FRONT run signal code)
+    file(REMOVE_RECURSE ${WORK}/signal-data)
+    execute_process(COMMAND timeout --preserve-status -k 5 -s ${signal} 0.5 ${PROGRAM} --headless ${run}
+                            --data-dir ${WORK}/signal-data
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    set(saved "<none>")
+    if(EXISTS ${WORK}/signal-data/AnalyticsModel.save)
+        file(READ ${WORK}/signal-data/AnalyticsModel.save saved)
+    endif()
+    if(NOT rc EQUAL code OR NOT out MATCHES "Rollbomb: quit on SIG${signal}" OR NOT saved MATCHES "\"NumSessions\":1")
+        message(FATAL_ERROR "SIG${signal} did not quit '${run}' with its save (${rc}, saved ${saved}):\n${out}\n${err}")
+    endif()
+endforeach()
 # Bad arguments are refused with a usage text and a non-zero exit.
 execute_process(COMMAND ${PROGRAM} --frames lots RESULT_VARIABLE bad OUTPUT_QUIET ERROR_VARIABLE usage)
 if(bad EQUAL 0 OR NOT usage MATCHES "usage:")
