@@ -204,8 +204,9 @@ bool RecordingReader::readFrameLine(const std::vector<std::string_view>& args, s
     const std::string verb(args[1]);
     if (verb == "step") {
         double seconds = 0;
-        if (args.size() != 3 || !finiteIn(args[2], 0.0, maxStep, seconds)) {
-            error = "expected 'FRAME step SECONDS', a number from 0 to 10";
+        if (args.size() != 3 || !parseNumber(args[2], seconds) || !InputRecording::holdsStep(seconds)) {
+            error = "expected 'FRAME step SECONDS', a number from 0 to " +
+                    std::to_string(static_cast<int>(InputRecording::maxStep));
             return false;
         }
         if (!out_.steps.empty() && out_.steps.back().frame == frame) {
@@ -232,16 +233,17 @@ bool RecordingReader::readEvent(int64_t frame, const std::string& verb,
         e.kind = verb == "down"   ? InputEventKind::PointerDown
                  : verb == "move" ? InputEventKind::PointerMove
                                   : InputEventKind::PointerUp;
-        if (args.size() != 4 || !finiteIn(args[2], -maxCoordinate, maxCoordinate, e.position.x) ||
-            !finiteIn(args[3], -maxCoordinate, maxCoordinate, e.position.y)) {
-            error = "expected 'FRAME " + verb + " X Y' in pixels, each from -1000000 to 1000000";
+        if (args.size() != 4 || !parseNumber(args[2], e.position.x) || !parseNumber(args[3], e.position.y) ||
+            !InputRecording::holds(e)) {
+            error = "expected 'FRAME " + verb + " X Y' in pixels, each " + InputRecording::coordinateRange();
             return false;
         }
     } else if (verb == "key-down" || verb == "key-up") {
         e.kind = verb == "key-down" ? InputEventKind::KeyDown : InputEventKind::KeyUp;
         e.key = std::string(restAfter(rest, 2));
-        if (e.key.empty()) {
-            error = "expected 'FRAME " + verb + " KEY'";
+        if (!InputRecording::holds(e)) {
+            error = "expected 'FRAME " + verb + " KEY', a name of at most " +
+                    std::to_string(InputRecording::maxKeyLength) + " bytes";
             return false;
         }
     } else {

@@ -109,6 +109,8 @@ TEST(RecordingReader, BadFilesAreRefusedNamingTheLine) {
         {head + "5 move 0x10 2\n", "line 4: expected 'FRAME move X Y'"},
         {head + "5 up 1,5 2\n", "line 4: expected 'FRAME up X Y'"},
         {head + "5 key-down\n", "line 4: expected 'FRAME key-down KEY'"},
+        {head + "5 key-up " + std::string(201, 'K') + "\n",
+         "line 4: expected 'FRAME key-up KEY', a name of at most 200"},
         {head + "5 step -0.1\n", "line 4: expected 'FRAME step SECONDS'"},
         {head + "5 step 11\n", "line 4: expected 'FRAME step SECONDS'"},
         {head + "5 step nan\n", "line 4: expected 'FRAME step SECONDS'"},
