@@ -16,7 +16,8 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/WindowLoop.h"
 
-std::optional<engine::InputRecording> RunRecording::readFile(const std::string& path, std::string& error) {
+std::optional<engine::InputRecording> RunRecording::readFile(const std::string& path, std::string& error,
+                                                             size_t* levelLine) {
     std::error_code ec;
     if (engine::Files::isMissing(path)) {
         error = "no such file";
@@ -36,16 +37,18 @@ std::optional<engine::InputRecording> RunRecording::readFile(const std::string& 
         error = "it cannot be read";
         return std::nullopt;
     }
-    return engine::RecordingReader::read(*text, error);
+    return engine::RecordingReader::read(*text, error, levelLine);
 }
 
 bool RunRecording::prepare(CommandLine& cl, std::optional<engine::InputRecording>& replay,
-                           std::string& error) {
+                           std::string& levelOrigin, std::string& error) {
+    levelOrigin = cl.level.empty() ? "" : "--level " + cl.level;
     if (cl.replay.empty()) {
         return true;
     }
     std::string why;
-    replay = readFile(cl.replay, why);
+    size_t levelLine = 0;
+    replay = readFile(cl.replay, why, &levelLine);
     if (!replay) {
         error = "--replay " + cl.replay + ": " + why;
         return false;
@@ -60,6 +63,10 @@ bool RunRecording::prepare(CommandLine& cl, std::optional<engine::InputRecording
                 (replay->level.empty() ? std::string("the saved level") : replay->level) +
                 "); leave --level out to use it";
         return false;
+    }
+    if (cl.level.empty() && !replay->level.empty()) {
+        levelOrigin =
+            "--replay " + cl.replay + ": line " + std::to_string(levelLine) + ": level " + replay->level;
     }
     cl.seed = replay->seed;
     cl.level = replay->level;

@@ -83,7 +83,8 @@ int writeScreenshot(const CommandLine& cl, engine::Renderer& renderer) {
 int run(CommandLine cl, const char* argv0) {
     // A recording to replay is read first too, and sets the seed and the level unless they were given.
     std::optional<engine::InputRecording> replay;
-    if (std::string why; !RunRecording::prepare(cl, replay, why)) {
+    std::string levelOrigin; // the flag or the recording's line that named the level
+    if (std::string why; !RunRecording::prepare(cl, replay, levelOrigin, why)) {
         std::fprintf(stderr, "rollbomb: %s\n", why.c_str());
         return 2;
     }
@@ -115,15 +116,14 @@ int run(CommandLine cl, const char* argv0) {
         level = game::findSceneByName(runtime.buildList(), cl.level);
         if (!level) {
             std::fprintf(stderr,
-                         "rollbomb: --level %s: no scene of that name in %s (a scene's name is its file name "
+                         "rollbomb: %s: no scene of that name in %s (a scene's name is its file name "
                          "without folder and .json, e.g. Level1)\n",
-                         cl.level.c_str(), (engine::Files::appDataPath() / "build.json").string().c_str());
+                         levelOrigin.c_str(), (engine::Files::appDataPath() / "build.json").string().c_str());
             return 2;
         }
         if (*level == 0) {
-            std::fprintf(stderr,
-                         "rollbomb: --level %s: that is the boot scene, which always loads; name a level\n",
-                         cl.level.c_str());
+            std::fprintf(stderr, "rollbomb: %s: that is the boot scene, which always loads; name a level\n",
+                         levelOrigin.c_str());
             return 2;
         }
     }

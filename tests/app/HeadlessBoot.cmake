@@ -137,6 +137,16 @@ foreach(args "--seed;5;--replay;${WORK}/playground.rec" "--level;Level1;--replay
         message(FATAL_ERROR "'${args}' was not refused before the boot (${rc}):\n${out}\n${err}")
     endif()
 endforeach()
+# A level the recording names but the build list lacks is reported at the recording's line, not as a flag
+# the user never gave.
+string(REPLACE "\nlevel Playground\n" "\nlevel NoSuchLevel\n" nolevel "${good}")
+file(WRITE ${WORK}/nolevel.rec "${nolevel}")
+execute_process(COMMAND ${PROGRAM} --headless --replay ${WORK}/nolevel.rec --data-dir ${WORK}/replay-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "rollbomb: --replay [^ ]*nolevel.rec: line 3: level NoSuchLevel: no scene"
+   OR err MATCHES "--level" OR out MATCHES "boot scene")
+    message(FATAL_ERROR "an unknown level in a recording was not reported at its line (${rc}):\n${out}\n${err}")
+endif()
 # The first level as a person won it with the mouse in a window (tools/mouse_play_level1.sh made the
 # recording): played back headless, it still wins, well within a minute of game time.
 execute_process(COMMAND ${PROGRAM} --headless --replay ${SOURCE}/tests/data/recordings/level1-mouse.rec

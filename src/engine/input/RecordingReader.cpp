@@ -60,9 +60,10 @@ std::string quoted(std::string_view s) {
 
 } // namespace
 
-std::optional<InputRecording> RecordingReader::read(std::string_view text, std::string& error) {
+std::optional<InputRecording> RecordingReader::read(std::string_view text, std::string& error,
+                                                    size_t* levelLine) {
     RecordingReader reader;
-    size_t number = 0;
+    size_t& number = reader.lineNumber_;
     while (!text.empty()) {
         ++number;
         const size_t newline = text.find('\n');
@@ -86,6 +87,9 @@ std::optional<InputRecording> RecordingReader::read(std::string_view text, std::
     }
     if (!reader.finish(error)) {
         return std::nullopt;
+    }
+    if (levelLine) {
+        *levelLine = reader.levelLine_;
     }
     return std::move(reader.out_);
 }
@@ -155,6 +159,7 @@ bool RecordingReader::readHeaderLine(const std::string& verb, const std::vector<
             error = "expected 'level NAME'";
             return false;
         }
+        levelLine_ = lineNumber_;
     } else if (verb == "screen") {
         if (args.size() != 3 || !finiteIn(args[1], 1.0f, maxScreen, out_.screen.x) ||
             !finiteIn(args[2], 1.0f, maxScreen, out_.screen.y)) {

@@ -25,7 +25,10 @@ public:
     // "100000000 key-down KEY", fits a line.
     static_assert(sizeof("100000000 key-down ") - 1 + InputRecording::maxKeyLength <= maxLineLength);
 
-    static std::optional<InputRecording> read(std::string_view text, std::string& error);
+    // With `levelLine`, the number of the line that named the level is put there (0: none did), so that
+    // a level the program cannot find is reported at its line.
+    static std::optional<InputRecording> read(std::string_view text, std::string& error,
+                                              size_t* levelLine = nullptr);
 
 private:
     RecordingReader() = default;
@@ -43,6 +46,8 @@ private:
     bool sawEnd_ = false;
     std::vector<std::string> seen_; // header lines read, each allowed once
     int64_t lastFrame_ = 0;
+    size_t lineNumber_ = 0; // of the line being read
+    size_t levelLine_ = 0;
 };
 
 } // namespace engine

@@ -40,8 +40,10 @@ TEST(RecordingReader, WhatIsWrittenReadsBackBitForBit) {
     const InputRecording written = everything();
     const std::string text = written.write();
     std::string error;
-    const auto read = RecordingReader::read(text, error);
+    size_t levelLine = 0;
+    const auto read = RecordingReader::read(text, error, &levelLine);
     ASSERT_TRUE(read) << error << "\n" << text;
+    EXPECT_EQ(levelLine, 3u) << "what names the level, for a level the program cannot find";
     EXPECT_EQ(*read, written);
     EXPECT_TRUE(std::signbit(read->events[1].event.position.x)) << "-0 stays -0";
     EXPECT_EQ(read->write(), text);
@@ -49,8 +51,9 @@ TEST(RecordingReader, WhatIsWrittenReadsBackBitForBit) {
     // Without the optional lines: the saved level, the replay's own clock.
     InputRecording bare;
     bare.frames = 0;
-    const auto again = RecordingReader::read(bare.write(), error);
+    const auto again = RecordingReader::read(bare.write(), error, &levelLine);
     ASSERT_TRUE(again) << error;
+    EXPECT_EQ(levelLine, 0u);
     EXPECT_EQ(*again, bare);
     EXPECT_FALSE(again->clockTicks);
 }
