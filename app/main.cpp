@@ -10,6 +10,8 @@
 #include "RunRecording.h"
 #include "ScriptRunner.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/base/Stopwatch.h"
+#include "engine/core/base/WallClock.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
@@ -104,6 +106,11 @@ int run(CommandLine cl, const char* argv0) {
     if (!cl.dataDir.empty()) {
         engine::Files::setPersistentDataPath(cl.dataDir);
     }
+    if (cl.clock) {
+        // Before the loops, which keep a manual clock they find; real-time measures would differ anyway.
+        engine::WallClock::useManual(*cl.clock);
+        engine::Stopwatch::freeze(true);
+    }
     engine::Runtime::Settings settings;
     settings.seed = cl.seed;
     settings.headless = cl.headless;
@@ -190,8 +197,8 @@ int run(CommandLine cl, const char* argv0) {
     if (!cl.headless) {
         // The window's screen space reaches Input and the renderer when the loop starts.
         engine::WindowLoop loop(runtime, *window);
-        if (!cl.record.empty() || recording.replaying()) {
-            loop.useFrameClock(); // a recorded calendar replays exactly
+        if (!cl.record.empty() || recording.replaying() || cl.clock) {
+            loop.useFrameClock(); // a recorded or pinned calendar repeats exactly
         }
         recording.begin(runtime, false);
         if (!game::startGame(runtime, level)) {

@@ -1,10 +1,22 @@
 # Runs the shipped program headless on the shipped assets in a fresh data folder and checks its log.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${PROGRAM} --headless --frames 30 --data-dir ${WORK}/data
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "rollbomb exited with ${rc}\n${out}\n${err}")
+# Twice from a fresh data folder with the calendar pinned by --clock: the log and the analytics file are
+# the same bytes both times, and the events carry the pinned time.
+foreach(pass first second)
+    file(REMOVE_RECURSE ${WORK}/data)
+    execute_process(COMMAND ${PROGRAM} --headless --frames 30 --clock 2027-01-04T12:00:00 --data-dir ${WORK}/data
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "rollbomb exited with ${rc}\n${out}\n${err}")
+    endif()
+    file(READ ${WORK}/data/analytics-events.jsonl events)
+    set(${pass}_out "${out}")
+    set(${pass}_events "${events}")
+endforeach()
+if(NOT first_out STREQUAL second_out OR NOT first_events STREQUAL second_events
+   OR NOT first_events MATCHES "^{\"time\":\"2027-01-04T12:00:00.000Z\",\"kind\":\"initialise\"}")
+    message(FATAL_ERROR "two runs with the same --clock differ:\n${first_out}\n${second_out}\n${first_events}\n${second_events}")
 endif()
 foreach(expected "boot scene 'Boot' loaded" "Scene: loaded 'Level1' (build index 1)" "ran 30 frames, 2 scenes loaded")
     string(FIND "${out}" "${expected}" at)
