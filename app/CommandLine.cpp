@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "engine/core/base/PlainText.h"
+#include "engine/core/base/WallClock.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ const char* CommandLine::usage() {
     return "usage: rollbomb [--headless] [--frames N] [--script FILE] [--level NAME] [--data-dir DIR]\n"
            "                [--assets-dir DIR] [--seed N] [--window WxH] [--safe-area L,T,R,B]\n"
            "                [--screenshot FILE] [--record FILE | --replay FILE] [--autoplay]\n"
+           "                [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "  --headless        run without a window (dummy audio; draws offscreen only for pictures)\n"
            "  --frames N        frames to run before exiting (headless default 600, 10 s at 60 fps;\n"
            "                    a window runs until it is closed)\n"
@@ -43,7 +45,10 @@ const char* CommandLine::usage() {
            "  --autoplay        the bot plays: it starts the level and steers and throws by itself; "
            "headless,\n"
            "                    the run ends with the level and logs the result (\"Bot: Level3 won after "
-           "...\")\n";
+           "...\")\n"
+           "  --clock DATE      start the calendar clock at DATE, UTC, from 1970 to 9999 (e.g.\n"
+           "                    2027-01-04T12:00:00) and read real-time measures as 0, so two runs with\n"
+           "                    the same seed and input write the same bytes (log, analytics file)\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -85,6 +90,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.seedGiven = true;
+        } else if (a == "--clock") {
+            const std::string* v = value();
+            if (!v || !(cl.clock = engine::WallClock::parseUtc(*v))) {
+                if (error.empty()) {
+                    error = "--clock needs a UTC date and time YYYY-MM-DDTHH:MM:SS from 1970 to 9999, like "
+                            "2027-01-04T12:00:00";
+                }
+                return std::nullopt;
+            }
         } else if (a == "--record" || a == "--replay") {
             if (!parseRecordOption(cl, a, value(), error)) {
                 return std::nullopt;
@@ -148,6 +162,10 @@ bool CommandLine::checkCombination(const CommandLine& cl, std::string& error) {
     }
     if (!cl.replay.empty() && !cl.script.empty()) {
         error = "--replay plays the recorded input and takes no --script (record the script's run instead)";
+        return false;
+    }
+    if (!cl.replay.empty() && cl.clock) {
+        error = "--replay plays the recorded input and takes no --clock (the recording holds its clock)";
         return false;
     }
     if (!cl.replay.empty() && cl.autoplay) {

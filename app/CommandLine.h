@@ -19,6 +19,8 @@ struct CommandLine {
     std::string record; // file the run's input is recorded into when it ends; empty: none
     std::string replay; // recording whose input the run plays (its seed, level and screen too); empty: none
     bool autoplay = false; // the bot plays (headless: the run ends when the level does)
+    // UTC ticks the calendar clock starts at; with it the run repeats byte for byte. None: the real time.
+    std::optional<int64_t> clock;
 
     // The window (ignored headless).
     int windowWidth = 540; // points

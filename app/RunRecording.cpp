@@ -15,7 +15,8 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/WindowLoop.h"
 
-std::optional<engine::InputRecording> RunRecording::readFile(const std::string& path, std::string& error) {
+std::optional<engine::InputRecording> RunRecording::readFile(const std::string& path, std::string& error,
+                                                             size_t* levelLine) {
     if (engine::Files::isMissing(path)) {
         error = "no such file";
         return std::nullopt;
@@ -24,16 +25,18 @@ std::optional<engine::InputRecording> RunRecording::readFile(const std::string& 
     if (!text) {
         return std::nullopt;
     }
-    return engine::RecordingReader::read(*text, error);
+    return engine::RecordingReader::read(*text, error, levelLine);
 }
 
 bool RunRecording::prepare(CommandLine& cl, std::optional<engine::InputRecording>& replay,
-                           std::string& error) {
+                           std::string& levelOrigin, std::string& error) {
+    levelOrigin = cl.level.empty() ? "" : "--level " + cl.level;
     if (cl.replay.empty()) {
         return true;
     }
     std::string why;
-    replay = readFile(cl.replay, why);
+    size_t levelLine = 0;
+    replay = readFile(cl.replay, why, &levelLine);
     if (!replay) {
         error = "--replay " + cl.replay + ": " + why;
         return false;
@@ -48,6 +51,10 @@ bool RunRecording::prepare(CommandLine& cl, std::optional<engine::InputRecording
                 (replay->level.empty() ? std::string("the saved level") : replay->level) +
                 "); leave --level out to use it";
         return false;
+    }
+    if (cl.level.empty() && !replay->level.empty()) {
+        levelOrigin =
+            "--replay " + cl.replay + ": line " + std::to_string(levelLine) + ": level " + replay->level;
     }
     cl.seed = replay->seed;
     cl.level = replay->level;
@@ -98,7 +105,7 @@ int64_t RunRecording::lastFrame() const {
 void RunRecording::run(engine::Runtime& runtime, engine::HeadlessLoop& loop) {
     auto& input = engine::Input::of(runtime);
     const double fallback = loop.frameDelta();
-    while (runtime.time().frameCount() < lastFrame()) {
+    while (!loop.quitSent() && runtime.time().frameCount() < lastFrame()) {
         loop.setFrameDelta(replay_->prepareFrame(input, runtime.time().frameCount() + 1, fallback));
         loop.frame();
     }

@@ -21,10 +21,15 @@ class InputRecorder;
 class RunRecording {
 public:
     // The recording in a file; nothing (and `error` saying why, with the line) when it cannot be read.
-    static std::optional<engine::InputRecording> readFile(const std::string& path, std::string& error);
+    // With `levelLine`, the line that named the level (0: none).
+    static std::optional<engine::InputRecording> readFile(const std::string& path, std::string& error,
+                                                          size_t* levelLine = nullptr);
     // Reads --replay's file and fits the command line to it: its seed and level unless given, a given one
-    // that differs refused. Does nothing without --replay. False and `error` set.
-    static bool prepare(CommandLine& cl, std::optional<engine::InputRecording>& replay, std::string& error);
+    // that differs refused. Does nothing without --replay. False and `error` set. `levelOrigin` says who
+    // named the level, for messages about it: "--level NAME", or the recording's file and line ("--replay
+    // FILE: line 3: level NAME"); empty when no level was named.
+    static bool prepare(CommandLine& cl, std::optional<engine::InputRecording>& replay,
+                        std::string& levelOrigin, std::string& error);
 
     RunRecording(const CommandLine& cl, std::optional<engine::InputRecording> replay);
     ~RunRecording();

@@ -23,6 +23,7 @@
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiRect.h"
@@ -131,7 +132,8 @@ ScriptRunner::ScriptRunner(engine::Runtime& runtime, engine::HeadlessLoop& loop,
 bool ScriptRunner::run(std::istream& script, const std::string& scriptName, std::string& error) {
     std::string line;
     int number = 0;
-    while (!quit_ && std::getline(script, line)) {
+    // A quit signal quits the loop during a step; the steps after it do not run.
+    while (!quit_ && !loop_.quitSent() && std::getline(script, line)) {
         ++number;
         std::string_view text = line;
         if (size_t hash = text.find('#'); hash != std::string_view::npos) {
@@ -268,15 +270,15 @@ bool ScriptRunner::stepPointer(const std::string& verb, const std::vector<std::s
     if (!wantArgs(args, 2, "press|move X Y", error)) {
         return false;
     }
-    if (!engine::parseNumber(args[0], x) || !engine::parseNumber(args[1], y)) {
-        error = verb + " needs two pixel coordinates";
+    const auto kind =
+        verb == "press" ? engine::InputEventKind::PointerDown : engine::InputEventKind::PointerMove;
+    // A position a recording of the run could not hold would make a recording its replay refuses.
+    if (!engine::parseNumber(args[0], x) || !engine::parseNumber(args[1], y) ||
+        !engine::InputRecording::holds({kind, {x, y}, {}})) {
+        error = verb + " needs two pixel coordinates, each " + engine::InputRecording::coordinateRange();
         return false;
     }
-    if (verb == "press") {
-        input.pointerDown({x, y});
-    } else {
-        input.pointerMove({x, y});
-    }
+    input.queue({kind, {x, y}, {}});
     return true;
 }
 
@@ -338,6 +340,11 @@ bool ScriptRunner::stepClick(std::string_view path, std::string& error) {
 
 bool ScriptRunner::stepKey(const std::vector<std::string>& args, std::string& error) {
     if (!wantArgs(args, 1, "key K", error)) {
+        return false;
+    }
+    if (!engine::InputRecording::holds({engine::InputEventKind::KeyDown, {}, args[0]})) {
+        error = "key needs a key name of at most " + std::to_string(engine::InputRecording::maxKeyLength) +
+                " bytes";
         return false;
     }
     // Down for one frame, then up: the press is seen in that frame like a tap on a keyboard.

@@ -10,11 +10,14 @@
 #include "RunRecording.h"
 #include "ScriptRunner.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/base/Stopwatch.h"
+#include "engine/core/base/WallClock.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/GlRenderBackend.h"
@@ -56,7 +59,9 @@ int runScript(const std::string& path, const std::string& text, engine::Runtime&
 void playAutomatically(engine::HeadlessLoop& loop, engine::Runtime& runtime, int frames) {
     const Bot::AutoPlayer& bot = Bot::AutoPlayer::of(runtime);
     for (int i = 0; i < frames && !bot.lastResult(); ++i) {
-        loop.frame();
+        if (!loop.frame()) {
+            break; // a quit signal
+        }
     }
     if (!bot.lastResult()) {
         engine::Log::info(bot.describeUnfinished());
@@ -80,7 +85,8 @@ int writeScreenshot(const CommandLine& cl, engine::Renderer& renderer) {
 int run(CommandLine cl, const char* argv0) {
     // A recording to replay is read first too, and sets the seed and the level unless they were given.
     std::optional<engine::InputRecording> replay;
-    if (std::string why; !RunRecording::prepare(cl, replay, why)) {
+    std::string levelOrigin; // the flag or the recording's line that named the level
+    if (std::string why; !RunRecording::prepare(cl, replay, levelOrigin, why)) {
         std::fprintf(stderr, "rollbomb: %s\n", why.c_str());
         return 2;
     }
@@ -100,6 +106,11 @@ int run(CommandLine cl, const char* argv0) {
     if (!cl.dataDir.empty()) {
         engine::Files::setPersistentDataPath(cl.dataDir);
     }
+    if (cl.clock) {
+        // Before the loops, which keep a manual clock they find; real-time measures would differ anyway.
+        engine::WallClock::useManual(*cl.clock);
+        engine::Stopwatch::freeze(true);
+    }
     engine::Runtime::Settings settings;
     settings.seed = cl.seed;
     settings.headless = cl.headless;
@@ -112,15 +123,14 @@ int run(CommandLine cl, const char* argv0) {
         level = game::findSceneByName(runtime.buildList(), cl.level);
         if (!level) {
             std::fprintf(stderr,
-                         "rollbomb: --level %s: no scene of that name in %s (a scene's name is its file name "
+                         "rollbomb: %s: no scene of that name in %s (a scene's name is its file name "
                          "without folder and .json, e.g. Level1)\n",
-                         cl.level.c_str(), (engine::Files::appDataPath() / "build.json").string().c_str());
+                         levelOrigin.c_str(), (engine::Files::appDataPath() / "build.json").string().c_str());
             return 2;
         }
         if (*level == 0) {
-            std::fprintf(stderr,
-                         "rollbomb: --level %s: that is the boot scene, which always loads; name a level\n",
-                         cl.level.c_str());
+            std::fprintf(stderr, "rollbomb: %s: that is the boot scene, which always loads; name a level\n",
+                         levelOrigin.c_str());
             return 2;
         }
     }
@@ -187,8 +197,8 @@ int run(CommandLine cl, const char* argv0) {
     if (!cl.headless) {
         // The window's screen space reaches Input and the renderer when the loop starts.
         engine::WindowLoop loop(runtime, *window);
-        if (!cl.record.empty() || recording.replaying()) {
-            loop.useFrameClock(); // a recorded calendar replays exactly
+        if (!cl.record.empty() || recording.replaying() || cl.clock) {
+            loop.useFrameClock(); // a recorded or pinned calendar repeats exactly
         }
         recording.begin(runtime, false);
         if (!game::startGame(runtime, level)) {
@@ -224,12 +234,19 @@ int run(CommandLine cl, const char* argv0) {
     }
     engine::Log::info("Rollbomb: ran " + std::to_string(runtime.time().frameCount()) + " frames, " +
                       std::to_string(runtime.loadedSceneCount()) + " scenes loaded");
+    if (const int stopped = engine::QuitSignals::exitStatus()) {
+        // The loop has quit as a closed window does, saves included; the shell learns why it ended.
+        engine::Log::info(std::string("Rollbomb: quit on ") + engine::QuitSignals::receivedName());
+        return stopped;
+    }
     return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else, so that Ctrl-C during the boot already quits through the loop with its saves.
+    engine::QuitSignals::install();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = CommandLine::parse(args, error);

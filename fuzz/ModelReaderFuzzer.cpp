@@ -1,9 +1,9 @@
 // The model reader: every input is read into each model the game saves, the way LoadMe reads a model
 // file (reset, then overwritten). Whatever it reads must survive the trip through the writer: written,
-// read again and written again, the two texts are the same bytes. The writer leaves members at their
-// zero value out, so the second read starts from the reset model with those members at zero; starting
-// from the plain reset values would also count a reset value that is not zero (a session start of -1)
-// as a change, which is how reloading is meant to behave.
+// read again (with nothing to repair) and written again, the two texts are the same bytes. The writer leaves
+// members at their zero value out, so the second read starts from the reset model with those members at zero;
+// starting from the plain reset values would also count a reset value that is not zero (a session start of
+// -1) as a change, which is how reloading is meant to behave.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -75,13 +75,21 @@ void resetToWrittenZeros(const Model& model) {
 
 void roundTrip(const Model& model, std::string_view input) {
     reset(model);
-    if (!engine::JsonOverwrite::overwrite(input, *model.asset, "fuzz input")) {
+    if (!engine::JsonOverwrite::overwrite(input, *model.asset, "fuzz input").read) {
         return;
     }
     const std::string written = Kernel::JsonSerializer().Serialize(*model.asset);
     resetToWrittenZeros(model);
-    if (!engine::JsonOverwrite::overwrite(written, *model.asset, "written model")) {
+    const engine::JsonOverwrite::Result reread =
+        engine::JsonOverwrite::overwrite(written, *model.asset, "written model");
+    if (!reread.read) {
         FuzzEnvironment::fail("the reader refuses what the writer wrote for " + model.asset->name(), written);
+    }
+    // A repair here would set every file the game saves aside at its next load.
+    if (!reread.repaired.empty()) {
+        FuzzEnvironment::fail("the reader repairs what the writer wrote for " + model.asset->name() + " ('" +
+                                  reread.repaired.front() + "')",
+                              written);
     }
     const std::string again = Kernel::JsonSerializer().Serialize(*model.asset);
     if (again != written) {

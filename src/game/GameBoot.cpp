@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/data/Files.h"
+#include "engine/core/data/LeftoverTemporaries.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Scene.h"
 #include "game/GameSystems.h"
@@ -23,6 +25,8 @@ engine::Scene* startGame(engine::Runtime& runtime, std::optional<int32_t> level)
     if (runtime.buildList().front().find("Boot") == std::string::npos) {
         engine::Log::warning("Rollbomb: the first scene of the build list is not a boot scene");
     }
+    // Before the boot scene's models load and save: a save in progress would have one too.
+    engine::LeftoverTemporaries::removeFrom(engine::Files::persistentDataPath(), ".save");
     Kernel::SingletonRegistry::resetAll();
     engine::Scene* boot = runtime.loadScene(0);
     if (!boot) {

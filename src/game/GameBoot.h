@@ -13,8 +13,9 @@ class Scene;
 namespace game {
 
 // Starts the game the same way everywhere (the program, scripted runs, scene-level tests): the frame
-// systems are registered (game::registerSystems) unless the runtime has them already, every singleton
-// forgets its instance, then the boot scene, build index 0, loads. Null (and logged) when the
+// systems are registered (game::registerSystems) unless the runtime has them already, the temporaries
+// of saves a kill interrupted are removed from the persistent data folder (engine::LeftoverTemporaries),
+// every singleton forgets its instance, then the boot scene, build index 0, loads. Null (and logged) when the
 // build list or the boot scene cannot be loaded.
 //
 // With `level`, the boot scene's loader is told to play that build index as its dev level

@@ -1,7 +1,11 @@
 #include "CommandLine.h"
 
+#include <cstdint>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "engine/core/base/WallClock.h"
 
 namespace {
 
@@ -115,12 +119,65 @@ TEST(CommandLine, BadRecordAndReplayOptionsAreRefused) {
          "--replay plays the recorded input and takes no --script"},
         {{"--script", "s.txt", "--replay", "b.rec"}, "takes no --script"},
         {{"--autoplay", "--replay", "b.rec"}, "takes no --autoplay"},
+        {{"--clock", "2027-01-04T12:00:00", "--replay", "b.rec"}, "takes no --clock"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.args, error)) << c.args[0];
         EXPECT_THAT(error, HasSubstr(c.error)) << c.args[0];
     }
+}
+
+TEST(CommandLine, ClockPinsTheCalendarsStartToAUtcDateAndTime) {
+    constexpr int64_t second = engine::WallClock::ticksPerSecond;
+    constexpr int64_t epoch = engine::WallClock::unixEpochTicks;
+    // value, the UTC ticks it starts the clock at
+    const struct {
+        const char* value;
+        int64_t ticks;
+    } good[] = {
+        {"2027-01-04T12:00:00", epoch + 1799064000 * second},
+        {"2027-01-04T12:00:00Z", epoch + 1799064000 * second},
+        {"1970-01-01T00:00:00", epoch},
+        {"2024-02-29T23:59:59", epoch + 1709251199 * second},
+        {"9999-12-31T23:59:59", epoch + 253402300799 * second},
+    };
+    for (const auto& c : good) {
+        std::string error;
+        auto cl = parse({"--clock", c.value}, error);
+        ASSERT_TRUE(cl) << c.value << ": " << error;
+        EXPECT_EQ(cl->clock, c.ticks) << c.value;
+    }
+    std::string error;
+    EXPECT_FALSE(parse({"--headless"}, error)->clock) << "the real time unless given";
+
+    const char* bad[] = {
+        "",
+        "now",
+        "1799064000",
+        "2027-01-04",
+        "2027-01-04 12:00:00",
+        "2027-1-4T12:00:00",
+        "2027-01-04T12:00",
+        "2027-01-04T12:00:00.5",
+        "2027-01-04T12:00:00+01:00",
+        "2027-01-04t12:00:00",
+        "+027-01-04T12:00:00",
+        "2027-02-29T00:00:00",
+        "2027-13-01T00:00:00",
+        "2027-00-10T00:00:00",
+        "2027-01-04T24:00:00",
+        "2027-01-04T12:60:00",
+        "2027-01-04T12:00:60",
+        "1969-12-31T23:59:59",
+    };
+    for (const char* value : bad) {
+        error.clear();
+        EXPECT_FALSE(parse({"--clock", value}, error)) << value;
+        EXPECT_THAT(error, HasSubstr("--clock needs a UTC date and time YYYY-MM-DDTHH:MM:SS")) << value;
+    }
+    EXPECT_FALSE(parse({"--clock"}, error));
+    EXPECT_EQ(error, "--clock needs a value");
 }
 
 } // namespace

@@ -1,10 +1,22 @@
 # Runs the shipped program headless on the shipped assets in a fresh data folder and checks its log.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${PROGRAM} --headless --frames 30 --data-dir ${WORK}/data
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "rollbomb exited with ${rc}\n${out}\n${err}")
+# Twice from a fresh data folder with the calendar pinned by --clock: the log and the analytics file are
+# the same bytes both times, and the events carry the pinned time.
+foreach(pass first second)
+    file(REMOVE_RECURSE ${WORK}/data)
+    execute_process(COMMAND ${PROGRAM} --headless --frames 30 --clock 2027-01-04T12:00:00 --data-dir ${WORK}/data
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "rollbomb exited with ${rc}\n${out}\n${err}")
+    endif()
+    file(READ ${WORK}/data/analytics-events.jsonl events)
+    set(${pass}_out "${out}")
+    set(${pass}_events "${events}")
+endforeach()
+if(NOT first_out STREQUAL second_out OR NOT first_events STREQUAL second_events
+   OR NOT first_events MATCHES "^{\"time\":\"2027-01-04T12:00:00.000Z\",\"kind\":\"initialise\"}")
+    message(FATAL_ERROR "two runs with the same --clock differ:\n${first_out}\n${second_out}\n${first_events}\n${second_events}")
 endif()
 foreach(expected "boot scene 'Boot' loaded" "Scene: loaded 'Level1' (build index 1)" "ran 30 frames, 2 scenes loaded")
     string(FIND "${out}" "${expected}" at)
@@ -15,6 +27,23 @@ endforeach()
 if(out MATCHES "error:")
     message(FATAL_ERROR "the log has errors:\n${out}")
 endif()
+# SIGTERM and Ctrl-C (SIGINT) quit a long headless run at once, through the quit and its save (the analytics
+# model counts the session the quit ends), and the exit code names the signal (128 + its number).
+file(WRITE ${WORK}/long.txt "seconds 86400\n")
+foreach(run "TERM;143;--frames;100000000" "INT;130;--script;${WORK}/long.txt")
+    list(POP_FRONT run signal code)
+    file(REMOVE_RECURSE ${WORK}/signal-data)
+    execute_process(COMMAND timeout --preserve-status -k 5 -s ${signal} 0.5 ${PROGRAM} --headless ${run}
+                            --data-dir ${WORK}/signal-data
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    set(saved "<none>")
+    if(EXISTS ${WORK}/signal-data/AnalyticsModel.save)
+        file(READ ${WORK}/signal-data/AnalyticsModel.save saved)
+    endif()
+    if(NOT rc EQUAL code OR NOT out MATCHES "Rollbomb: quit on SIG${signal}" OR NOT saved MATCHES "\"NumSessions\":1")
+        message(FATAL_ERROR "SIG${signal} did not quit '${run}' with its save (${rc}, saved ${saved}):\n${out}\n${err}")
+    endif()
+endforeach()
 # Bad arguments are refused with a usage text and a non-zero exit.
 execute_process(COMMAND ${PROGRAM} --frames lots RESULT_VARIABLE bad OUTPUT_QUIET ERROR_VARIABLE usage)
 if(bad EQUAL 0 OR NOT usage MATCHES "usage:")
@@ -125,6 +154,16 @@ foreach(args "--seed;5;--replay;${WORK}/playground.rec" "--level;Level1;--replay
         message(FATAL_ERROR "'${args}' was not refused before the boot (${rc}):\n${out}\n${err}")
     endif()
 endforeach()
+# A level the recording names but the build list lacks is reported at the recording's line, not as a flag
+# the user never gave.
+string(REPLACE "\nlevel Playground\n" "\nlevel NoSuchLevel\n" nolevel "${good}")
+file(WRITE ${WORK}/nolevel.rec "${nolevel}")
+execute_process(COMMAND ${PROGRAM} --headless --replay ${WORK}/nolevel.rec --data-dir ${WORK}/replay-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "rollbomb: --replay [^ ]*nolevel.rec: line 3: level NoSuchLevel: no scene"
+   OR err MATCHES "--level" OR out MATCHES "boot scene")
+    message(FATAL_ERROR "an unknown level in a recording was not reported at its line (${rc}):\n${out}\n${err}")
+endif()
 # The first level as a person won it with the mouse in a window (tools/mouse_play_level1.sh made the
 # recording): played back headless, it still wins, well within a minute of game time.
 execute_process(COMMAND ${PROGRAM} --headless --replay ${SOURCE}/tests/data/recordings/level1-mouse.rec

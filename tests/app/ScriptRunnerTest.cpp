@@ -87,6 +87,7 @@ TEST_F(ScriptRunnerTest, TheReadmeExamplePlaysBootWinNextLevelLoseAndRestart) {
 }
 
 TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
+    const std::string longKey = "key " + std::string(201, 'K');
     struct Case {
         const char* line;
         const char* error;
@@ -112,6 +113,12 @@ TEST_F(ScriptRunnerTest, BadStepsStopTheRunNamingTheirLine) {
         {"print GameModel", "expected Type.member"},
         {"command Fly away", "unknown console command 'Fly away'"},
         {"press 10", "expected 'press|move X Y'"},
+        // Only positions a recording of the run holds, so that its replay reads what was recorded.
+        {"move 1e30 5", "move needs two pixel coordinates, each from -1000000 to 1000000"},
+        {"press nan nan", "press needs two pixel coordinates"},
+        {"press 5 -inf", "press needs two pixel coordinates"},
+        {"move -1000000.1 0", "move needs two pixel coordinates"},
+        {longKey.c_str(), "key needs a key name of at most 200 bytes"},
         {"seconds nan", "seconds needs a number from 0 to 86400"},
         {"seconds inf", "seconds needs a number from 0 to 86400"},
         {"seconds 1e300", "seconds needs a number from 0 to 86400"},
@@ -219,6 +226,8 @@ TEST_F(ScriptRunnerTest, PointerAndKeyStepsGoThroughTheInputQueue) {
     EXPECT_EQ(input.pointerPosition(), glm::vec2(100, 200));
     ASSERT_EQ(play("move 300 250\nframes 1\n"), "");
     EXPECT_EQ(input.pointerPosition(), glm::vec2(300, 250));
+    ASSERT_EQ(play("move -1000000 1e6\nframes 1\n"), ""); // the recording's bounds themselves
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(-1e6f, 1e6f));
     ASSERT_EQ(play("release\nframes 1\n"), "");
     EXPECT_FALSE(input.pointerHeld());
     EXPECT_TRUE(input.pointerReleased());

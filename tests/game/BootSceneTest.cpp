@@ -19,10 +19,15 @@ namespace {
 using BootScene = HeadlessGame;
 
 TEST_F(BootScene, BootsAndMakesTheSavedLevelsSceneActive) {
+    // A kill in the middle of a save left its temporary; the boot removes it (and nothing else).
+    data().write("GameModel.save.tmp-k1LLed", R"({"Level":)");
+    data().write("GameModel.save.tmp-short", "not a temporary of a save");
     engine::LogCapture log;
     engine::Scene* bootScene = boot();
     ASSERT_NE(bootScene, nullptr);
     EXPECT_EQ(rt().activeScene(), bootScene);
+    EXPECT_EQ(data().readOr("GameModel.save.tmp-k1LLed"), "<none>");
+    EXPECT_EQ(data().readOr("GameModel.save.tmp-short"), "not a temporary of a save");
 
     frames(6);
 

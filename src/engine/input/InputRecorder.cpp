@@ -1,7 +1,6 @@
 #include "engine/input/InputRecorder.h"
 
-#include <algorithm>
-#include <cmath>
+#include <string>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
@@ -9,22 +8,6 @@
 #include "engine/input/Input.h"
 
 namespace engine {
-
-namespace {
-
-// What the recording's text can hold and read back.
-bool recordable(const InputEvent& e) {
-    if (e.kind == InputEventKind::KeyDown || e.kind == InputEventKind::KeyUp) {
-        return !e.key.empty() && e.key.front() != ' ' && e.key.back() != ' ' &&
-               std::none_of(e.key.begin(), e.key.end(), [](char c) {
-                   const auto u = static_cast<unsigned char>(c);
-                   return u < 0x20 || u == 0x7f;
-               });
-    }
-    return std::isfinite(e.position.x) && std::isfinite(e.position.y);
-}
-
-} // namespace
 
 InputRecorder::InputRecorder(Runtime& runtime, InputRecording start)
     : runtime_(runtime), recording_(std::move(start)) {
@@ -47,19 +30,27 @@ InputRecording InputRecorder::recording() const {
 }
 
 void InputRecorder::onInputFrame() {
-    const double seconds = runtime_.time().unscaledDeltaAsDouble();
+    double seconds = runtime_.time().unscaledDeltaAsDouble();
+    if (!InputRecording::holdsStep(seconds)) {
+        // A window frame that long is a stopped or suspended program; the run is then no longer exact.
+        Log::warning("Input: frame " + std::to_string(runtime_.time().frameCount()) + " took " +
+                     std::to_string(seconds) + " s, longer than a recording holds; recorded as " +
+                     std::to_string(InputRecording::maxStep) + " s");
+        seconds = InputRecording::maxStep;
+    }
     if (recording_.steps.empty() || recording_.steps.back().seconds != seconds) {
         recording_.steps.push_back({runtime_.time().frameCount(), seconds});
     }
 }
 
 void InputRecorder::onInputEvent(const InputEvent& event) {
-    if (!recordable(event)) {
+    if (!InputRecording::holds(event)) {
         // Only a broken platform layer or script makes such an event; the run is then no longer exact.
         if (!warnedUnrecordable_) {
             warnedUnrecordable_ = true;
-            Log::warning("Input: an event that a recording cannot hold (a key name with control "
-                         "characters, or a position that is not finite) was left out of the recording");
+            Log::warning("Input: an event that a recording cannot hold (a key name that is too long or has "
+                         "control characters, or a position that is not finite or too far out) was left out "
+                         "of the recording");
         }
         return;
     }

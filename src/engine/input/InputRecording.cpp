@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace engine {
 
@@ -42,7 +43,32 @@ const char* verbOf(InputEventKind kind) {
     return "?";
 }
 
+bool isCoordinate(float value) {
+    return std::isfinite(value) && std::abs(value) <= InputRecording::maxCoordinate;
+}
+
 } // namespace
+
+bool InputRecording::holds(const InputEvent& event) {
+    if (event.kind == InputEventKind::KeyDown || event.kind == InputEventKind::KeyUp) {
+        const std::string& key = event.key;
+        return !key.empty() && key.size() <= maxKeyLength && key.front() != ' ' && key.back() != ' ' &&
+               std::none_of(key.begin(), key.end(), [](char c) {
+                   const auto u = static_cast<unsigned char>(c);
+                   return u < 0x20 || u == 0x7f;
+               });
+    }
+    return isCoordinate(event.position.x) && isCoordinate(event.position.y);
+}
+
+bool InputRecording::holdsStep(double seconds) {
+    return std::isfinite(seconds) && seconds >= 0.0 && seconds <= maxStep;
+}
+
+std::string InputRecording::coordinateRange() {
+    const std::string bound = std::to_string(static_cast<int64_t>(maxCoordinate));
+    return "from -" + bound + " to " + bound;
+}
 
 std::string InputRecording::write() const {
     std::string out = header;

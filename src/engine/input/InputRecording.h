@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,19 @@ namespace engine {
 struct InputRecording {
     static constexpr int formatVersion = 1;
     static constexpr const char* header = "rollbomb-input";
+
+    // What the text form holds. RecordingReader refuses anything else, and whoever makes events or steps
+    // for a recording asks here first (the recorder, scripts), so that a recording always reads back.
+    static constexpr float maxCoordinate = 1'000'000.0f; // pointer pixels, either sign
+    static constexpr double maxStep = 10.0;              // seconds one frame is stepped by
+    static constexpr size_t maxKeyLength = 200;          // bytes of a key name (its line stays short)
+    // A pointer event at a finite position within maxCoordinate on both axes; a key event named by 1 to
+    // maxKeyLength bytes without control bytes and without a space at either end.
+    static bool holds(const InputEvent& event);
+    // A finite step from 0 to maxStep seconds.
+    static bool holdsStep(double seconds);
+    // "from -1000000 to 1000000", for messages about a coordinate that does not fit.
+    static std::string coordinateRange();
 
     struct Entry {
         int64_t frame = 0;

@@ -60,9 +60,10 @@ std::string quoted(std::string_view s) {
 
 } // namespace
 
-std::optional<InputRecording> RecordingReader::read(std::string_view text, std::string& error) {
+std::optional<InputRecording> RecordingReader::read(std::string_view text, std::string& error,
+                                                    size_t* levelLine) {
     RecordingReader reader;
-    size_t number = 0;
+    size_t& number = reader.lineNumber_;
     while (!text.empty()) {
         ++number;
         const size_t newline = text.find('\n');
@@ -86,6 +87,9 @@ std::optional<InputRecording> RecordingReader::read(std::string_view text, std::
     }
     if (!reader.finish(error)) {
         return std::nullopt;
+    }
+    if (levelLine) {
+        *levelLine = reader.levelLine_;
     }
     return std::move(reader.out_);
 }
@@ -155,6 +159,7 @@ bool RecordingReader::readHeaderLine(const std::string& verb, const std::vector<
             error = "expected 'level NAME'";
             return false;
         }
+        levelLine_ = lineNumber_;
     } else if (verb == "screen") {
         if (args.size() != 3 || !finiteIn(args[1], 1.0f, maxScreen, out_.screen.x) ||
             !finiteIn(args[2], 1.0f, maxScreen, out_.screen.y)) {
@@ -204,8 +209,9 @@ bool RecordingReader::readFrameLine(const std::vector<std::string_view>& args, s
     const std::string verb(args[1]);
     if (verb == "step") {
         double seconds = 0;
-        if (args.size() != 3 || !finiteIn(args[2], 0.0, maxStep, seconds)) {
-            error = "expected 'FRAME step SECONDS', a number from 0 to 10";
+        if (args.size() != 3 || !parseNumber(args[2], seconds) || !InputRecording::holdsStep(seconds)) {
+            error = "expected 'FRAME step SECONDS', a number from 0 to " +
+                    std::to_string(static_cast<int>(InputRecording::maxStep));
             return false;
         }
         if (!out_.steps.empty() && out_.steps.back().frame == frame) {
@@ -232,16 +238,17 @@ bool RecordingReader::readEvent(int64_t frame, const std::string& verb,
         e.kind = verb == "down"   ? InputEventKind::PointerDown
                  : verb == "move" ? InputEventKind::PointerMove
                                   : InputEventKind::PointerUp;
-        if (args.size() != 4 || !finiteIn(args[2], -maxCoordinate, maxCoordinate, e.position.x) ||
-            !finiteIn(args[3], -maxCoordinate, maxCoordinate, e.position.y)) {
-            error = "expected 'FRAME " + verb + " X Y' in pixels, each from -1000000 to 1000000";
+        if (args.size() != 4 || !parseNumber(args[2], e.position.x) || !parseNumber(args[3], e.position.y) ||
+            !InputRecording::holds(e)) {
+            error = "expected 'FRAME " + verb + " X Y' in pixels, each " + InputRecording::coordinateRange();
             return false;
         }
     } else if (verb == "key-down" || verb == "key-up") {
         e.kind = verb == "key-down" ? InputEventKind::KeyDown : InputEventKind::KeyUp;
         e.key = std::string(restAfter(rest, 2));
-        if (e.key.empty()) {
-            error = "expected 'FRAME " + verb + " KEY'";
+        if (!InputRecording::holds(e)) {
+            error = "expected 'FRAME " + verb + " KEY', a name of at most " +
+                    std::to_string(InputRecording::maxKeyLength) + " bytes";
             return false;
         }
     } else {

@@ -3,6 +3,7 @@
 #include "engine/core/base/WallClock.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
+#include "engine/platform/QuitSignals.h"
 
 namespace engine {
 
@@ -20,18 +21,27 @@ HeadlessLoop::~HeadlessLoop() {
     }
 }
 
-void HeadlessLoop::frame() {
+bool HeadlessLoop::frame() {
+    if (QuitSignals::received() != 0) {
+        quit();
+    }
+    if (quitSent_) {
+        return false;
+    }
     runtime_.step(frameDelta_);
     WallClock::advanceSeconds(frameDelta_);
     if (!focusSent_) {
         focusSent_ = true;
         runtime_.notifyFocus(true);
     }
+    return true;
 }
 
 void HeadlessLoop::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        frame();
+        if (!frame()) {
+            return;
+        }
     }
 }
 
@@ -40,7 +50,9 @@ bool HeadlessLoop::runSeconds(double seconds, int64_t maxFrames) {
     int64_t still = 0;
     while (runtime_.time().timeAsDouble() < end - 1e-9) {
         const double before = runtime_.time().timeAsDouble();
-        frame();
+        if (!frame()) {
+            return true;
+        }
         still = runtime_.time().timeAsDouble() > before ? 0 : still + 1;
         if (still > maxFrames) {
             return false;

@@ -8,6 +8,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 
@@ -160,6 +161,9 @@ void WindowLoop::pace() {
 }
 
 bool WindowLoop::frame() {
+    if (QuitSignals::received() != 0) {
+        quit(); // as a closed window does
+    }
     handleEvents();
     if (quitSent_) {
         return false;

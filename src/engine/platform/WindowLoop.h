@@ -14,7 +14,7 @@ class Window;
 // - The mouse and the first finger are the pointer (Input), one at a time; keys go to Input by name
 //   (none of them while a replay plays: setPlatformInput).
 // - The application gains focus after its first frame, as headless; focus changes of the window follow,
-//   each sent once. Closing the window sends focus loss, then quit, once.
+//   each sent once. Closing the window, or a quit signal (QuitSignals), sends focus loss, then quit, once.
 // - The pace is the display's (vsync) unless the game asks for a frame rate (Time::targetFrameRate()):
 //   then the loop sleeps until the next frame is due, never spins.
 // - While the window is minimised nothing is stepped or drawn: the loop waits for events.

@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -13,6 +12,7 @@
 
 #include "engine/core/base/Contract.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/base/Stopwatch.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/data/MeshData.h"
@@ -259,7 +259,7 @@ ShaderKind Renderer::materialShader(const Material& m) {
 }
 
 void Renderer::drawFrame() {
-    const auto started = std::chrono::steady_clock::now();
+    const Stopwatch started;
     int32_t drawCalls = 0;
     int64_t triangles = 0;
 
@@ -313,8 +313,7 @@ void Renderer::drawFrame() {
     stats_->triangles = triangles;
     stats_->cameras = static_cast<int32_t>(cameras.size());
     stats_->framesDrawn += 1;
-    stats_->frameMilliseconds =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_->frameMilliseconds = static_cast<float>(started.seconds() * 1000.0);
 }
 
 int64_t Renderer::trianglesOf(const Queued& q) {

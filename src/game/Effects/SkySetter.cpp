@@ -1,8 +1,7 @@
 #include "game/Effects/SkySetter.h"
 
-#include <chrono>
-
 #include "engine/core/base/Log.h"
+#include "engine/core/base/Stopwatch.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Cubemap.h"
 #include "engine/core/objects/Material.h"
@@ -35,7 +34,7 @@ void SkySetter::SceneManagerOnActiveSceneChanged(engine::Scene*, engine::Scene*)
 }
 
 void SkySetter::UpdateSkyBox() {
-    const auto started = std::chrono::steady_clock::now();
+    const engine::Stopwatch started;
     engine::Runtime& rt = runtime();
     if (!SkyCacheMat) {
         engine::Log::error("SkySetter: no SkyCacheMat on '" + sceneObject().name() +
@@ -65,8 +64,7 @@ void SkySetter::UpdateSkyBox() {
     }
     scene->renderSettings().ambientLight = Ambient;
 
-    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
-    Utils::DebugEx::Print(seconds, "Bake time");
+    Utils::DebugEx::Print(static_cast<float>(started.seconds()), "Bake time");
 }
 
 } // namespace Effects

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/objects/DataAsset.h"
 
@@ -21,8 +22,9 @@ public:
     // Puts the fields to their start values; loading runs it before reading the file.
     virtual void Reset() {}
     // Runs after every load, file or not: a model puts back values no run could have saved (a damaged or
-    // edited file), so that nothing computed from them goes wrong.
-    virtual void OnLoaded() {}
+    // edited file), so that nothing computed from them goes wrong. Returns the names of the fields it put
+    // back, so that the file they came from is kept aside before a save replaces it.
+    virtual std::vector<std::string> OnLoaded() { return {}; }
 
     // Editor-style actions ("Generate Id", "Save Me", "Load Me").
     // Fills Id with a new random GUID in its 36-character hyphenated form.

@@ -27,8 +27,8 @@ bool ObjectSerializer::Write(const std::string& path, const engine::Value& recor
     return engine::Files::writeAtomic(path, *bytes);
 }
 
-std::optional<engine::Value> ObjectSerializer::Read(const std::string& path,
-                                                    const engine::TypeInfo& expected) {
+std::optional<engine::Value> ObjectSerializer::Read(const std::string& path, const engine::TypeInfo& expected,
+                                                    std::vector<std::string>* skipped) {
     std::string error;
     auto bytes = engine::Files::readText(path, engine::FileKind::Save, error);
     if (!bytes) {
@@ -36,7 +36,7 @@ std::optional<engine::Value> ObjectSerializer::Read(const std::string& path,
                            expected.name() + " is used");
         return std::nullopt;
     }
-    auto record = engine::BinaryRecord::decode(*bytes, expected, error);
+    auto record = engine::BinaryRecord::decode(*bytes, expected, error, skipped);
     if (!record) {
         engine::Log::error("ObjectSerializer: " + path + ": " + error + "; a new " + expected.name() +
                            " is used");

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
@@ -40,9 +41,11 @@ public:
     }
 
     // The record of type T in the file at `path`; nothing (logged) when it cannot be read as a T, and
-    // the file is then remembered so that the next write sets it aside. Shared with the save manager.
+    // the file is then remembered so that the next write sets it aside. So is a file that held fields
+    // the record no longer has, while what it could use is read. Shared with the save manager.
     template <class T> static std::optional<T> ReadAs(const std::string& path) {
-        auto v = Read(path, T::staticType());
+        std::vector<std::string> skipped;
+        auto v = Read(path, T::staticType(), &skipped);
         if (!v) {
             engine::UnreadableFiles::remember(path);
             return std::nullopt;
@@ -54,14 +57,16 @@ public:
             engine::UnreadableFiles::remember(path);
             return std::nullopt;
         }
-        engine::UnreadableFiles::forget(path);
+        engine::UnreadableFiles::loaded(path, skipped);
         return out;
     }
 
     // The untyped halves. Read gives nothing (logged) for a file that cannot be read or does not hold a
-    // record of type `expected`.
+    // record of type `expected`; with `skipped`, the stored fields the record no longer has are named in
+    // it.
     static bool Write(const std::string& path, const engine::Value& record);
-    static std::optional<engine::Value> Read(const std::string& path, const engine::TypeInfo& expected);
+    static std::optional<engine::Value> Read(const std::string& path, const engine::TypeInfo& expected,
+                                             std::vector<std::string>* skipped = nullptr);
 };
 
 } // namespace Kernel

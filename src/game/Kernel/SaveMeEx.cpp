@@ -33,15 +33,18 @@ bool SaveMeEx::SaveMe(const HyperModel& obj) {
 
 void SaveMeEx::LoadMe(HyperModel& obj) {
     obj.Reset();
-    if (const std::optional<std::string> path = GetSavePath(obj)) {
-        ReadModelFile(obj, *path);
+    const std::optional<std::string> path = GetSavePath(obj);
+    std::optional<std::vector<std::string>> repaired = path ? ReadModelFile(obj, *path) : std::nullopt;
+    std::vector<std::string> putBack = obj.OnLoaded();
+    if (repaired) {
+        repaired->insert(repaired->end(), putBack.begin(), putBack.end());
+        engine::UnreadableFiles::loaded(*path, *repaired);
     }
-    obj.OnLoaded();
 }
 
-void SaveMeEx::ReadModelFile(HyperModel& obj, const std::string& path) {
+std::optional<std::vector<std::string>> SaveMeEx::ReadModelFile(HyperModel& obj, const std::string& path) {
     if (engine::Files::isMissing(path)) {
-        return;
+        return std::nullopt;
     }
     std::string why;
     const std::optional<std::string> text = engine::Files::readText(path, engine::FileKind::Save, why);
@@ -49,13 +52,14 @@ void SaveMeEx::ReadModelFile(HyperModel& obj, const std::string& path) {
         engine::Log::error("LoadMe: cannot read " + path + " (" + why +
                            "); the model keeps its reset values");
         engine::UnreadableFiles::remember(path);
-        return;
+        return std::nullopt;
     }
-    if (engine::JsonOverwrite::overwrite(*text, obj, path)) {
-        engine::UnreadableFiles::forget(path);
-    } else {
+    engine::JsonOverwrite::Result read = engine::JsonOverwrite::overwrite(*text, obj, path);
+    if (!read.read) {
         engine::UnreadableFiles::remember(path);
+        return std::nullopt;
     }
+    return std::move(read.repaired);
 }
 
 } // namespace Kernel

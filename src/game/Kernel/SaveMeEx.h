@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Kernel {
 
@@ -23,11 +24,14 @@ public:
     // Resets the model, then overwrites its fields from the model file if there is one. A file that
     // cannot be read or parsed (or a folder in its place) leaves the reset values, is logged and is
     // remembered, so that the next save sets it aside instead of overwriting it. The model's OnLoaded
-    // runs last.
+    // runs last. A file that needed repair (a field the reader skipped or OnLoaded put back) loads what
+    // it can and is remembered the same way; a clean load forgets the file again.
     static void LoadMe(HyperModel& obj);
 
 private:
-    static void ReadModelFile(HyperModel& obj, const std::string& path);
+    // The fields the reader could not take as stored; nothing when no file was read (none there, or
+    // one that could not be read, which is then remembered).
+    static std::optional<std::vector<std::string>> ReadModelFile(HyperModel& obj, const std::string& path);
 };
 
 } // namespace Kernel

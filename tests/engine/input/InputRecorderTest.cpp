@@ -1,8 +1,10 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
@@ -99,6 +101,30 @@ TEST(InputRecorder, AReplayShowsTheGameTheSameInputInEveryFrame) {
     EXPECT_EQ(got, expected);
     EXPECT_EQ(deltas, (std::vector<double>{1.0 / 60, 1.0 / 60, 0.05, 1.0 / 60, 1.0 / 60, 1.0 / 60}));
     EXPECT_TRUE(replay.allQueued());
+}
+
+// What the recording's text cannot hold is left out (events) or cut to its bound (a frame's step), with a
+// warning, so that the recording always reads back.
+TEST(InputRecorder, WhatARecordingCannotHoldNeverReachesItsText) {
+    InputRuntime rt;
+    engine::InputRecorder recorder(rt, {});
+    auto& in = engine::Input::of(rt);
+    engine::LogCapture log;
+    in.pointerDown({1e30f, 5.0f});
+    in.pointerMove({std::nanf(""), 1.0f});
+    in.keyDown(std::string(201, 'K'));
+    in.pointerMove({-1e6f, 1e6f});
+    rt.step(1.0 / 60);
+    rt.step(12.0); // a stopped program resumed
+    const engine::InputRecording r = recorder.recording();
+    const std::vector<engine::InputRecording::Entry> events = {
+        {1, {InputEventKind::PointerMove, {-1e6f, 1e6f}, {}}}};
+    EXPECT_EQ(r.events, events);
+    const std::vector<engine::InputRecording::Step> steps = {{1, 1.0 / 60}, {2, 10.0}};
+    EXPECT_EQ(r.steps, steps);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 2u) << testing::PrintToString(log.texts());
+    std::string error;
+    EXPECT_TRUE(engine::RecordingReader::read(r.write(), error)) << error;
 }
 
 TEST(InputRecorder, AFrameAskedForTwiceGetsItsEventsOnce) {

@@ -40,8 +40,10 @@ TEST(RecordingReader, WhatIsWrittenReadsBackBitForBit) {
     const InputRecording written = everything();
     const std::string text = written.write();
     std::string error;
-    const auto read = RecordingReader::read(text, error);
+    size_t levelLine = 0;
+    const auto read = RecordingReader::read(text, error, &levelLine);
     ASSERT_TRUE(read) << error << "\n" << text;
+    EXPECT_EQ(levelLine, 3u) << "what names the level, for a level the program cannot find";
     EXPECT_EQ(*read, written);
     EXPECT_TRUE(std::signbit(read->events[1].event.position.x)) << "-0 stays -0";
     EXPECT_EQ(read->write(), text);
@@ -49,8 +51,9 @@ TEST(RecordingReader, WhatIsWrittenReadsBackBitForBit) {
     // Without the optional lines: the saved level, the replay's own clock.
     InputRecording bare;
     bare.frames = 0;
-    const auto again = RecordingReader::read(bare.write(), error);
+    const auto again = RecordingReader::read(bare.write(), error, &levelLine);
     ASSERT_TRUE(again) << error;
+    EXPECT_EQ(levelLine, 0u);
     EXPECT_EQ(*again, bare);
     EXPECT_FALSE(again->clockTicks);
 }
@@ -109,6 +112,8 @@ TEST(RecordingReader, BadFilesAreRefusedNamingTheLine) {
         {head + "5 move 0x10 2\n", "line 4: expected 'FRAME move X Y'"},
         {head + "5 up 1,5 2\n", "line 4: expected 'FRAME up X Y'"},
         {head + "5 key-down\n", "line 4: expected 'FRAME key-down KEY'"},
+        {head + "5 key-up " + std::string(201, 'K') + "\n",
+         "line 4: expected 'FRAME key-up KEY', a name of at most 200"},
         {head + "5 step -0.1\n", "line 4: expected 'FRAME step SECONDS'"},
         {head + "5 step 11\n", "line 4: expected 'FRAME step SECONDS'"},
         {head + "5 step nan\n", "line 4: expected 'FRAME step SECONDS'"},

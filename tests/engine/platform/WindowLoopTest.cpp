@@ -1,3 +1,4 @@
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 
@@ -142,6 +145,45 @@ TEST_F(WindowLoopTest, TheMouseAndTheFirstFingerAreOnePointer) {
     finger(SDL_FINGERUP, 7, 0.25f, 0.25f);
     loop->frame();
     EXPECT_TRUE(input->pointerReleased());
+}
+
+// SIGINT and SIGTERM quit the loops as a closed window does, once, at the next frame, and no frame runs
+// after; the signal then has its default action back, so a second one ends the program at once.
+TEST_F(WindowLoopTest, AQuitSignalQuitsAsAClosedWindowDoes) {
+    engine::QuitSignals::install();
+    EXPECT_TRUE(loop->frame());
+    std::raise(SIGINT);
+    EXPECT_FALSE(loop->frame());
+    EXPECT_FALSE(loop->frame());
+    EXPECT_EQ(heard(), (std::vector<std::string>{"focus", "blur", "quit"}));
+    EXPECT_EQ(loop->framesRun(), 1);
+    engine::QuitSignals::uninstall();
+}
+
+TEST(HeadlessLoopQuit, AQuitSignalQuitsOnceAndTheNextOneTakesTheDefaultAction) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        heard().clear();
+        engine::Runtime rt;
+        rt.createObject("App")->addComponent<AppListener>();
+        engine::HeadlessLoop loop(rt);
+        engine::QuitSignals::install();
+        EXPECT_TRUE(loop.frame());
+        EXPECT_EQ(engine::QuitSignals::received(), 0);
+        std::raise(signal);
+        EXPECT_EQ(engine::QuitSignals::received(), signal);
+        EXPECT_EQ(engine::QuitSignals::exitStatus(), 128 + signal);
+        EXPECT_FALSE(loop.frame());
+        EXPECT_TRUE(loop.runSeconds(10.0)) << "a quit is no standstill";
+        loop.frames(10);
+        EXPECT_EQ(rt.time().frameCount(), 1);
+        EXPECT_EQ(heard(), (std::vector<std::string>{"focus", "blur", "quit"}));
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+        engine::QuitSignals::uninstall();
+        EXPECT_EQ(engine::QuitSignals::exitStatus(), 0);
+    }
 }
 
 } // namespace

@@ -159,6 +159,24 @@ TEST_F(SaveManagerTest, ASaveThatFailedToLoadIsSetAsideBeforeItIsReplaced) {
     EXPECT_THAT(saves.entries(), ElementsAre("game.save", "game.save.bad", "slot.save", "slot.save.bad"));
 }
 
+TEST_F(SaveManagerTest, ASaveWithAFieldTheRecordNoLongerHasLoadsTheRestAndIsSetAside) {
+    ASSERT_TRUE(manager.SaveGame(sample()));
+    std::string bytes = saves.readOr("game.save");
+    bytes.replace(bytes.find("coins"), 5, "cones"); // what an older version called a field
+    saves.write("game.save", bytes);
+    const SaveData back = manager.LoadGame<SaveData>();
+    EXPECT_EQ(back.level, 7);
+    EXPECT_EQ(back.coins, 0);
+    EXPECT_TRUE(log.contains("game.save needed repair on load (cones)"))
+        << testing::PrintToString(log.texts());
+    EXPECT_THAT(saves.entries(), ElementsAre("game.save"));
+    ASSERT_TRUE(manager.SaveGame(back));
+    EXPECT_EQ(saves.readOr("game.save.bad"), bytes);
+    EXPECT_EQ(manager.LoadGame<SaveData>().level, 7);
+    ASSERT_TRUE(manager.SaveGame(back));
+    EXPECT_EQ(saves.readOr("game.save.bad"), bytes);
+}
+
 TEST_F(SaveManagerTest, AFailedDeleteIsLoggedAndTheCacheStillGoes) {
     std::filesystem::create_directories(saves.path() / "game.save" / "inside");
     EXPECT_NE(manager.Get<SaveData>(), nullptr);

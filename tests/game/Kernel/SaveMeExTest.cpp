@@ -240,14 +240,54 @@ TEST_F(SaveMeExTest, AFileThatFailedToLoadIsSetAsideAtTheNextSave) {
 }
 
 TEST_F(SaveMeExTest, ALoadThatWorksAgainSavesWithoutSettingAside) {
-    folder.write("Probe.save", "{");
-    auto m = probe("Probe");
-    SaveMeEx::LoadMe(*m);
-    folder.write("Probe.save", R"({"Count":7})");
-    SaveMeEx::LoadMe(*m);
-    EXPECT_EQ(m->Count, 7);
-    ASSERT_TRUE(SaveMeEx::SaveMe(*m));
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"Probe.save"});
+    // A file that could not be loaded, and one that needed repair.
+    for (const char* first : {"{", R"({"Count":1.5})"}) {
+        SCOPED_TRACE(first);
+        folder.write("Probe.save", first);
+        auto m = probe("Probe");
+        SaveMeEx::LoadMe(*m);
+        folder.write("Probe.save", R"({"Count":7})");
+        SaveMeEx::LoadMe(*m);
+        EXPECT_EQ(m->Count, 7);
+        ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"Probe.save"});
+    }
+}
+
+TEST_F(SaveMeExTest, AFileThatNeededRepairLoadsWhatItCanAndIsSetAsideAtTheNextSave) {
+    // The file, and the field the reader could not take as stored; Ticks 37 is good in each.
+    const struct {
+        const char* text;
+        const char* repaired;
+    } cases[] = {
+        {R"({"Count":9223372036854775808,"Ticks":37})", "Count"},
+        {R"({"Count":"many","Ticks":37})", "Count"},
+        {R"({"Count":2.5,"Ticks":37})", "Count"},
+        {R"({"Ticks":37,"Retired":4})", "Retired"},
+        {R"({"Count":3,"Ticks":37,"Count":4})", "Count"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove(folder.path() / "Probe.save.bad");
+        folder.write("Probe.save", c.text);
+        auto m = probe("Probe");
+        LogCapture log;
+        SaveMeEx::LoadMe(*m);
+        EXPECT_EQ(m->Ticks, 37);
+        const std::string path = *SaveMeEx::GetSavePath(*m);
+        EXPECT_TRUE(log.contains("Files: " + path + " needed repair on load (" + c.repaired + ")"))
+            << testing::PrintToString(log.texts());
+        // A run that only reads leaves the file where it is.
+        SaveMeEx::LoadMe(*m);
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"Probe.save"});
+
+        ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+        EXPECT_EQ(folder.readOr("Probe.save.bad"), c.text);
+        EXPECT_TRUE(log.contains(path + " needed repair on load (" + std::string(c.repaired) + "); kept as " +
+                                 path + ".bad"));
+        ASSERT_TRUE(SaveMeEx::SaveMe(*m));
+        EXPECT_EQ(folder.readOr("Probe.save.bad"), c.text) << "only the first save sets it aside";
+    }
 }
 
 TEST_F(SaveMeExTest, WrongTypedValueIsSkippedAndTheRestLoads) {
@@ -258,7 +298,8 @@ TEST_F(SaveMeExTest, WrongTypedValueIsSkippedAndTheRestLoads) {
     EXPECT_EQ(m->Count, 0);
     EXPECT_TRUE(m->Flag);
     EXPECT_EQ(m->Ticks, 12);
-    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    // The skipped field, then the file that keeps it until the next save.
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);
 }
 
 TEST_F(SaveMeExTest, SaveReplacesTheWholeFileAndLeavesNoTemporary) {

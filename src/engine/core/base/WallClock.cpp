@@ -32,6 +32,18 @@ int64_t localOffsetSeconds() {
     return local.tm_gmtoff;
 }
 
+// The whole text as a number written with exactly its digits (no sign, no blanks).
+bool digitsAt(std::string_view text, size_t at, size_t count, int& out) {
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 } // namespace
 
 int64_t WallClock::utcTicks() {
@@ -82,6 +94,35 @@ double WallClock::secondsSinceLocal(int64_t since) {
                static_cast<double>(ticksPerSecond);
     }
     return static_cast<double>(ticks) / static_cast<double>(ticksPerSecond);
+}
+
+std::optional<int64_t> WallClock::parseUtc(std::string_view text) {
+    if (!text.empty() && text.back() == 'Z') {
+        text.remove_suffix(1);
+    }
+    constexpr std::string_view shape = "YYYY-MM-DDTHH:MM:SS";
+    if (text.size() != shape.size()) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < shape.size(); ++i) {
+        if ((shape[i] == '-' || shape[i] == 'T' || shape[i] == ':') && text[i] != shape[i]) {
+            return std::nullopt;
+        }
+    }
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!digitsAt(text, 0, 4, year) || !digitsAt(text, 5, 2, month) || !digitsAt(text, 8, 2, day) ||
+        !digitsAt(text, 11, 2, hour) || !digitsAt(text, 14, 2, minute) || !digitsAt(text, 17, 2, second)) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                              std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok() || year < 1970 || hour > 23 || minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    const int64_t days = sys_days(date).time_since_epoch().count();
+    const int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second;
+    return unixEpochTicks + seconds * ticksPerSecond;
 }
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -30,6 +32,11 @@ public:
     // Moves the manual clock forward (ignored for the system clock), stopping at the ends of the calendar
     // (tick 0 and lastTick); NaN does not move it.
     static void advanceSeconds(double seconds);
+
+    // The UTC ticks of a date and time written "YYYY-MM-DDTHH:MM:SS" (ISO 8601, an optional "Z" after
+    // it), from 1970-01-01T00:00:00 to 9999-12-31T23:59:59: the range the game's saved times take.
+    // Nothing for any other text, a date that does not exist (2027-02-29) or a time past 23:59:59.
+    static std::optional<int64_t> parseUtc(std::string_view text);
 };
 
 } // namespace engine

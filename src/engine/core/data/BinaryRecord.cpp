@@ -292,6 +292,8 @@ public:
     explicit Reader(std::string_view bytes) : data_(bytes) {}
 
     std::string error;
+    // Where the names of skipped fields go; may be null.
+    std::vector<std::string>* skipped = nullptr;
 
     bool atEnd() const { return pos_ == data_.size(); }
     size_t left() const { return data_.size() - pos_; }
@@ -359,12 +361,16 @@ public:
             }
             const FieldInfo* f = type.findField(name);
             if (!f) {
-                continue; // a field this version no longer has
+                if (skipped) {
+                    skipped->push_back(std::move(name)); // a field this version no longer has
+                }
+                continue;
             }
             if (kind != static_cast<uint8_t>(f->kind)) {
                 return fail("field '" + name + "' is stored as another kind");
             }
             Reader inner(bytes);
+            inner.skipped = skipped;
             auto v = inner.value(f->kind, *f, false, depth);
             if (v && !inner.atEnd()) {
                 inner.fail("bytes left over");
@@ -605,8 +611,9 @@ std::optional<std::string> BinaryRecord::encode(const RecordValue& record, std::
 }
 
 std::optional<RecordValue> BinaryRecord::decode(std::string_view bytes, const TypeInfo& expected,
-                                                std::string& error) {
+                                                std::string& error, std::vector<std::string>* skipped) {
     Reader r(bytes);
+    r.skipped = skipped;
     std::string_view magic;
     uint16_t version = 0;
     std::string typeName;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/Value.h"
@@ -25,16 +26,19 @@ namespace engine {
 //
 // Reading trusts nothing: every length is checked against the bytes left, the stored type name must be
 // the one asked for, each stored kind must be the kind its field is declared with, and the result is
-// only values, to be assigned to a record the caller made. Fields the table no longer has are skipped.
+// only values, to be assigned to a record the caller made. Fields the table no longer has are skipped (and
+// named, so that the caller can keep the file before a save drops them).
 class BinaryRecord {
 public:
     static constexpr uint16_t formatVersion = 1;
 
     // Nothing (and `error` set) when a field cannot be stored.
     static std::optional<std::string> encode(const RecordValue& record, std::string& error);
-    // The fields of a record of type `expected`; nothing (and `error` set) for anything else.
+    // The fields of a record of type `expected`; nothing (and `error` set) for anything else. With
+    // `skipped`, the names of the stored fields the tables no longer have (in nested records too) are
+    // added to it.
     static std::optional<RecordValue> decode(std::string_view bytes, const TypeInfo& expected,
-                                             std::string& error);
+                                             std::string& error, std::vector<std::string>* skipped = nullptr);
 };
 
 } // namespace engine

@@ -193,7 +193,7 @@ bool Files::writeAtomic(const std::filesystem::path& path, std::string_view byte
     }
     // A name of its own: mkostemp creates it exclusively, so it is never another writer's file or one a
     // crash left behind, and no reader looks for it.
-    std::string tmp = path.string() + ".tmp-XXXXXX";
+    std::string tmp = path.string() + std::string(kTemporaryMarker) + "XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         Log::error("Files: cannot write " + path.string() + ": " + std::strerror(errno));

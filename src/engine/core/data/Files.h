@@ -12,6 +12,8 @@ namespace engine {
 // The two data folders and whole-file reads and writes.
 class Files {
 public:
+    // What writeAtomic puts after the target's name for its temporary, before mkostemp's six letters.
+    static constexpr std::string_view kTemporaryMarker = ".tmp-";
     // Where model files and saves live (per user); set from the command line for tests and tools.
     static const std::filesystem::path& persistentDataPath();
     static void setPersistentDataPath(std::filesystem::path path);

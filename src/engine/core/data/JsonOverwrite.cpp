@@ -1,11 +1,13 @@
 #include "engine/core/data/JsonOverwrite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -198,38 +200,62 @@ std::optional<Value> convert(FieldKind kind, const json& j, std::string& why) {
     return v;
 }
 
+// Gives the key's value to the field it names. Why it was skipped when it was; nothing when it was taken
+// or names a field the reader leaves alone.
+std::optional<std::string> assign(const TypeInfo& type, Object& target, const std::string& key,
+                                  const json& value) {
+    const FieldInfo* field = publicField(type, key);
+    if (!field || !readable(field->kind)) {
+        if (type.findField(key)) {
+            return std::nullopt;
+        }
+        return "key '" + key + "' names no field of " + type.name();
+    }
+    std::string why;
+    const std::optional<Value> v = convert(field->kind, value, why);
+    if (!v) {
+        return "field '" + key + "' " + why + ", found " + JsonReader::excerptOf(value);
+    }
+    if (!field->set(target, *v)) {
+        return "field '" + key + "' cannot be set";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-bool JsonOverwrite::overwrite(std::string_view text, Object& target, std::string_view source) {
+JsonOverwrite::Result JsonOverwrite::overwrite(std::string_view text, Object& target,
+                                               std::string_view source) {
     const std::string label = "JsonOverwrite: " + std::string(source) + ": ";
+    Result result;
     json root;
     const std::optional<std::string> quoted = quoteSpecialValues(text);
-    if (std::string error; !JsonReader::parse(quoted ? std::string_view(*quoted) : text, root, error)) {
+    std::vector<std::string> repeated;
+    if (std::string error;
+        !JsonReader::parse(quoted ? std::string_view(*quoted) : text, root, error, &repeated)) {
         Log::error(label + error);
-        return false;
+        return result;
     }
     if (!root.is_object()) {
         Log::error(label + "expected a JSON object, found " + root.type_name());
-        return false;
+        return result;
     }
+    result.read = true;
     const TypeInfo& type = target.typeInfo();
     for (const auto& [key, value] : root.items()) {
-        const FieldInfo* field = publicField(type, key);
-        if (!field || !readable(field->kind)) {
-            continue;
+        const bool givenTwice = std::find(repeated.begin(), repeated.end(), key) != repeated.end();
+        if (givenTwice) {
+            Log::warning(label + "key '" + key + "' is given more than once; the last one is read");
         }
-        std::string why;
-        const std::optional<Value> v = convert(field->kind, value, why);
-        if (!v) {
-            Log::warning(label + "field '" + key + "' " + why + ", found " + JsonReader::excerptOf(value) +
-                         "; skipped");
-            continue;
+        const std::optional<std::string> skipped = assign(type, target, key, value);
+        if (skipped) {
+            Log::warning(label + *skipped + "; skipped");
         }
-        if (!field->set(target, *v)) {
-            Log::warning(label + "field '" + key + "' cannot be set; skipped");
+        if (skipped || givenTwice) {
+            result.repaired.push_back(key);
         }
     }
-    return true;
+    return result;
 }
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/core/data/JsonReader.h"
 
+#include <algorithm>
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -37,9 +40,27 @@ bool withinDepth(std::string_view text, std::size_t& offset) {
     return true;
 }
 
+// Parses like nlohmann::json::parse, noting the keys of the top-level object that repeat.
+nlohmann::json parseNotingRepeats(std::string_view text, std::vector<std::string>& repeated) {
+    std::set<std::string> seen;
+    // Depth 1 is inside the outermost value: the top-level object's own keys.
+    return nlohmann::json::parse(
+        text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& key) {
+            if (depth == 1 && event == nlohmann::json::parse_event_t::key) {
+                std::string name = key.get<std::string>();
+                if (!seen.insert(name).second &&
+                    std::find(repeated.begin(), repeated.end(), name) == repeated.end()) {
+                    repeated.push_back(std::move(name));
+                }
+            }
+            return true;
+        });
+}
+
 } // namespace
 
-bool JsonReader::parse(std::string_view text, nlohmann::json& out, std::string& error) {
+bool JsonReader::parse(std::string_view text, nlohmann::json& out, std::string& error,
+                       std::vector<std::string>* repeatedKeys) {
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         error = "not valid JSON: a NUL byte at offset " + std::to_string(nul);
         return false;
@@ -48,7 +69,11 @@ bool JsonReader::parse(std::string_view text, nlohmann::json& out, std::string& 
         return false;
     }
     try {
-        out = nlohmann::json::parse(text);
+        std::vector<std::string> repeated;
+        out = repeatedKeys ? parseNotingRepeats(text, repeated) : nlohmann::json::parse(text);
+        if (repeatedKeys) {
+            *repeatedKeys = std::move(repeated);
+        }
     } catch (const nlohmann::json::exception& e) {
         error = "not valid JSON: " + cut(e.what(), kReasonLength);
         return false;

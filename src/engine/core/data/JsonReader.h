@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,7 +23,10 @@ public:
     // anywhere (valid JSON never holds one, and the parser would stop at it and accept what came before)
     // and nesting deeper than kMaxDepth. On failure `out` is left alone and `error` says why, complete
     // enough to follow the file's name in a log line ("not valid JSON: ...").
-    static bool parse(std::string_view text, nlohmann::json& out, std::string& error);
+    // With `repeatedKeys`, each key of a top-level object that comes more than once is added to it (once):
+    // the parser keeps only its last value, so whoever must not lose stored text needs to know.
+    static bool parse(std::string_view text, nlohmann::json& out, std::string& error,
+                      std::vector<std::string>* repeatedKeys = nullptr);
     // False, with `error` saying where, when brackets outside strings nest deeper than kMaxDepth. Scans
     // without recursion, so any depth is safe to check; for JSON another parser reads (glTF files).
     static bool checkDepth(std::string_view text, std::string& error);

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
-#include <set>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
@@ -15,7 +15,7 @@ namespace {
 
 struct Remembered {
     std::mutex mutex;
-    std::set<std::string> paths;
+    std::map<std::string, std::string> paths; // path: why it is remembered
 };
 
 Remembered& remembered() {
@@ -29,9 +29,26 @@ std::string keyOf(const std::filesystem::path& path) {
 
 } // namespace
 
-void UnreadableFiles::remember(const std::filesystem::path& path) {
+void UnreadableFiles::remember(const std::filesystem::path& path, std::string why) {
     std::lock_guard lock(remembered().mutex);
-    remembered().paths.insert(keyOf(path));
+    remembered().paths[keyOf(path)] = std::move(why);
+}
+
+void UnreadableFiles::loaded(const std::filesystem::path& path, const std::vector<std::string>& repaired) {
+    if (repaired.empty()) {
+        forget(path);
+        return;
+    }
+    std::string fields;
+    for (const std::string& name : repaired) {
+        if (!fields.empty()) {
+            fields += ", ";
+        }
+        fields += name;
+    }
+    Log::warning("Files: " + path.string() + " needed repair on load (" + fields + "); what could be used " +
+                 "is loaded, and the next save keeps the file as " + asidePath(path).string());
+    remember(path, "needed repair on load (" + fields + ")");
 }
 
 void UnreadableFiles::forget(const std::filesystem::path& path) {
@@ -67,9 +84,9 @@ bool UnreadableFiles::setAside(const std::filesystem::path& path) {
                    std::strerror(errno) + "; it is not replaced");
         return false;
     }
-    remembered().paths.erase(it);
-    Log::warning("Files: " + path.string() + " could not be loaded; kept as " + aside.string() +
+    Log::warning("Files: " + path.string() + " " + it->second + "; kept as " + aside.string() +
                  " before it is replaced");
+    remembered().paths.erase(it);
     return true;
 }
 

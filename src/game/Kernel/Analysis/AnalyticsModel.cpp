@@ -1,6 +1,7 @@
 #include "game/Kernel/Analysis/AnalyticsModel.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
@@ -37,7 +38,8 @@ namespace {
 // Ten thousand years of play: more than any real total, far less than what overflows a float.
 constexpr double kLongestPlaytimeSeconds = 3.2e11;
 
-void checkTime(const char* field, int64_t& ticks, int64_t notRecorded) {
+// Each check puts an impossible value back and adds the field's name to `putBack`.
+void checkTime(const char* field, int64_t& ticks, int64_t notRecorded, std::vector<std::string>& putBack) {
     const bool possible = ticks >= engine::WallClock::unixEpochTicks && ticks <= engine::WallClock::lastTick;
     if (possible || ticks == notRecorded || ticks == 0) {
         return;
@@ -45,9 +47,10 @@ void checkTime(const char* field, int64_t& ticks, int64_t notRecorded) {
     engine::Log::warning(std::string("AnalyticsModel: ") + field + " " + std::to_string(ticks) +
                          " is not a time between 1970 and 9999; read as not recorded");
     ticks = notRecorded;
+    putBack.emplace_back(field);
 }
 
-void checkPlaytime(const char* field, double& seconds) {
+void checkPlaytime(const char* field, double& seconds, std::vector<std::string>& putBack) {
     if (seconds >= 0.0 && seconds <= kLongestPlaytimeSeconds) {
         return;
     }
@@ -56,16 +59,19 @@ void checkPlaytime(const char* field, double& seconds) {
     engine::Log::warning(std::string("AnalyticsModel: ") + field + " " + text +
                          " is not a possible play time; read as none");
     seconds = 0.0;
+    putBack.emplace_back(field);
 }
 
 } // namespace
 
-void AnalyticsModel::OnLoaded() {
-    checkTime("GameLauchedTime", GameLauchedTime, 0);
-    checkTime("LastOnlineTime", LastOnlineTime, 0);
-    checkTime("SessionStartTime", SessionStartTime, -1);
-    checkTime("CurrentLevelStartTime", CurrentLevelStartTime, 0);
-    checkPlaytime("CurrentLevelTotalPlaytime", CurrentLevelTotalPlaytime);
+std::vector<std::string> AnalyticsModel::OnLoaded() {
+    std::vector<std::string> putBack;
+    checkTime("GameLauchedTime", GameLauchedTime, 0, putBack);
+    checkTime("LastOnlineTime", LastOnlineTime, 0, putBack);
+    checkTime("SessionStartTime", SessionStartTime, -1, putBack);
+    checkTime("CurrentLevelStartTime", CurrentLevelStartTime, 0, putBack);
+    checkPlaytime("CurrentLevelTotalPlaytime", CurrentLevelTotalPlaytime, putBack);
+    return putBack;
 }
 
 void AnalyticsModel::describe(engine::TypeBuilder<AnalyticsModel>& t) {

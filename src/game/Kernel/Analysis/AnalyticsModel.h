@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/Kernel/HyperModel.h"
 
@@ -45,7 +47,7 @@ public:
     bool partOfGameState() const override { return false; }
     // A loaded time outside 1970 to 9999, or a play time that is negative, not finite or longer than
     // any run, reads as not recorded (its reset value), with a warning.
-    void OnLoaded() override;
+    std::vector<std::string> OnLoaded() override;
 
     static void describe(engine::TypeBuilder<AnalyticsModel>& t);
 };

@@ -255,10 +255,18 @@ TEST(BinaryRecord, ForeignAndDamagedDataIsRefusedWithAReason) {
     }
 }
 
-TEST(BinaryRecord, FieldsTheTableNoLongerHasAreSkipped) {
-    auto back = decode(Bytes{}.head("CoreSave", 2).int32Field("retired", 5).int32Field("count", 7).out);
+TEST(BinaryRecord, FieldsTheTableNoLongerHasAreSkippedAndNamed) {
+    const std::string bytes = Bytes{}.head("CoreSave", 2).int32Field("retired", 5).int32Field("count", 7).out;
+    auto back = decode(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->count, 7);
+    std::string error;
+    std::vector<std::string> skipped;
+    ASSERT_TRUE(BinaryRecord::decode(bytes, CoreSave::staticType(), error, &skipped));
+    EXPECT_EQ(skipped, std::vector<std::string>{"retired"});
+    skipped.clear();
+    ASSERT_TRUE(BinaryRecord::decode(encode(CoreSave{}), CoreSave::staticType(), error, &skipped));
+    EXPECT_TRUE(skipped.empty());
 }
 
 // No prefix of a file and no damaged byte may read outside the data (the sanitizer build watches). A

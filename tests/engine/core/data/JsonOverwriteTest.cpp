@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -87,7 +88,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 } // namespace
 
 TEST(JsonOverwrite, AssignsOneKey) {
-    // key, JSON value, field read afterwards, expected value, whether a warning is logged
+    // key, JSON value, field read afterwards, expected value, whether the key is skipped (with a warning,
+    // and named as repaired)
     const struct {
         std::string_view key;
         std::string_view json;
@@ -132,8 +134,8 @@ TEST(JsonOverwrite, AssignsOneKey) {
         // The writer's special values are bare; quoted they are just text.
         {"D", "\"NaN\"", "D", Value(0.5), true},
         {"Inherited", "9", "Inherited", Value(int32_t{9}), false},
-        // Names match case-sensitively.
-        {"i", "3", "I", Value(int32_t{5}), false},
+        // Names match case-sensitively: a key that names no field would be lost at the next save.
+        {"i", "3", "I", Value(int32_t{5}), true},
         // Not restored: other kinds, non-public fields, properties, maps.
         {"S", "\"x\"", "S", Value(std::string("keep")), false},
         {"S", "5", "S", Value(std::string("keep")), false},
@@ -142,14 +144,17 @@ TEST(JsonOverwrite, AssignsOneKey) {
         {"Hidden", "3", "Hidden", Value(int32_t{5}), false},
         {"P", "3", "P", Value(int32_t{5}), false},
         {"M", "{\"k\":2}", "M", Value(engine::ValueMap{{"k", Value(int32_t{1})}}), false},
-        {"Unknown", "3", "I", Value(int32_t{5}), false},
+        {"Unknown", "3", "I", Value(int32_t{5}), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + ": " + std::string(c.json));
         OverwriteTarget target;
         LogCapture log;
         const std::string text = "{\"" + std::string(c.key) + "\":" + std::string(c.json) + "}";
-        EXPECT_TRUE(JsonOverwrite::overwrite(text, target, "Target.save"));
+        const JsonOverwrite::Result result = JsonOverwrite::overwrite(text, target, "Target.save");
+        EXPECT_TRUE(result.read);
+        EXPECT_EQ(result.repaired,
+                  c.warns ? std::vector<std::string>{std::string(c.key)} : std::vector<std::string>{});
         EXPECT_EQ(target.typeInfo().findField(c.field)->get(target), c.expected);
         EXPECT_EQ(log.count(LogLevel::Warning), c.warns ? 1u : 0u);
         EXPECT_EQ(log.count(LogLevel::Error), 0u);
@@ -164,21 +169,26 @@ TEST(JsonOverwrite, SpecialValuesAreReadOnlyAsBareValues) {
     OverwriteTarget target;
     LogCapture log;
     // "NaN" as a key, inside strings and in arrays must not be rewritten; only the D and F values are.
-    ASSERT_TRUE(JsonOverwrite::overwrite(
+    // The two keys naming no field come back as they were written.
+    const JsonOverwrite::Result result = JsonOverwrite::overwrite(
         R"({"NaN":1, "S":"a,NaN:Infinity", "x":[NaN, "-Infinity"], "D" : NaN, "F":-Infinity,"I":2})", target,
-        "Target.save"));
+        "Target.save");
+    ASSERT_TRUE(result.read);
     EXPECT_TRUE(std::isnan(target.D));
     EXPECT_EQ(target.F, -std::numeric_limits<float>::infinity());
     EXPECT_EQ(target.I, 2);
     EXPECT_EQ(target.S, "keep");
-    EXPECT_EQ(log.lines().size(), 0u);
+    EXPECT_EQ(result.repaired, (std::vector<std::string>{"NaN", "x"}));
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);
 }
 
 TEST(JsonOverwrite, AppliesEveryKeyAndSkipsOnlyTheBadOnes) {
     OverwriteTarget target;
     LogCapture log;
-    ASSERT_TRUE(JsonOverwrite::overwrite(R"({"B":true,"I":"x","L":-3,"U":7,"F":2.25,"D":1e-5,"Inherited":4})",
-                                         target, "Target.save"));
+    const JsonOverwrite::Result result = JsonOverwrite::overwrite(
+        R"({"B":true,"I":"x","L":-3,"U":7,"F":2.25,"D":1e-5,"Inherited":4})", target, "Target.save");
+    ASSERT_TRUE(result.read);
+    EXPECT_EQ(result.repaired, std::vector<std::string>{"I"});
     OverwriteTarget expected;
     expected.B = true;
     expected.L = -3;
@@ -215,7 +225,7 @@ TEST(JsonOverwrite, TextThatIsNotAnObjectAssignsNothing) {
         SCOPED_TRACE(std::string(text));
         OverwriteTarget target;
         LogCapture log;
-        EXPECT_FALSE(JsonOverwrite::overwrite(text, target, "/saves/Broken.save"));
+        EXPECT_FALSE(JsonOverwrite::overwrite(text, target, "/saves/Broken.save").read);
         EXPECT_EQ(snapshot(target), untouched);
         ASSERT_EQ(log.count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.contains("/saves/Broken.save"));
@@ -226,7 +236,9 @@ TEST(JsonOverwrite, EmptyObjectKeepsEveryField) {
     OverwriteTarget target;
     target.I = 11;
     LogCapture log;
-    EXPECT_TRUE(JsonOverwrite::overwrite(" { } ", target, "Target.save"));
+    const JsonOverwrite::Result result = JsonOverwrite::overwrite(" { } ", target, "Target.save");
+    EXPECT_TRUE(result.read);
+    EXPECT_TRUE(result.repaired.empty());
     EXPECT_EQ(target.I, 11);
     EXPECT_TRUE(log.lines().empty());
 }
@@ -246,7 +258,7 @@ TEST(JsonOverwrite, DamagedFilesAreRefusedWithoutEchoingThem) {
         SCOPED_TRACE(text.substr(0, 20));
         OverwriteTarget target;
         LogCapture log;
-        EXPECT_FALSE(JsonOverwrite::overwrite(text, target, "/saves/Broken.save"));
+        EXPECT_FALSE(JsonOverwrite::overwrite(text, target, "/saves/Broken.save").read);
         EXPECT_EQ(snapshot(target), untouched);
         ASSERT_EQ(log.count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.contains("/saves/Broken.save"));
@@ -263,11 +275,39 @@ TEST(JsonOverwrite, SkippedValuesAreQuotedShort) {
         SCOPED_TRACE(value.substr(0, 20));
         OverwriteTarget target;
         LogCapture log;
-        EXPECT_TRUE(JsonOverwrite::overwrite("{\"I\":" + value + ",\"L\":9}", target, "Target.save"));
+        EXPECT_TRUE(JsonOverwrite::overwrite("{\"I\":" + value + ",\"L\":9}", target, "Target.save").read);
         EXPECT_EQ(target.I, 5);
         EXPECT_EQ(target.L, 9);
         ASSERT_EQ(log.count(LogLevel::Warning), 1u);
         EXPECT_TRUE(log.contains("field 'I' expects a number"));
         EXPECT_LT(log.lines().front().text.size(), 200u) << log.lines().front().text;
+    }
+}
+
+// What a save written back from the object would lose: keys the object did not take as they stood.
+TEST(JsonOverwrite, RepairedKeysAreTheOnesASaveWouldLose) {
+    // text, I afterwards, the repaired keys
+    const struct {
+        std::string_view text;
+        int32_t i;
+        std::vector<std::string> repaired;
+    } cases[] = {
+        // The parser keeps the last of a repeated key; the earlier value is gone, so it counts once.
+        {R"({"I":1,"I":2,"I":3})", 3, {"I"}},
+        {R"({"I":1,"I":"x"})", 5, {"I"}},
+        {R"({"S":"a","L":1,"S":"b"})", 5, {"S"}},
+        // Keys naming fields the reader leaves alone are what the writer writes: no repair.
+        {R"({"I":1,"S":"x","E":"Second","M":{"k":2,"k":3},"P":3,"Hidden":1,"Inherited":2})", 1, {}},
+        {R"({"Z":1,"I":7,"A":[1]})", 7, {"A", "Z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        OverwriteTarget target;
+        LogCapture log;
+        const JsonOverwrite::Result result = JsonOverwrite::overwrite(c.text, target, "Target.save");
+        ASSERT_TRUE(result.read);
+        EXPECT_EQ(target.I, c.i);
+        EXPECT_EQ(result.repaired, c.repaired);
+        EXPECT_EQ(log.count(LogLevel::Warning) == 0, c.repaired.empty());
     }
 }

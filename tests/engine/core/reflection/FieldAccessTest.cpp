@@ -116,7 +116,10 @@ TEST(FieldAccess, ReadOnlyMembersHaveNoSetter) {
 
 TEST(FieldAccess, ModelFilesLeaveReadOnlyFieldsAlone) {
     AccessProbe p;
-    ASSERT_TRUE(engine::JsonOverwrite::overwrite(R"({"Locked": 1, "Open": 1})", p, "Probe.save"));
+    const engine::JsonOverwrite::Result result =
+        engine::JsonOverwrite::overwrite(R"({"Locked": 1, "Open": 1})", p, "Probe.save");
+    ASSERT_TRUE(result.read);
+    EXPECT_TRUE(result.repaired.empty()) << "the writer writes such fields; they are no repair";
     EXPECT_EQ(p.Locked, 7);
     EXPECT_EQ(p.Open, 1);
 }

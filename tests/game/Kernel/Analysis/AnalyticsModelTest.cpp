@@ -8,6 +8,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/UnreadableFiles.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "support/TempDataFolder.h"
 
@@ -120,7 +121,10 @@ TEST_F(AnalyticsModelTest, ImpossibleLoadedTimesReadAsNotRecorded) {
         const double loaded =
             value.tryAs<double>() ? *value.tryAs<double>() : static_cast<double>(*value.tryAs<int64_t>());
         EXPECT_EQ(loaded, c.loaded);
-        EXPECT_EQ(log.contains(std::string("AnalyticsModel: ") + c.field), c.loaded == 0 || c.loaded == -1);
+        const bool putBack = c.loaded == 0 || c.loaded == -1;
+        EXPECT_EQ(log.contains(std::string("AnalyticsModel: ") + c.field), putBack);
+        // The file keeps what the model put back until a save sets it aside; a clean load forgets it.
+        EXPECT_EQ(engine::UnreadableFiles::isRemembered(folder.path() / "AnalyticsModel.save"), putBack);
         // Every time derived from the model stays a finite number.
         EXPECT_TRUE(std::isfinite(model.OfflineTimeMinutes()));
         EXPECT_TRUE(std::isfinite(model.SessionLength()));
