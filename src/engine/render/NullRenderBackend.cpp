@@ -188,6 +188,9 @@ uint32_t NullRenderBackend::prepareCubemap(const Cubemap& cubemap, int32_t size)
 
 void NullRenderBackend::beginCubemapFace(uint32_t cubemap, int face) {
     if (face == 0 || baking_ != static_cast<int>(cubemap)) {
+        if (bakes_.size() == keptBakes) {
+            bakes_.erase(bakes_.begin());
+        }
         BakeRecord bake;
         if (cubemap < cubemaps_.size()) {
             bake.cubemap = cubemaps_[cubemap].first;

@@ -49,7 +49,7 @@ public:
         ShadowPass pass;
         std::vector<std::string> casters;
     };
-    // A render into a cube map (kept for the whole run): its faces' passes, and what each drew.
+    // A render into a cube map: its faces' passes, and what each drew.
     struct BakeRecord {
         std::string cubemap;
         int32_t size = 0;
@@ -99,6 +99,9 @@ public:
     size_t preparedMeshes() const { return meshNames_.size(); }
     const std::vector<SkyRecord>& skies() const { return skies_; }
     const std::vector<ShadowRecord>& shadows() const { return shadows_; }
+    // The latest cube map bakes, oldest first: at most keptBakes, since a headless run bakes its sky at
+    // every level load and would otherwise keep a record of each for as long as it runs.
+    static constexpr size_t keptBakes = 8;
     const std::vector<BakeRecord>& bakes() const { return bakes_; }
     size_t preparedCubemaps() const { return cubemaps_.size(); }
     size_t preparedTextures() const { return textureNames_.size(); }

@@ -176,6 +176,24 @@ TEST_F(SkyShadowTest, ABakeSeesTheObjectsOfItsMask) {
     EXPECT_EQ(recorded().bakes()[0].objects.size(), 6u);
 }
 
+// A run that bakes at every level load keeps only the latest bakes, oldest first, not one per load.
+TEST_F(SkyShadowTest, OnlyTheLatestBakesAreKept) {
+    auto* cube = rt.assets().add<engine::Cubemap>("Cube");
+    engine::Camera& baker = camera("Baker");
+    const size_t kept = engine::NullRenderBackend::keptBakes;
+    const int bakes = static_cast<int>(kept) + 5;
+    for (int i = 0; i < bakes; ++i) {
+        baker.transform().setPosition({static_cast<float>(i), 0, 0});
+        ASSERT_TRUE(baker.renderToCubemap(*cube));
+    }
+    EXPECT_EQ(cube->bakes(), bakes);
+    ASSERT_EQ(recorded().bakes().size(), kept);
+    EXPECT_EQ(recorded().bakes().front().faces[0].position.x,
+              static_cast<float>(bakes - static_cast<int>(kept)));
+    EXPECT_EQ(recorded().bakes().back().faces[0].position.x, static_cast<float>(bakes - 1));
+    EXPECT_EQ(recorded().bakes().back().faces.size(), 6u);
+}
+
 // A bake draws the frame's instanced draws and particles into its faces as well, and leaves the
 // frame's own records alone.
 TEST_F(SkyShadowTest, ABakeSeesInstancedDrawsAndParticles) {
