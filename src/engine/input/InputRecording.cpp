@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "engine/core/base/portable/NumberText.h"
 
 namespace engine {
 
 namespace {
 
 template <class N> void appendNumber(std::string& out, N value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, ec == std::errc() ? end : buffer);
+    if constexpr (std::is_floating_point_v<N>) {
+        out += NumberText::general(value);
+    } else {
+        char buffer[32];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+        out.append(buffer, ec == std::errc() ? end : buffer);
+    }
 }
 
 void appendFrame(std::string& out, int64_t frame, const char* verb) {

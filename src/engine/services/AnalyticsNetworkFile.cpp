@@ -1,7 +1,6 @@
 #include "engine/services/AnalyticsNetworkFile.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/base/portable/NumberText.h"
 #include "engine/core/data/Files.h"
 
 namespace engine {
@@ -42,10 +42,7 @@ Line numberOf(float v) {
     if (!std::isfinite(v)) {
         return nullptr;
     }
-    char buf[32];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, v);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    return std::strtod(NumberText::general(v).c_str(), nullptr);
 }
 
 // The file's size; -1 when it cannot be told.

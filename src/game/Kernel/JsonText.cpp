@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/base/portable/NumberText.h"
+
 namespace Kernel {
 
 namespace {
@@ -26,29 +28,14 @@ template <typename T> void appendReal(std::string& out, T v, int positionalLimit
         return;
     }
 
-    // The shortest round-trip digits in scientific form, e.g. "-1.2345e+20" or "5e-01".
-    char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const char* p = buf;
-    const char* const end = r.ptr;
-
-    if (*p == '-') {
+    // The shortest round-trip digits, and the power of ten of the first.
+    const engine::NumberText::Digits shortest = engine::NumberText::shortest(v);
+    if (shortest.negative) {
         out += '-';
-        ++p;
     }
-    char digits[32];
-    int count = 0;
-    while (*p != 'e') {
-        if (*p != '.') {
-            digits[count++] = *p;
-        }
-        ++p;
-    }
-    ++p;
-    int exponent = 0;
-    std::from_chars(*p == '+' ? p + 1 : p, end, exponent);
-
-    const std::string_view d(digits, static_cast<size_t>(count));
+    const int count = shortest.count;
+    const int exponent = shortest.exponent;
+    const std::string_view d(shortest.digits, static_cast<size_t>(count));
     if (exponent >= std::max(positionalLimit, count) || exponent < -4) {
         out += d[0];
         if (count > 1) {

@@ -1,8 +1,8 @@
 #include "game/ProtoUI/CoinCounter.h"
 
-#include <array>
-#include <charconv>
 #include <string>
+
+#include "engine/core/base/portable/NumberText.h"
 
 namespace OstrelProtoUI::Core {
 
@@ -10,10 +10,7 @@ namespace {
 
 // The shortest plain decimals that read back as v; never an exponent.
 std::string decimalText(float v) {
-    std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::fixed);
-    return std::string(buffer.data(), result.ptr);
+    return engine::NumberText::fixed(v);
 }
 
 } // namespace

@@ -2,22 +2,26 @@
 
 #include <charconv>
 #include <system_error>
+#include <type_traits>
+
+#include "engine/core/base/portable/NumberText.h"
 
 namespace Utils {
 
 namespace {
 
 template <typename N> std::string shortest(N n) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), n);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
+    if constexpr (std::is_floating_point_v<N>) {
+        return engine::NumberText::general(n);
+    } else {
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), n);
+        return ec == std::errc() ? std::string(buf, end) : std::string();
+    }
 }
 
 std::string twoDecimals(float f) {
-    // Wide enough for the largest float written out in full.
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), f, std::chars_format::fixed, 2);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
+    return engine::NumberText::fixed(static_cast<double>(f), 2);
 }
 
 } // namespace

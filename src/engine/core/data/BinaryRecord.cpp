@@ -1,7 +1,8 @@
 #include "engine/core/data/BinaryRecord.h"
 
-#include <bit>
 #include <limits>
+
+#include "engine/core/base/portable/BitCast.h"
 
 // Every field kind has its case in the writer's and the reader's switches.
 #pragma GCC diagnostic error "-Wswitch"
@@ -113,7 +114,7 @@ private:
 
     void floats(const float* f, size_t n) {
         for (size_t i = 0; i < n; ++i) {
-            put(std::bit_cast<uint32_t>(f[i]));
+            put(bitCast<uint32_t>(f[i]));
         }
     }
 
@@ -133,13 +134,13 @@ private:
             return scalar<uint64_t>(v);
         case FieldKind::Float:
             if (auto p = as<float>(v)) {
-                put(std::bit_cast<uint32_t>(*p));
+                put(bitCast<uint32_t>(*p));
                 return true;
             }
             return false;
         case FieldKind::Double:
             if (auto p = as<double>(v)) {
-                put(std::bit_cast<uint64_t>(*p));
+                put(bitCast<uint64_t>(*p));
                 return true;
             }
             return false;
@@ -390,7 +391,7 @@ private:
             if (!get(bits)) {
                 return false;
             }
-            f[i] = std::bit_cast<float>(bits);
+            f[i] = bitCast<float>(bits);
         }
         return true;
     }
@@ -420,7 +421,7 @@ private:
         }
         case FieldKind::Double: {
             uint64_t bits = 0;
-            return get(bits) ? std::optional<Value>(Value(std::bit_cast<double>(bits))) : std::nullopt;
+            return get(bits) ? std::optional<Value>(Value(bitCast<double>(bits))) : std::nullopt;
         }
         case FieldKind::String: {
             std::string s;

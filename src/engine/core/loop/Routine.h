@@ -1,12 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "engine/core/base/portable/Coroutine.h"
 #include "engine/core/loop/SceneOperation.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ struct RoutineWait {
     double until = 0.0; // Seconds / RealSeconds: the time to resume at
     std::function<bool()> condition;
     std::shared_ptr<SceneOperation> operation;
-    std::coroutine_handle<> child;
+    coro::coroutine_handle<> child;
     int64_t frame = 0;      // frame in which the routine suspended
     uint64_t phaseTick = 0; // scheduler tick at suspension, so a wait never ends in the pass that began it
 };
@@ -33,18 +33,18 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        std::coroutine_handle<> parent;
+        coro::coroutine_handle<> parent;
         std::exception_ptr error;
         RoutineScheduler* scheduler = nullptr;
         bool finished = false;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 h.promise().finished = true;
             }
             void await_resume() noexcept {}
@@ -53,7 +53,7 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -72,7 +72,7 @@ public:
 
     // Awaiting a routine runs it as a nested routine: it starts at once, and the caller resumes when it ends.
     bool await_ready() const noexcept { return !handle_; }
-    template <class P> bool await_suspend(std::coroutine_handle<P> awaiting);
+    template <class P> bool await_suspend(coro::coroutine_handle<P> awaiting);
     void await_resume() {
         if (handle_ && handle_.promise().error) {
             std::rethrow_exception(handle_.promise().error);
@@ -104,7 +104,7 @@ inline RoutineWait waitOf(WaitKind kind) {
     w.kind = kind;
     return w;
 }
-template <class P> void suspendWith(std::coroutine_handle<P> h, RoutineWait wait) {
+template <class P> void suspendWith(coro::coroutine_handle<P> h, RoutineWait wait) {
     wait.frame = RoutineClock::frame();
     wait.phaseTick = RoutineClock::tick();
     h.promise().wait = std::move(wait);
@@ -116,7 +116,7 @@ namespace wait {
 // Resume in the next frame, after the per-frame updates.
 struct Frame {
     bool await_ready() const noexcept { return false; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(coro::coroutine_handle<P> h) {
         detail::suspendWith(h, detail::waitOf(WaitKind::Frame));
     }
     void await_resume() const noexcept {}
@@ -125,7 +125,7 @@ struct Frame {
 // Resume at the end of the frame, after rendering.
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(coro::coroutine_handle<P> h) {
         detail::suspendWith(h, detail::waitOf(WaitKind::EndOfFrame));
     }
     void await_resume() const noexcept {}
@@ -135,7 +135,7 @@ struct EndOfFrame {
 struct Seconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(coro::coroutine_handle<P> h) {
         RoutineWait w = detail::waitOf(WaitKind::Seconds);
         w.until = RoutineClock::time() + seconds;
         detail::suspendWith(h, std::move(w));
@@ -147,7 +147,7 @@ struct Seconds {
 struct RealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(coro::coroutine_handle<P> h) {
         RoutineWait w = detail::waitOf(WaitKind::RealSeconds);
         w.until = RoutineClock::unscaledTime() + seconds;
         detail::suspendWith(h, std::move(w));
@@ -162,7 +162,7 @@ struct Until {
     explicit Until(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return false; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(coro::coroutine_handle<P> h) {
         RoutineWait w = detail::waitOf(WaitKind::Until);
         w.condition = std::move(condition);
         detail::suspendWith(h, std::move(w));
@@ -175,7 +175,7 @@ struct Operation {
     explicit Operation(std::shared_ptr<SceneOperation> op) : operation(std::move(op)) {}
     std::shared_ptr<SceneOperation> operation;
     bool await_ready() const { return !operation; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(coro::coroutine_handle<P> h) {
         RoutineWait w = detail::waitOf(WaitKind::Operation);
         w.operation = std::move(operation);
         detail::suspendWith(h, std::move(w));
@@ -185,7 +185,7 @@ struct Operation {
 
 } // namespace wait
 
-template <class P> bool Routine::await_suspend(std::coroutine_handle<P> awaiting) {
+template <class P> bool Routine::await_suspend(coro::coroutine_handle<P> awaiting) {
     handle_.promise().parent = awaiting;
     handle_.promise().scheduler = awaiting.promise().scheduler;
     handle_.resume();

@@ -23,7 +23,7 @@ ClockSource& clock() {
     return c;
 }
 
-Routine::promise_type& promiseOf(std::coroutine_handle<> h) {
+Routine::promise_type& promiseOf(coro::coroutine_handle<> h) {
     return Routine::Handle::from_address(h.address()).promise();
 }
 
@@ -145,7 +145,7 @@ bool RoutineScheduler::waitOver(const RoutineWait& w, bool endOfFrame) const {
 
 bool RoutineScheduler::advance(size_t index, bool endOfFrame) {
     // Find the innermost routine of the chain: that one is waiting.
-    std::coroutine_handle<> h = entries_[index].top;
+    coro::coroutine_handle<> h = entries_[index].top;
     while (promiseOf(h).wait.kind == WaitKind::Child && promiseOf(h).wait.child) {
         h = promiseOf(h).wait.child;
     }
@@ -163,7 +163,7 @@ bool RoutineScheduler::advance(size_t index, bool endOfFrame) {
     // A finished nested routine hands control back to its caller in the same pass; an error travels up
     // the same way (the caller's co_await rethrows it).
     while (!entries_[index].stopRequested && promiseOf(h).finished && promiseOf(h).parent) {
-        std::coroutine_handle<> parent = promiseOf(h).parent;
+        coro::coroutine_handle<> parent = promiseOf(h).parent;
         promiseOf(parent).wait = {};
         resumeEntry(index, parent);
         h = parent;
@@ -188,7 +188,7 @@ bool RoutineScheduler::isResuming(uint64_t id) const {
     return std::find(resuming_.begin(), resuming_.end(), id) != resuming_.end();
 }
 
-void RoutineScheduler::resumeEntry(size_t index, std::coroutine_handle<> h) {
+void RoutineScheduler::resumeEntry(size_t index, coro::coroutine_handle<> h) {
     // A routine runs as its owner's code: meanwhile the owner is in a callback, so it cannot be destroyed
     // at once under the running routine (Runtime::destroyImmediate defers it).
     Component* owner = entries_[index].owner;

@@ -46,7 +46,7 @@ private:
     void compact();
     void resumePass(bool endOfFrame);
     // Resumes a handle of entry `index`, deferring a stop requested while it runs.
-    void resumeEntry(size_t index, std::coroutine_handle<> h);
+    void resumeEntry(size_t index, coro::coroutine_handle<> h);
     bool isResuming(uint64_t id) const;
     // Through the one guarded call's report: "Routine: <Type> on '<object>' threw: <reason>".
     static void logFailure(Component* owner, std::exception_ptr error);

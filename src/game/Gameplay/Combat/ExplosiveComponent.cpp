@@ -1,9 +1,9 @@
 #include "game/Gameplay/Combat/ExplosiveComponent.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/base/portable/NumberText.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 
@@ -12,9 +12,7 @@ namespace Gameplay {
 namespace {
 // The shortest text that reads back as the same float: "5000", "2500.5".
 std::string floatText(float value) {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("?");
+    return engine::NumberText::general(value);
 }
 } // namespace
 
