@@ -6,6 +6,7 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(ROLLBOMB_WEB_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../build/web-deps/prefix" CACHE PATH
     "SDL2, Bullet and the staged headers for the browser build (made by tools/web.sh)")
 get_filename_component(ROLLBOMB_WEB_PREFIX "${ROLLBOMB_WEB_PREFIX}" ABSOLUTE)
-list(APPEND CMAKE_FIND_ROOT_PATH "${ROLLBOMB_WEB_PREFIX}")
+# Ours first: emscripten's own SDL2 package would fetch its port at build time, which we never do.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${ROLLBOMB_WEB_PREFIX}")
 set(ENV{PKG_CONFIG_LIBDIR} "${ROLLBOMB_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")

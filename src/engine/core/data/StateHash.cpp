@@ -36,6 +36,10 @@ struct Hasher {
         static_assert(std::is_trivially_copyable_v<T>);
         bytes(&v, sizeof(T));
     }
+    // size_t is 4 bytes in the browser build and 8 on the desktop: counts are hashed as 8 bytes on both.
+    void count(size_t n) {
+        pod(static_cast<uint64_t>(n));
+    }
 };
 
 // "Scene:Root/Child/Leaf": a scene object as a path, the same in every run that builds the same scenes.
@@ -71,7 +75,7 @@ void hashReference(Hasher& h, const ObjectRef& ref) {
 }
 
 void hashValue(Hasher& h, const Value& value) {
-    h.pod(value.data.index());
+    h.count(value.data.index());
     std::visit(
         [&h](const auto& v) {
             using V = std::decay_t<decltype(v)>;
@@ -84,12 +88,12 @@ void hashValue(Hasher& h, const Value& value) {
             } else if constexpr (std::is_same_v<V, ObjectRef>) {
                 hashReference(h, v);
             } else if constexpr (std::is_same_v<V, ValueList>) {
-                h.pod(v.size());
+                h.count(v.size());
                 for (const Value& e : v) {
                     hashValue(h, e);
                 }
             } else if constexpr (std::is_same_v<V, ValueMap>) {
-                h.pod(v.size());
+                h.count(v.size());
                 for (const auto& [key, e] : v) {
                     h.text(key);
                     hashValue(h, e);
