@@ -111,14 +111,15 @@ void RunRecording::run(engine::Runtime& runtime, engine::HeadlessLoop& loop) {
     }
 }
 
-void RunRecording::run(engine::Runtime& runtime, engine::WindowLoop& loop) {
-    auto& input = engine::Input::of(runtime);
-    loop.setPlatformInput(false);
-    const double fallback = runtime.settings().frameDelta;
-    while (!loop.quitSent() && runtime.time().frameCount() < lastFrame()) {
-        loop.setFrameDelta(replay_->prepareFrame(input, runtime.time().frameCount() + 1, fallback));
-        loop.frame();
+bool RunRecording::frame(engine::Runtime& runtime, engine::WindowLoop& loop) {
+    if (loop.quitSent() || runtime.time().frameCount() >= lastFrame()) {
+        return false;
     }
+    loop.setPlatformInput(false);
+    loop.setFrameDelta(replay_->prepareFrame(engine::Input::of(runtime), runtime.time().frameCount() + 1,
+                                             runtime.settings().frameDelta));
+    loop.frame();
+    return true;
 }
 
 // With ROLLBOMB_STATE_PARTS=FILE set, the hash's parts go to FILE, one "<hash> <object>" line each: two

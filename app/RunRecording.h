@@ -40,9 +40,11 @@ public:
     // Before the game boots, after the loop exists: a headless replay takes the recorded screen and wall
     // clock; a recording starts observing the input.
     void begin(engine::Runtime& runtime, bool headless);
-    // The replay's frames: to the recording's last frame, or to --frames.
+    // The replay's frames headless: to the recording's last frame, or to --frames.
     void run(engine::Runtime& runtime, engine::HeadlessLoop& loop);
-    void run(engine::Runtime& runtime, engine::WindowLoop& loop);
+    // One frame of the replay in a window, whose own input is shut out; false (and no frame) once the
+    // recording's last frame (or --frames) has run or the window is closed.
+    bool frame(engine::Runtime& runtime, engine::WindowLoop& loop);
     // After the last frame, before quitting: logs the state hash and writes the recording. `status` when
     // that went well (or there was nothing to do), else 1.
     int end(engine::Runtime& runtime, int status);

@@ -1,13 +1,12 @@
 #include "engine/platform/WindowLoop.h"
 
-#include <thread>
-
 #include <SDL.h>
 
 #include "engine/core/base/WallClock.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/MainLoopHost.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -157,7 +156,7 @@ void WindowLoop::pace() {
     const auto now = Clock::now();
     // A frame that ran late starts a new schedule instead of rushing the next ones to catch up.
     due_ = due_ + period < now ? now : due_ + period;
-    std::this_thread::sleep_until(due_);
+    MainLoopHost::waitUntil(due_);
 }
 
 bool WindowLoop::frame() {
@@ -169,9 +168,10 @@ bool WindowLoop::frame() {
         return false;
     }
     if (minimised_) {
-        // Sleeps until something happens (at most a tenth of a second), never spins.
+        // Sleeps until something happens (at most a tenth of a second), never spins; in the browser the
+        // next animation frame looks again.
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) {
+        if (MainLoopHost::mayWaitForEvents() && SDL_WaitEventTimeout(&e, 100)) {
             handleEvent(&e);
         }
         return !quitSent_;

@@ -37,9 +37,7 @@ struct Hasher {
         bytes(&v, sizeof(T));
     }
     // size_t is 4 bytes in the browser build and 8 on the desktop: counts are hashed as 8 bytes on both.
-    void count(size_t n) {
-        pod(static_cast<uint64_t>(n));
-    }
+    void count(size_t n) { pod(static_cast<uint64_t>(n)); }
 };
 
 // "Scene:Root/Child/Leaf": a scene object as a path, the same in every run that builds the same scenes.
