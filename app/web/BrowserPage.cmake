@@ -1,0 +1,41 @@
+# The game as a web page: site/ holds everything a browser loads (the page, the program, its content in
+# one package, the manifest, the icons and the service worker), and works from any path it is served at.
+set(ROLLBOMB_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
+set(WEB_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/web)
+
+add_executable(rollbomb_web main.cpp)
+target_link_libraries(rollbomb_web PRIVATE rollbomb_app)
+set_target_properties(rollbomb_web PROPERTIES OUTPUT_NAME rollbomb RUNTIME_OUTPUT_DIRECTORY ${ROLLBOMB_SITE})
+target_link_options(rollbomb_web PRIVATE
+    -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=64MB
+    "SHELL:--pre-js ${WEB_SOURCE}/storage.js"
+    # SDL's browser audio calls these library functions, which only emscripten's own SDL port pulls in.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_SOURCE}/library-functions.json)
+set_property(TARGET rollbomb_web APPEND PROPERTY LINK_DEPENDS ${WEB_SOURCE}/storage.js)
+
+# The content: the shipped assets and the two fonts the screens use (Debian's fonts-dejavu-core), under
+# /assets, the program's app data folder in the browser.
+file(GLOB_RECURSE WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(FONTS /usr/share/fonts/truetype/dejavu)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(
+    OUTPUT ${ROLLBOMB_SITE}/rollbomb.data ${ROLLBOMB_SITE}/rollbomb-data.js
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ROLLBOMB_SITE}
+    COMMAND ${Python3_EXECUTABLE} /usr/share/emscripten/tools/file_packager.py ${ROLLBOMB_SITE}/rollbomb.data
+            --preload ${CMAKE_SOURCE_DIR}/assets@/assets ${FONTS}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf
+            ${FONTS}/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf
+            --js-output=${ROLLBOMB_SITE}/rollbomb-data.js
+    DEPENDS ${WEB_ASSETS}
+    COMMENT "Packaging the content for the page")
+
+# The page and its static files.
+set(PAGE_FILES index.html)
+set(PAGE_OUTPUTS)
+foreach(file ${PAGE_FILES})
+    add_custom_command(OUTPUT ${ROLLBOMB_SITE}/${file}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SOURCE}/${file} ${ROLLBOMB_SITE}/${file}
+                       DEPENDS ${WEB_SOURCE}/${file})
+    list(APPEND PAGE_OUTPUTS ${ROLLBOMB_SITE}/${file})
+endforeach()
+add_custom_target(rollbomb_site ALL DEPENDS ${ROLLBOMB_SITE}/rollbomb.data ${PAGE_OUTPUTS})
+add_dependencies(rollbomb_web rollbomb_site)
