@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include "engine/core/base/WallClock.h"
+#include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/MainLoopHost.h"
+#include "engine/platform/PageLifecycle.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -14,8 +16,23 @@
 namespace engine {
 
 WindowLoop::WindowLoop(Runtime& runtime, Window& window)
-    : runtime_(runtime), window_(window), last_(Clock::now()), due_(last_) {
+    : runtime_(runtime), window_(window), last_(Clock::now()), due_(last_), writes_(Files::writesDone()) {
     applyScreen();
+    PageLifecycle::listen({[this](bool visible) {
+                               setFocus(visible);
+                               keepWrites();
+                           },
+                           [this] {
+                               quit();
+                               keepWrites();
+                           }});
+}
+
+void WindowLoop::keepWrites() {
+    if (Files::writesDone() != writes_) {
+        writes_ = Files::writesDone();
+        PageLifecycle::keepWrites();
+    }
 }
 
 void WindowLoop::applyScreen() {
@@ -44,6 +61,7 @@ void WindowLoop::quit() {
     // Sent even when focus was already lost, as HeadlessLoop does: a quit always follows a focus loss.
     runtime_.notifyFocus(false);
     runtime_.notifyQuit();
+    keepWrites();
 }
 
 void WindowLoop::handleEvents() {
@@ -194,11 +212,13 @@ bool WindowLoop::frame() {
             setFocus(false);
         }
     }
+    keepWrites();
     pace();
     return true;
 }
 
 WindowLoop::~WindowLoop() {
+    PageLifecycle::stopListening();
     if (frameClock_) {
         WallClock::useSystem();
     }

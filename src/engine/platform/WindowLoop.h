@@ -53,6 +53,8 @@ private:
     void applyScreen();
     void setFocus(bool focused);
     void pace();
+    // Saves written since the last look are made to last (the browser's storage).
+    void keepWrites();
 
     Runtime& runtime_;
     Window& window_;
@@ -69,6 +71,7 @@ private:
     bool platformInput_ = true;
     std::optional<double> frameDelta_;
     bool frameClock_ = false;
+    uint64_t writes_ = 0; // Files::writesDone() when last made to last
 };
 
 } // namespace engine

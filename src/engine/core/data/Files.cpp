@@ -1,6 +1,7 @@
 #include "engine/core/data/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,11 @@ std::filesystem::path defaultPersistentPath() {
 std::filesystem::path& persistent() {
     static std::filesystem::path p = defaultPersistentPath();
     return p;
+}
+
+std::atomic<uint64_t>& writes() {
+    static std::atomic<uint64_t> count{0};
+    return count;
 }
 
 std::filesystem::path& appData() {
@@ -213,7 +219,12 @@ bool Files::writeAtomic(const std::filesystem::path& path, std::string_view byte
         Log::error("Files: cannot replace " + path.string() + ": " + std::strerror(savedErrno));
         return false;
     }
+    ++writes();
     return syncFolderOf(path);
+}
+
+uint64_t Files::writesDone() {
+    return writes();
 }
 
 bool Files::writeAll(int fd, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ public:
     // Creates missing folders. False (and logged) on failure, the old file left as it was; when only the
     // folder's flush fails, the new file is in place but may not survive a power loss.
     static bool writeAtomic(const std::filesystem::path& path, std::string_view bytes);
+    // How many writeAtomic calls have replaced a file so far, in this process: a platform whose storage
+    // keeps files only when told (the browser's) tells it when the count moves.
+    static uint64_t writesDone();
     // Writes every byte to an open file descriptor, going on after interrupted writes; false on an error.
     static bool writeAll(int fd, std::string_view bytes);
 };

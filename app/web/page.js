@@ -43,3 +43,14 @@ Module['rollbombSyncStorage'] = (function () {
     }
     return sync;
 })();
+
+// The page's life reaches the game at once, between frames: hidden is a focus loss (its saves are
+// written to storage), shown again a focus gain, and leaving the page a quit.
+Module['postRun'] = (Module['postRun'] || []).concat([function () {
+    document.addEventListener('visibilitychange', function () {
+        Module['_rollbomb_page_visibility'](document.visibilityState === 'visible' ? 1 : 0);
+    });
+    window.addEventListener('pagehide', function () {
+        Module['_rollbomb_page_leaving']();
+    });
+}]);

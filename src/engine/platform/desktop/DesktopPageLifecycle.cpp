@@ -1,0 +1,11 @@
+#include "engine/platform/PageLifecycle.h"
+
+namespace engine {
+
+void PageLifecycle::listen(Listener) {}
+
+void PageLifecycle::stopListening() {}
+
+void PageLifecycle::keepWrites() {}
+
+} // namespace engine
