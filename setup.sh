@@ -19,23 +19,9 @@ packages=(
     clang clang-14 libclang-rt-14-dev llvm-14
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "setup: installing ${missing[*]}"
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo="sudo"
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -q
-    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=tools/lib/packages.sh
+. tools/lib/packages.sh
+ensure_packages setup "${packages[@]}"
 
 presets=("$@")
 if [ ${#presets[@]} -eq 0 ]; then

@@ -26,28 +26,10 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-as_root() {
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo "$@"
-    else
-        "$@"
-    fi
-}
-
-packages=(emscripten nodejs cmake ninja-build pkg-config python3 dpkg-dev
-    libglm-dev nlohmann-json3-dev libstb-dev libtinygltf-dev fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "web: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    as_root apt-get update -q
-    as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=lib/packages.sh
+. tools/lib/packages.sh
+ensure_packages web emscripten nodejs cmake ninja-build pkg-config python3 dpkg-dev \
+    libglm-dev nlohmann-json3-dev libstb-dev libtinygltf-dev fonts-dejavu-core
 
 # Debian's emcc finds its node modules here, and its compiler cache is read-only: nothing is fetched.
 export NODE_PATH=/usr/share/nodejs
