@@ -29,7 +29,7 @@ add_custom_command(
     COMMENT "Packaging the content for the page")
 
 # The page and its static files.
-set(PAGE_FILES index.html)
+set(PAGE_FILES index.html manifest.webmanifest)
 set(PAGE_OUTPUTS)
 foreach(file ${PAGE_FILES})
     add_custom_command(OUTPUT ${ROLLBOMB_SITE}/${file}
@@ -37,5 +37,29 @@ foreach(file ${PAGE_FILES})
                        DEPENDS ${WEB_SOURCE}/${file})
     list(APPEND PAGE_OUTPUTS ${ROLLBOMB_SITE}/${file})
 endforeach()
-add_custom_target(rollbomb_site ALL DEPENDS ${ROLLBOMB_SITE}/rollbomb.data ${PAGE_OUTPUTS})
+
+# The icons the manifest lists, drawn by the sprite tool.
+set(ICON_FILES icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png)
+list(TRANSFORM ICON_FILES PREPEND ${ROLLBOMB_SITE}/ OUTPUT_VARIABLE ICON_OUTPUTS)
+set(SPRITE_TOOL ${CMAKE_SOURCE_DIR}/tools/ui/make_sprites.py)
+add_custom_command(OUTPUT ${ICON_OUTPUTS}
+                   COMMAND ${Python3_EXECUTABLE} ${SPRITE_TOOL} --icons ${ROLLBOMB_SITE}/icons
+                   DEPENDS ${SPRITE_TOOL}
+                   VERBATIM
+                   COMMENT "Drawing the page's icons")
+add_custom_target(rollbomb_site ALL DEPENDS ${ROLLBOMB_SITE}/rollbomb.data ${PAGE_OUTPUTS} ${ICON_OUTPUTS})
 add_dependencies(rollbomb_web rollbomb_site)
+
+# The service worker caches everything above; its build name comes from these files once the program is
+# linked (the program's target stands for rollbomb.js and rollbomb.wasm, which one link writes together).
+set(CACHED_FILES rollbomb.js rollbomb.wasm rollbomb.data rollbomb-data.js ${PAGE_FILES} ${ICON_FILES})
+list(JOIN CACHED_FILES " " CACHED_TEXT)
+add_custom_command(
+    OUTPUT ${ROLLBOMB_SITE}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${ROLLBOMB_SITE} -DTEMPLATE=${WEB_SOURCE}/service-worker.js
+            "-DFILES=${CACHED_TEXT}" -P ${WEB_SOURCE}/StampServiceWorker.cmake
+    DEPENDS rollbomb_web ${ROLLBOMB_SITE}/rollbomb.data ${PAGE_OUTPUTS} ${ICON_OUTPUTS}
+            ${WEB_SOURCE}/service-worker.js ${WEB_SOURCE}/StampServiceWorker.cmake
+    VERBATIM
+    COMMENT "Naming the build in the service worker")
+add_custom_target(rollbomb_offline ALL DEPENDS ${ROLLBOMB_SITE}/service-worker.js)

@@ -7,6 +7,8 @@ library).
                                           UnlockEmpty}.png (default: the assets/ folder beside tools/)
     tools/ui/make_sprites.py --sheet FILE writes every picture side by side on a grey and a dark ground
                                           into one PNG, to look at them together
+    tools/ui/make_sprites.py --icons DIR  writes the app's icons (ICONS below) into DIR: the browser
+                                          build's manifest lists them, and the build calls this
 
 Every shape is a signed distance function in pixels (negative inside). A pixel whose centre lies within a
 pixel of an edge is sampled 4x4 times, so edges are anti-aliased; the rest take the centre's answer.
@@ -554,6 +556,55 @@ def item_picture(name, empty):
     return 160, 160, trail_layers(kind, main, second, empty)
 
 
+# --- the app's icon: the ball beside a lit bomb on a meadow, for the browser build's manifest ------------
+
+def scaled_layers(layers, k):
+    """The layers drawn k times larger about the picture's centre."""
+    def shape(s):
+        return lambda x, y: s(x / k, y / k) * k
+
+    def colour(c):
+        return (lambda x, y: c(x / k, y / k)) if callable(c) else c
+    return [Layer(shape(layer.shape), colour(layer.colour), layer.blur * k) for layer in layers]
+
+
+def bomb_layers(cx, cy, r):
+    ink = rgb("#1c2340")
+    body = circle(cx, cy, r)
+    cap = box(cx + r * 0.62, cy + r * 0.62, r * 0.24, r * 0.24, r * 0.06)
+    fuse = arc(cx + r * 1.25, cy + r * 0.72, r * 0.55, 95, 175, r * 0.07)
+    sx, sy = cx + r * 1.2, cy + r * 1.27
+    return [Layer(grow(union(body, cap), 8), ink), Layer(grow(fuse, 5), ink), Layer(fuse, rgb("#c08a4a")),
+            Layer(cap, rgb("#59627f")), Layer(body, shaded(rgb("#3a4466"), cx, cy, r)),
+            Layer(circle(cx - r * 0.38, cy + r * 0.4, r * 0.15), (1.0, 1.0, 1.0, 0.6), blur=r * 0.16),
+            Layer(circle(sx, sy, r * 0.3), rgb("#ffd34d", 0.8), blur=r * 0.3),
+            Layer(star(sx, sy, r * 0.34, r * 0.13, 6), rgb("#ffe27a")),
+            Layer(circle(sx, sy, r * 0.08), WHITE)]
+
+
+def app_icon(size, maskable):
+    """The icon at `size` pixels, drawn on a 512-pixel design. The plain icon is a rounded tile; the
+    maskable one fills its square and keeps the ball and bomb within the middle circle of 80 %, the part
+    every launcher's mask leaves."""
+    half = 256.0
+    tile = box(0, 0, half, half) if maskable else box(0, 0, half - 8, half - 8, 96)
+    sky = vertical(rgb("#6fb8ff"), rgb("#2b6cb0"), -half, half)
+    meadow = intersect(circle(0, -560, 480), tile)
+    ground = [Layer(tile, sky), Layer(meadow, vertical(rgb("#62d26f"), rgb("#2f9e48"), -256, -80))]
+    figures = ([Layer(box(10, -96, 150, 6, 6), rgb("#1c2340", 0.35), blur=12.0)] +
+               ball_layers(rgb("#ebebe6"), rgb("#e24a3b"), False, -70, 12, 100) + bomb_layers(100, -36, 62))
+    layers = ground + (scaled_layers(figures, 0.9) if maskable else figures)
+    return size, size, scaled_layers(layers, size / 512.0)
+
+
+# The icons the page's manifest lists, by file name.
+ICONS = {
+    "icon-192.png": lambda: app_icon(192, False),
+    "icon-512.png": lambda: app_icon(512, False),
+    "icon-maskable-512.png": lambda: app_icon(512, True),
+}
+
+
 PICTURES = {
     "UI/Panel.png": panel,
     "UI/Button.png": button,
@@ -626,17 +677,23 @@ def sheet(path):
     print("wrote", path)
 
 
+def write_pictures(folder, pictures):
+    for name, make in pictures.items():
+        width, height, layers = make()
+        write(os.path.join(folder, name), png(width, height, render(width, height, layers)))
+        print("wrote", os.path.join(folder, name))
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "--sheet":
         sheet(argv[2])
         return 0
+    if len(argv) == 3 and argv[1] == "--icons":
+        write_pictures(argv[2], ICONS)
+        return 0
     here = os.path.dirname(os.path.abspath(__file__))
     assets = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "assets")
-    textures = os.path.normpath(os.path.join(assets, "textures"))
-    for name, make in PICTURES.items():
-        width, height, layers = make()
-        write(os.path.join(textures, name), png(width, height, render(width, height, layers)))
-        print("wrote", os.path.join(textures, name))
+    write_pictures(os.path.normpath(os.path.join(assets, "textures")), PICTURES)
     return 0
 
 
