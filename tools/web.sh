@@ -5,6 +5,7 @@
 #   tools/web.sh --host 0.0.0.0   serve on every address, so a phone on the same network can open it
 #   tools/web.sh --port N         another port
 #   tools/web.sh --build-only     set up and build, do not serve
+#   tools/web.sh --test           set up, build, and run the browser tests (tests/web/run.sh)
 #
 # Installs what it needs the first time (Debian's emscripten, nodejs and the header-only libraries with
 # apt-get, through sudo when not root), then builds SDL2 and Bullet with emcc from Debian's own source
@@ -17,19 +18,27 @@ root=$(pwd)
 host=127.0.0.1
 port=8080
 serve=1
+test=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --host) host=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
     --build-only) serve=0; shift ;;
+    --test) serve=0; test=1; shift ;;
     *) echo "web: unknown argument $1 (see the top of tools/web.sh)" >&2; exit 2 ;;
     esac
 done
 
+packages=(emscripten nodejs cmake ninja-build pkg-config python3 dpkg-dev
+    libglm-dev nlohmann-json3-dev libstb-dev libtinygltf-dev fonts-dejavu-core)
+# The browser tests drive Debian's chromium; npm installs their puppeteer-core (tests/web/run.sh).
+if [ $test -eq 1 ]; then
+    packages+=(chromium)
+    command -v npm >/dev/null || packages+=(npm)
+fi
 # shellcheck source=lib/packages.sh
 . tools/lib/packages.sh
-ensure_packages web emscripten nodejs cmake ninja-build pkg-config python3 dpkg-dev \
-    libglm-dev nlohmann-json3-dev libstb-dev libtinygltf-dev fonts-dejavu-core
+ensure_packages web "${packages[@]}"
 
 # Debian's emcc finds its node modules here, and its compiler cache is read-only: nothing is fetched.
 export NODE_PATH=/usr/share/nodejs
@@ -104,6 +113,9 @@ cmake --build --preset web
 
 site=$root/build/web/app/site
 echo "web: the page is $site/index.html"
+if [ $test -eq 1 ]; then
+    exec "$root/tests/web/run.sh" "$site"
+fi
 if [ $serve -eq 0 ]; then
     exit 0
 fi

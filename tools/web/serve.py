@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the browser build's folder over HTTP (Debian's python3 only).
 
-    tools/web/serve.py [--host ADDR] [--port N] FOLDER
+    tools/web/serve.py [--host ADDR] [--port N] FOLDER     (--port 0: any free port)
 
 Files only, from FOLDER and below (no listings); WebAssembly with its own type so browsers compile it
 while it downloads; every answer revalidated ("no-cache"), so a rebuilt game is seen at the next load
@@ -40,6 +40,8 @@ def main():
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
     with http.server.ThreadingHTTPServer((args.host, args.port), handler) as server:
+        # The first line out names the address, so a caller that asked for any port learns which.
+        print("serving http://%s:%d/" % (args.host, server.server_address[1]), flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:

@@ -1,0 +1,147 @@
+// Headless chromium emulating a phone (390 x 844 points at 3 pixels a point, touch), in a profile of its
+// own, and pages that keep what their console said.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const USER_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+                   'Chrome/130.0 Mobile Safari/537.36';
+
+// $CHROMIUM, else chromium on PATH, else Debian's.
+function chromiumPath() {
+    if (process.env.CHROMIUM) {
+        return process.env.CHROMIUM;
+    }
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+        const candidate = path.join(dir, 'chromium');
+        if (dir && fs.existsSync(candidate)) {
+            return candidate;
+        }
+    }
+    return '/usr/bin/chromium';
+}
+
+class PhoneBrowser {
+    constructor(browser, profile) {
+        this.browser = browser;
+        this.profile = profile;
+    }
+
+    // A new browser with a fresh profile. Its own autoplay rule is a phone's (sound only after a gesture
+    // on the page), so no flag changes it: --autoplay-policy=user-gesture-required would let the page
+    // start sound at once.
+    static async launch() {
+        const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rollbomb-chromium-'));
+        const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
+                      '--disable-sync', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+                      '--user-data-dir=' + profile];
+        // Chromium refuses to run as root with its sandbox; everyone else keeps it.
+        if (process.getuid?.() === 0) {
+            args.push('--no-sandbox');
+        }
+        const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args});
+        return new PhoneBrowser(browser, profile);
+    }
+
+    async newPage() {
+        const page = await this.browser.newPage();
+        await page.emulate({viewport: PHONE, userAgent: USER_AGENT});
+        return new PhonePage(page);
+    }
+
+    async close() {
+        await this.browser.close();
+        fs.rmSync(this.profile, {recursive: true, force: true});
+    }
+}
+
+class PhonePage {
+    constructor(page) {
+        this.page = page;
+        // Every console line and uncaught error, {type, text}, from every document the page showed.
+        this.lines = [];
+        this.waiters = [];
+        page.on('console', message => this.add(message.type(), message.text()));
+        page.on('pageerror', error => this.add('error', 'uncaught: ' + error.message));
+    }
+
+    add(type, text) {
+        this.lines.push({type, text});
+        this.waiters = this.waiters.filter(waiter => !waiter(text));
+    }
+
+    errors() {
+        return this.lines.filter(line => line.type === 'error').map(line => line.text);
+    }
+
+    // Resolves with the match of the first line from now on (or since `from`, an index into `lines`)
+    // that matches `pattern`.
+    waitForLine(pattern, {timeout = 30000, from = this.lines.length} = {}) {
+        const seen = this.lines.slice(from).map(line => pattern.exec(line.text)).find(m => m);
+        if (seen) {
+            return Promise.resolve(seen);
+        }
+        return new Promise((resolve, reject) => {
+            const timer = setTimeout(() => {
+                this.waiters = this.waiters.filter(waiter => waiter !== check);
+                const tail = this.lines.slice(-15).map(line => '  ' + line.type + ': ' + line.text);
+                reject(new Error('no console line matched ' + pattern + ' within ' + timeout +
+                                 ' ms; the last:\n' + tail.join('\n')));
+            }, timeout);
+            const check = text => {
+                const m = pattern.exec(text);
+                if (m) {
+                    clearTimeout(timer);
+                    resolve(m);
+                }
+                return Boolean(m);
+            };
+            this.waiters.push(check);
+        });
+    }
+
+    // Opens `url` and resolves once the game logs its start screen, with the time it took in ms.
+    async openToStartScreen(url, timeout = 30000) {
+        const from = this.lines.length;
+        const started = Date.now();
+        await this.page.goto(url, {waitUntil: 'domcontentloaded', timeout});
+        await this.waitForLine(/GameStateChanged StartMenu/, {timeout, from});
+        return Date.now() - started;
+    }
+
+    // How much of a screenshot differs from its most common colour, 0 to 1 (0: one flat colour).
+    async screenshotVariety(file) {
+        const picture = await this.page.screenshot(file ? {path: file} : {});
+        const base64 = Buffer.from(picture).toString('base64');
+        return this.page.evaluate(async data => {
+            const bytes = Uint8Array.from(atob(data), c => c.charCodeAt(0));
+            const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(bitmap, 0, 0);
+            const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+            const counts = new Map();
+            for (let i = 0; i < pixels.length; i += 4) {
+                // Colours a few levels apart count as one, so noise is no variety.
+                const key = (pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | pixels[i + 2] >> 3;
+                counts.set(key, (counts.get(key) || 0) + 1);
+            }
+            const most = Math.max(...counts.values());
+            return 1 - most / (pixels.length / 4);
+        }, base64);
+    }
+
+    async tap(x, y) {
+        await this.page.touchscreen.tap(x, y);
+    }
+
+    async close() {
+        await this.page.close();
+    }
+}
+
+module.exports = {PhoneBrowser, PhonePage, PHONE};
