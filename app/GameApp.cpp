@@ -14,6 +14,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/MainLoopHost.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
@@ -239,8 +240,18 @@ std::optional<int> GameApp::start() {
 }
 
 bool GameApp::windowFrame() {
-    if (recording_->replaying()) {
-        return recording_->frame(*runtime_, *windowLoop_);
+    if (recording_->replaying() && !replayOver_) {
+        if (recording_->frame(*runtime_, *windowLoop_)) {
+            return true;
+        }
+        if (engine::MainLoopHost::blocks() || windowLoop_->quitSent()) {
+            return false;
+        }
+        // A page has no program to end: the replay's state is logged, and the player plays on from it.
+        status_ = recording_->end(*runtime_, status_);
+        replayOver_ = true;
+        windowLoop_->setFrameDelta(std::nullopt);
+        windowLoop_->setPlatformInput(true);
     }
     if (windowLoop_->quitSent() || (cl_.framesGiven && windowLoop_->framesRun() >= cl_.frames)) {
         return false;
@@ -265,7 +276,9 @@ int GameApp::finish() {
     if (status_ == 0 || !cl_.headless) {
         status_ = writeScreenshot(cl_, engine::Renderer::of(*runtime_));
     }
-    status_ = recording_->end(*runtime_, status_);
+    if (!replayOver_) {
+        status_ = recording_->end(*runtime_, status_);
+    }
     if (windowLoop_) {
         windowLoop_->quit();
     } else {

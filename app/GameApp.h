@@ -51,6 +51,7 @@ private:
     std::string script_;
     std::optional<int32_t> level_;
     int status_ = 0;
+    bool replayOver_ = false;                // a page's replay has ended and the player plays on
     std::unique_ptr<engine::Window> window_; // outlives the runtime, whose renderer holds GL objects
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<RunRecording> recording_; // goes before the runtime it observes
