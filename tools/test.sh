@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite under the address and undefined-behaviour sanitizers
 # (warnings are errors, formatting and the generated content are checked, the benchmarks are built),
-# then each fuzz harness for 30 seconds (tools/fuzz.sh; a longer run is ./tools/fuzz.sh SECONDS).
+# then each fuzz harness for 30 seconds (tools/fuzz.sh; a longer run is ./tools/fuzz.sh SECONDS), then
+# builds the browser build and runs its tests in headless chromium as a phone (tools/web.sh --test).
 # The same suite without the sanitizers, for day-to-day work: ./setup.sh debug, then
 # cmake --build --preset debug && ctest --preset debug.
 set -euo pipefail
@@ -11,3 +12,5 @@ echo "== asan"
 cmake --build --preset asan
 ctest --preset asan
 ./tools/fuzz.sh 30
+echo "== web"
+./tools/web.sh --test

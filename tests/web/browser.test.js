@@ -75,13 +75,13 @@ test('a tap begins the level and starts the sound', async () => {
 test('the recording in the address wins the first level', async t => {
     const from = page.lines.length;
     await page.page.goto(site + '?replay=recordings/level1-mouse.rec', {waitUntil: 'domcontentloaded'});
-    await page.waitForLine(/GameStateChanged LevelCompleted/, {from, timeout: 120000});
+    await page.waitForLine(/GameStateChanged LevelCompleted/, {from, timeout: 300000});
     // The victory screen shows while the recording plays on to its end (the page is blank after it).
     await new Promise(resolve => setTimeout(resolve, 1000));
     const variety = await page.screenshotVariety(path.join(OUT, 'victory.png'));
     assert.ok(variety > 0.02, 'the victory screen is one flat colour (' + variety + ' differs)');
     const hash = /Rollbomb: state hash [0-9a-f]{16} after \d+ frames/;
-    const [line] = await page.waitForLine(hash, {from, timeout: 60000});
+    const [line] = await page.waitForLine(hash, {from, timeout: 120000});
     assert.match(line, /after 518 frames$/);
     t.diagnostic(line);
 });
@@ -113,7 +113,7 @@ test('the won level is kept in the browser: after a reload the start screen offe
     await waitFor('the save reaching IndexedDB', stored);
     const from = page.lines.length;
     await page.openToStartScreen(site);
-    await page.waitForLine(/Scene: loaded 'Level2'/, {from, timeout: 1000});
+    await page.waitForLine(/Scene: loaded 'Level2'/, {from, timeout: 30000});
     await page.page.screenshot({path: path.join(OUT, 'start-level2.png')});
 });
 

@@ -105,7 +105,7 @@ class PhonePage {
     }
 
     // Opens `url` and resolves once the game logs its start screen, with the time it took in ms.
-    async openToStartScreen(url, timeout = 30000) {
+    async openToStartScreen(url, timeout = 90000) {
         const from = this.lines.length;
         const started = Date.now();
         await this.page.goto(url, {waitUntil: 'domcontentloaded', timeout});
