@@ -13,18 +13,17 @@ namespace {
 struct Rumble {
     Uint16 low;  // the heavy motor
     Uint16 high; // the light motor
-    Uint32 milliseconds;
 };
 
-// By pattern number: taps are short and light, outcomes longer, impacts grow with their weight.
+// By pattern number: taps are light, impacts grow with their weight (lengths: hapticPatternMilliseconds).
 constexpr Rumble rumbles[] = {
-    {0x0000, 0x2000, 15},  // Selection
-    {0x3000, 0x6000, 60},  // Success
-    {0x5000, 0x5000, 90},  // Warning
-    {0x8000, 0x4000, 150}, // Failure
-    {0x2000, 0x3000, 25},  // LightImpact
-    {0x5000, 0x6000, 40},  // MediumImpact
-    {0xA000, 0x9000, 60},  // HeavyImpact
+    {0x0000, 0x2000}, // Selection
+    {0x3000, 0x6000}, // Success
+    {0x5000, 0x5000}, // Warning
+    {0x8000, 0x4000}, // Failure
+    {0x2000, 0x3000}, // LightImpact
+    {0x5000, 0x6000}, // MediumImpact
+    {0xA000, 0x9000}, // HeavyImpact
 };
 
 } // namespace
@@ -69,7 +68,7 @@ void DesktopHaptics::rumble(HapticPattern pattern) {
     SDL_GameController* c = SDL_GameControllerFromInstanceID(rumbleController());
     if (c) {
         const Rumble& r = rumbles[index];
-        SDL_GameControllerRumble(c, r.low, r.high, r.milliseconds);
+        SDL_GameControllerRumble(c, r.low, r.high, hapticPatternMilliseconds(pattern));
     }
 }
 

@@ -30,6 +30,14 @@ inline std::optional<HapticPattern> hapticPatternOf(int32_t number) {
     return std::nullopt;
 }
 
+// How long a pattern plays, in milliseconds: taps are short, outcomes longer, impacts grow with their
+// weight. A controller's rumble and a phone's vibration both take it.
+inline uint32_t hapticPatternMilliseconds(HapticPattern pattern) {
+    constexpr uint32_t lengths[] = {15, 60, 90, 150, 25, 40, 60}; // by pattern number
+    const auto index = static_cast<size_t>(pattern);
+    return index < sizeof lengths / sizeof lengths[0] ? lengths[index] : 0;
+}
+
 inline std::string hapticPatternName(HapticPattern pattern) {
     return enumInfoOf<HapticPattern>().nameOrNumber(static_cast<int64_t>(pattern));
 }

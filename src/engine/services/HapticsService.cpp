@@ -1,12 +1,12 @@
 #include "engine/services/HapticsService.h"
 
 #include "engine/core/loop/Runtime.h"
-#include "engine/services/DesktopHaptics.h"
+#include "engine/services/DeviceHaptics.h"
 
 namespace engine {
 
 HapticsService::HapticsService(Runtime& runtime)
-    : backend_(std::make_unique<DesktopHaptics>(runtime.settings().headless)) {}
+    : backend_(DeviceHaptics::create(runtime.settings().headless)) {}
 
 HapticsService& HapticsService::of(Runtime& runtime) {
     return runtime.system<HapticsService>();
