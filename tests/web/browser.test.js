@@ -87,8 +87,10 @@ test('the recording in the address wins the first level', async t => {
 });
 
 // The model file as IndexedDB holds it (IDBFS: one database per mount point, one record per path).
-function storedGameModel() {
-    return page.page.evaluate(() => new Promise(resolve => {
+// A file of the game's persistent data folder as the browser's storage holds it (not the program's
+// memory): null when it is not there.
+function storedFile(name) {
+    return page.page.evaluate(name => new Promise(resolve => {
         const open = indexedDB.open('/save');
         open.onerror = () => resolve(null);
         open.onsuccess = () => {
@@ -98,14 +100,18 @@ function storedGameModel() {
                 resolve(null);
                 return;
             }
-            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/GameModel.save');
+            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/' + name);
             get.onsuccess = () => {
                 db.close();
                 resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
             };
             get.onerror = () => resolve(null);
         };
-    }));
+    }), name);
+}
+
+function storedGameModel() {
+    return storedFile('GameModel.save');
 }
 
 test('the won level is kept in the browser: after a reload the start screen offers level 2', async () => {
@@ -115,6 +121,24 @@ test('the won level is kept in the browser: after a reload the start screen offe
     await page.openToStartScreen(site);
     await page.waitForLine(/Scene: loaded 'Level2'/, {from, timeout: 30000});
     await page.page.screenshot({path: path.join(OUT, 'start-level2.png')});
+});
+
+test('a hidden page is a focus loss and the page shown again a new session, in storage at once', async () => {
+    // A session's start is the analytics model's SessionStartTime, saved when it starts.
+    const started = async () => (/"SessionStartTime":(\d+)/.exec((await storedFile('AnalyticsModel.save')) || '') || [])[1];
+    await waitFor('the session reaching IndexedDB', async () => Boolean(await started()));
+    const before = await started();
+    // What a phone's app switcher does to the page: hidden, then shown again.
+    for (const state of ['hidden', 'visible']) {
+        await page.page.evaluate(value => {
+            Object.defineProperty(document, 'visibilityState', {value, configurable: true});
+            document.dispatchEvent(new Event('visibilitychange'));
+        }, state);
+    }
+    await waitFor('the new session reaching IndexedDB', async () => {
+        const now = await started();
+        return Boolean(now) && now !== before;
+    });
 });
 
 test('a second visit with the network cut plays from the offline copy', async () => {
