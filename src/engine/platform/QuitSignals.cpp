@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <initializer_list>
 
 #include <SDL_hints.h>
@@ -10,14 +11,18 @@ namespace engine {
 
 namespace {
 
-static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
+              "a signal handler may only touch lock-free atomics");
 
-// Constant-initialised, so it is there before any signal can come.
+// Constant-initialised, so they are there before any signal can come.
 constinit std::atomic<int> receivedSignal{0};
+constinit std::atomic<long long> firstSignalNanoseconds{0};
+constinit std::atomic<long long> repeatWindowNanoseconds{0};
 
-extern "C" void noteQuitSignal(int signal) {
-    int none = 0;
-    receivedSignal.compare_exchange_strong(none, signal);
+long long monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now); // async-signal-safe, unlike the chrono clocks' promise
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
 
 void setAction(int signal, void (*handler)(int), int flags) {
@@ -28,14 +33,31 @@ void setAction(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &action, nullptr);
 }
 
+extern "C" void noteQuitSignal(int signal) {
+    const long long now = monotonicNanoseconds();
+    int none = 0;
+    if (receivedSignal.compare_exchange_strong(none, signal)) {
+        firstSignalNanoseconds.store(now);
+        return;
+    }
+    if (now - firstSignalNanoseconds.load() < repeatWindowNanoseconds.load()) {
+        return; // the same request sent twice (as `timeout` does: to the program, then to its group)
+    }
+    // A later one means the quit is not coming: the default action ends the program once this returns
+    // (the signal stays blocked while its handler runs, so the raise waits until then).
+    setAction(signal, SIG_DFL, 0);
+    std::raise(signal);
+}
+
 } // namespace
 
-void QuitSignals::install() {
+void QuitSignals::install(int repeatWindowMilliseconds) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // SA_RESETHAND: the second signal of a kind takes the default action. SA_RESTART: a write or read in
-    // progress goes on rather than failing with EINTR while the loop winds down.
+    repeatWindowNanoseconds.store(static_cast<long long>(repeatWindowMilliseconds) * 1'000'000LL);
+    // SA_RESTART: a write or read in progress goes on rather than failing with EINTR while the loop winds
+    // down.
     for (int signal : {SIGINT, SIGTERM}) {
-        setAction(signal, noteQuitSignal, SA_RESETHAND | SA_RESTART);
+        setAction(signal, noteQuitSignal, SA_RESTART);
     }
 }
 
@@ -44,6 +66,7 @@ void QuitSignals::uninstall() {
         setAction(signal, SIG_DFL, 0);
     }
     receivedSignal.store(0);
+    firstSignalNanoseconds.store(0);
 }
 
 int QuitSignals::received() {

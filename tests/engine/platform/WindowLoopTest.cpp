@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,7 +149,7 @@ TEST_F(WindowLoopTest, TheMouseAndTheFirstFingerAreOnePointer) {
 }
 
 // SIGINT and SIGTERM quit the loops as a closed window does, once, at the next frame, and no frame runs
-// after; the signal then has its default action back, so a second one ends the program at once.
+// after; a second one in the repeat window changes nothing.
 TEST_F(WindowLoopTest, AQuitSignalQuitsAsAClosedWindowDoes) {
     engine::QuitSignals::install();
     EXPECT_TRUE(loop->frame());
@@ -160,7 +161,7 @@ TEST_F(WindowLoopTest, AQuitSignalQuitsAsAClosedWindowDoes) {
     engine::QuitSignals::uninstall();
 }
 
-TEST(HeadlessLoopQuit, AQuitSignalQuitsOnceAndTheNextOneTakesTheDefaultAction) {
+TEST(HeadlessLoopQuit, AQuitSignalQuitsOnceAndARepeatInTheWindowIsTheSameRequest) {
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         heard().clear();
@@ -171,6 +172,10 @@ TEST(HeadlessLoopQuit, AQuitSignalQuitsOnceAndTheNextOneTakesTheDefaultAction) {
         EXPECT_TRUE(loop.frame());
         EXPECT_EQ(engine::QuitSignals::received(), 0);
         std::raise(signal);
+        // `timeout` sends its signal to the program and again to the program's group, and a Ctrl-C
+        // may follow: none of these within the window may end the run before its saves.
+        std::raise(signal);
+        std::raise(signal == SIGINT ? SIGTERM : SIGINT);
         EXPECT_EQ(engine::QuitSignals::received(), signal);
         EXPECT_EQ(engine::QuitSignals::exitStatus(), 128 + signal);
         EXPECT_FALSE(loop.frame());
@@ -178,11 +183,24 @@ TEST(HeadlessLoopQuit, AQuitSignalQuitsOnceAndTheNextOneTakesTheDefaultAction) {
         loop.frames(10);
         EXPECT_EQ(rt.time().frameCount(), 1);
         EXPECT_EQ(heard(), (std::vector<std::string>{"focus", "blur", "quit"}));
-        struct sigaction now {};
-        sigaction(signal, nullptr, &now);
-        EXPECT_EQ(now.sa_handler, SIG_DFL);
         engine::QuitSignals::uninstall();
         EXPECT_EQ(engine::QuitSignals::exitStatus(), 0);
+    }
+}
+
+// Past the window, the next signal is the user insisting on a quit that hangs: the default action.
+TEST(HeadlessLoopQuit, ASignalAfterTheRepeatWindowEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        EXPECT_EXIT(
+            {
+                engine::QuitSignals::install(0);
+                std::raise(signal);
+                std::raise(signal);
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(signal), "");
     }
 }
 
