@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Function.h"
 #include "engine/core/objects/SharedObject.h"
 #include "engine/core/reflection/FieldKind.h"
 #include "engine/core/reflection/MemberAttribute.h"
@@ -40,9 +40,9 @@ struct FieldInfo {
     // List and Map values that are lists or maps themselves: their whole description (the fields above
     // describe one level only). Shared, as tables are copied into parameters and records.
     std::shared_ptr<const FieldInfo> element;
-    std::function<Value(const Object&)> get;
+    Function<Value(const Object&)> get;
     // Returns false (and leaves the field unchanged) when the value does not fit the field.
-    std::function<bool(Object&, const Value&)> set;
+    Function<bool(Object&, const Value&)> set;
 
     bool has(uint32_t flag) const { return (flags & flag) != 0; }
 
@@ -58,18 +58,18 @@ struct OperationInfo {
     uint32_t flags = 0;
     std::string key; // console shortcut, may be empty
     // Runs the operation, dropping its result.
-    std::function<void(Object&)> invoke;
+    Function<void(Object&)> invoke;
     // True when the operation has a result (either kind below).
     bool returnsValue = false;
     // Runs the operation; its result as a field value, null when it has none or returns a shared object.
-    std::function<Value(Object&)> call;
+    Function<Value(Object&)> call;
     // Set only for operations returning a shared object: runs it and hands out the object.
-    std::function<std::shared_ptr<const SharedObject>(Object&)> share;
+    Function<std::shared_ptr<const SharedObject>(Object&)> share;
     // Operations with arguments (scripted runs pass them): one description per parameter, for converting
     // text to values, and `callWith`, false when an argument does not fit. `invoke` and `call` are empty
     // for them.
     std::vector<FieldInfo> parameters;
-    std::function<bool(Object&, const ValueList&)> callWith;
+    Function<bool(Object&, const ValueList&)> callWith;
 
     MemberAttributes attributes;
     template <class A> const A* attribute() const { return findAttribute<A>(attributes); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/Function.h"
 #include "engine/core/objects/BoundEvent.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/reflection/EnumInfo.h"
@@ -353,8 +353,8 @@ concept EngineRecord = requires {
 // Typed access to one field of a record; the table's FieldInfo describes it, this reaches it.
 template <class R> struct RecordMember {
     std::string name;
-    std::function<Value(const R&)> get;
-    std::function<bool(R&, const Value&)> set;
+    Function<Value(const R&)> get;
+    Function<bool(R&, const Value&)> set;
 };
 
 // A record type's members, base fields first, each type's in declaration order (filled with its table).

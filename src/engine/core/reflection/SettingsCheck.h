@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/Function.h"
 #include "engine/core/reflection/Value.h"
 
 namespace engine {
@@ -31,6 +31,6 @@ private:
 // whose settings fail it, once every field on its own has passed. False with `field` (the setting to
 // name in the message) and `error` set refuses.
 using SettingsCheck =
-    std::function<bool(const ComponentSettings& settings, std::string& field, std::string& error)>;
+    Function<bool(const ComponentSettings& settings, std::string& field, std::string& error)>;
 
 } // namespace engine

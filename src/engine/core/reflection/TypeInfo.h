@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/base/Function.h"
 #include "engine/core/objects/Object.h"
 #include "engine/core/reflection/FieldInfo.h"
 #include "engine/core/reflection/SettingsCheck.h"
@@ -85,7 +85,7 @@ private:
     std::string name_;
     std::string cppName_;
     const TypeInfo* base_ = nullptr;
-    std::function<std::unique_ptr<Object>()> factory_;
+    Function<std::unique_ptr<Object>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
     std::vector<const TypeInfo*> required_;
