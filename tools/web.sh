@@ -30,7 +30,9 @@ while [ $# -gt 0 ]; do
 done
 
 packages=(emscripten nodejs cmake ninja-build pkg-config python3 dpkg-dev
-    libglm-dev nlohmann-json3-dev libstb-dev libtinygltf-dev fonts-dejavu-core)
+    libglm-dev nlohmann-json3-dev libstb-dev libtinygltf-dev fonts-dejavu-core
+    # pyftsubset, which cuts the fonts down for the page.
+    fonttools)
 # The browser tests drive Debian's chromium; npm installs their puppeteer-core (tests/web/run.sh).
 if [ $test -eq 1 ]; then
     packages+=(chromium)

@@ -13,19 +13,42 @@ target_link_options(rollbomb_web PRIVATE
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_SOURCE}/library-functions.json)
 set_property(TARGET rollbomb_web APPEND PROPERTY LINK_DEPENDS ${WEB_SOURCE}/page.js)
 
-# The content: the shipped assets and the two fonts the screens use (Debian's fonts-dejavu-core), under
-# /assets, the program's app data folder in the browser.
-file(GLOB_RECURSE WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+# The two fonts the screens use (Debian's fonts-dejavu-core), cut down to the scripts and symbols a
+# player can meet (Latin, Greek, Cyrillic, punctuation, arrows, maths, boxes and shapes): a fifth of the
+# download. The kept glyphs, their metrics and the kerning pairs stb_truetype reads (the legacy 'kern'
+# table) are the desktop's own, so text lays out the same in both builds; hinting goes, as stb_truetype
+# never reads it.
 set(FONTS /usr/share/fonts/truetype/dejavu)
+set(FONT_CHARACTERS "U+0020-007E,U+00A0-024F,U+0370-03FF,U+0400-04FF,U+2000-206F,U+2070-209F,U+20A0-20CF,\
+U+2100-214F,U+2190-21FF,U+2200-22FF,U+2500-25FF,U+FFFD")
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(WEB_FONTS ${CMAKE_CURRENT_BINARY_DIR}/fonts)
+set(FONT_PACKAGE_ARGUMENTS)
+set(FONT_OUTPUTS)
+foreach(font DejaVuSans DejaVuSans-Bold)
+    add_custom_command(
+        OUTPUT ${WEB_FONTS}/${font}.ttf
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_FONTS}
+        COMMAND ${PYFTSUBSET} ${FONTS}/${font}.ttf --unicodes=${FONT_CHARACTERS} --legacy-kern --no-hinting
+                --layout-features=* --output-file=${WEB_FONTS}/${font}.ttf
+        DEPENDS ${FONTS}/${font}.ttf
+        VERBATIM
+        COMMENT "Cutting the font ${font} down for the page")
+    list(APPEND FONT_OUTPUTS ${WEB_FONTS}/${font}.ttf)
+    list(APPEND FONT_PACKAGE_ARGUMENTS ${WEB_FONTS}/${font}.ttf@/assets/fonts/${font}.ttf)
+endforeach()
+
+# The content: the shipped assets and the fonts, under /assets, the program's app data folder in the
+# browser.
+file(GLOB_RECURSE WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(
     OUTPUT ${ROLLBOMB_SITE}/rollbomb.data ${ROLLBOMB_SITE}/rollbomb-data.js
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ROLLBOMB_SITE}
     COMMAND ${Python3_EXECUTABLE} /usr/share/emscripten/tools/file_packager.py ${ROLLBOMB_SITE}/rollbomb.data
-            --preload ${CMAKE_SOURCE_DIR}/assets@/assets ${FONTS}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf
-            ${FONTS}/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf
+            --preload ${CMAKE_SOURCE_DIR}/assets@/assets ${FONT_PACKAGE_ARGUMENTS}
             --js-output=${ROLLBOMB_SITE}/rollbomb-data.js
-    DEPENDS ${WEB_ASSETS}
+    DEPENDS ${WEB_ASSETS} ${FONT_OUTPUTS}
     COMMENT "Packaging the content for the page")
 
 # The page and its static files.
