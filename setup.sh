@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Rollbomb needs (only those missing) and configures a build.
-#   ./setup.sh [preset...]     presets: debug (default), release, asan, clang, fuzz
+#   ./setup.sh [preset...]     presets: debug (default), release, asan, clang, web
 set -euo pipefail
 cd "$(dirname "$0")"
 

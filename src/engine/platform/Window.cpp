@@ -4,13 +4,15 @@
 
 #include <SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "engine/core/base/portable/Sanitizers.h"
+
+#if ROLLBOMB_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include "engine/core/base/Log.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ROLLBOMB_ADDRESS_SANITIZER
 namespace {
 bool glDriverLoaded = false;
 } // namespace
@@ -49,7 +51,7 @@ bool Window::displayAvailable() {
 }
 
 std::unique_ptr<Window> Window::open(const Settings& settings, std::string& error) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ROLLBOMB_ADDRESS_SANITIZER
     // The GL driver keeps what its one-time set-up allocates for the life of the process and unloads
     // itself at exit, so the leak checker would blame it on us, with no stack to suppress it by.
     __lsan::ScopedDisabler driverSetUp;
@@ -71,7 +73,7 @@ std::unique_ptr<Window> Window::open(const Settings& settings, std::string& erro
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
-#if defined(__SANITIZE_ADDRESS__)
+#if ROLLBOMB_ADDRESS_SANITIZER
     glDriverLoaded = true; // from here on the driver may have threads of its own
 #endif
     auto handles = std::make_unique<Handles>();

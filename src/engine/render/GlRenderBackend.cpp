@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <GLES3/gl3.h>
-#if defined(__SANITIZE_ADDRESS__)
+
+#include "engine/core/base/portable/Sanitizers.h"
+#if ROLLBOMB_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <glm/gtc/type_ptr.hpp>
@@ -302,7 +304,7 @@ GlRenderBackend::ShaderSources GlRenderBackend::builtInShaders() {
 }
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, const ShaderSources& shaders) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ROLLBOMB_ADDRESS_SANITIZER
     // The driver's shader compiler keeps its one-time set-up for the life of the process (see Window).
     __lsan::ScopedDisabler driverSetUp;
 #endif
@@ -475,7 +477,7 @@ uint32_t GlRenderBackend::prepareTexture(const Image& image, const std::string&)
 
 void GlRenderBackend::beginFrame(glm::ivec2 pixels) {
     State& s = *state_;
-#if defined(__SANITIZE_ADDRESS__)
+#if ROLLBOMB_ADDRESS_SANITIZER
     // A software driver compiles its drawing code at the first draw and keeps it (see create()).
     if (!s.framebuffer) {
         __lsan_disable();
@@ -627,7 +629,7 @@ void GlRenderBackend::endFrame() {
     glBlitFramebuffer(0, 0, s.size.x, s.size.y, 0, 0, s.size.x, s.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.drawn = true;
-#if defined(__SANITIZE_ADDRESS__)
+#if ROLLBOMB_ADDRESS_SANITIZER
     if (s.leakChecksOff) {
         glFinish();
         s.leakChecksOff = false;
@@ -696,7 +698,7 @@ uint32_t GlRenderBackend::prepareCubemap(const Cubemap&, int32_t size) {
 
 void GlRenderBackend::beginCubemapFace(uint32_t cubemap, int face) {
     State& s = *state_;
-#if defined(__SANITIZE_ADDRESS__)
+#if ROLLBOMB_ADDRESS_SANITIZER
     // A bake before the first frame is the driver's first drawing (see beginFrame).
     if (!s.framebuffer && !s.leakChecksOff) {
         __lsan_disable();
@@ -713,7 +715,7 @@ void GlRenderBackend::endCubemap(uint32_t) {
     State& s = *state_;
     s.cubeTarget = -1;
     s.cubeFace = -1;
-#if defined(__SANITIZE_ADDRESS__)
+#if ROLLBOMB_ADDRESS_SANITIZER
     if (s.leakChecksOff) {
         glFinish();
         s.leakChecksOff = false;
