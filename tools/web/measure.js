@@ -135,7 +135,9 @@ async function frameTimes(server, level, seconds, autoplay) {
         const work = frames.map(f => f[1]);
         const endings = /^Bot: |GameStateChanged Level(Completed|Failed)/;
         const ended = page.lines.map(l => l.text).filter(t => endings.test(t));
-        const spread = v => 'median ' + ms(median(v)) + ', 95th ' + ms(percentile(v, 0.95)) + ', max ' +
+        const mean = v => v.reduce((sum, x) => sum + x, 0) / v.length;
+        const spread = v => 'mean ' + ms(mean(v)) + ', median ' + ms(median(v)) + ', 95th ' +
+                            ms(percentile(v, 0.95)) + ', 99th ' + ms(percentile(v, 0.99)) + ', max ' +
                             ms(Math.max(...v));
         console.log('%s %s: %d frames in %s s of play (%s fps); interval %s; the game\'s part %s%s', level,
                     autoplay ? 'with the bot' : 'standing', frames.length, played.toFixed(1),
