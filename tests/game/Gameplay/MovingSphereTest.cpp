@@ -1,6 +1,7 @@
 #include "game/Gameplay/MovingSphere.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@
 #include "support/TempFolder.h"
 
 namespace {
+
+// The table cases carry their names: a test's name says which case failed, and GetParam prints it
+// instead of a dump of the case's bytes.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 using Gameplay::MovementState;
 using Gameplay::MovingSphere;
@@ -231,6 +243,7 @@ protected:
 
 // Columns: maxSnapSpeed, whether the sphere is put back on the ground at the first step without contacts.
 struct CrestCase {
+    const char* name;
     float maxSnapSpeed;
     bool snaps;
 };
@@ -270,7 +283,9 @@ TEST_P(CrestSnapping, KeepsToTheGroundOverACrestBelowItsSnapSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MaxSnapSpeed, CrestSnapping,
-                         ::testing::Values(CrestCase{100.0f, true}, CrestCase{1.0f, false}));
+                         ::testing::Values(CrestCase{"BelowItsSnapSpeedSnaps", 100.0f, true},
+                                           CrestCase{"AboveItsSnapSpeedFlies", 1.0f, false}),
+                         caseName);
 
 // PreventSnapToGround called k steps before the crossing: snapping stays suspended for the three steps
 // after the call, so only k = 4 snaps. The run is the same up to the crossing in each case.
@@ -323,6 +338,7 @@ TEST_F(MovingSphereScene, AVCreviceCountsAsGround) {
 // world direction), which is 0.6547 for (1, 0, 1). Columns: desired direction, expected speed along the
 // surface.
 struct SlopeCase {
+    const char* name;
     glm::vec3 desired;
     float speed;
 };
@@ -346,10 +362,11 @@ TEST_P(SlopeSpeed, OnlyDownhillRaisesTheTargetSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, SlopeSpeed,
-                         ::testing::Values(SlopeCase{{0.0f, 0.0f, 1.0f}, 20.0f},
-                                           SlopeCase{{1.0f, 0.0f, 0.0f}, 10.0f},
-                                           SlopeCase{{0.0f, 0.0f, -1.0f}, 10.0f},
-                                           SlopeCase{{1.0f, 0.0f, 1.0f}, 16.547f}));
+                         ::testing::Values(SlopeCase{"Downhill", {0.0f, 0.0f, 1.0f}, 20.0f},
+                                           SlopeCase{"Across", {1.0f, 0.0f, 0.0f}, 10.0f},
+                                           SlopeCase{"Uphill", {0.0f, 0.0f, -1.0f}, 10.0f},
+                                           SlopeCase{"DiagonallyDownhill", {1.0f, 0.0f, 1.0f}, 16.547f}),
+                         caseName);
 
 // A platform moving at 2 m/s along X under a sphere with no input. Columns: the platform's body, whether
 // it carries the sphere (kinematic, or at least as heavy as the sphere's body).
@@ -387,11 +404,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"Kinematic", {{"kinematic", true}}, true},
         PlatformCase{"Heavier", {{"mass", 2.0}, {"useGravity", false}, {"locks", kDynamicLocks}}, true},
         PlatformCase{"Lighter", {{"mass", 0.5}, {"useGravity", false}, {"locks", kDynamicLocks}}, false}),
-    [](const auto& c) { return std::string(c.param.name); });
+    caseName);
 
 // Air jumps asked for at every step once the sphere flies. Columns: maxAirJumps, whether it left the
 // ground by jumping (else by rolling off a ledge), the jumps it makes in the air.
 struct AirJumpCase {
+    const char* name;
     int maxAirJumps;
     bool jumped;
     int airJumps;
@@ -432,13 +450,17 @@ TEST_P(AirJumps, AllowExactlyMaxAirJumps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AirJumps,
-                         ::testing::Values(AirJumpCase{0, true, 0}, AirJumpCase{2, true, 2},
-                                           AirJumpCase{0, false, 0}, AirJumpCase{2, false, 2}));
+                         ::testing::Values(AirJumpCase{"NoneAfterAJump", 0, true, 0},
+                                           AirJumpCase{"TwoAfterAJump", 2, true, 2},
+                                           AirJumpCase{"NoneAfterRollingOffALedge", 0, false, 0},
+                                           AirJumpCase{"TwoAfterRollingOffALedge", 2, false, 2}),
+                         caseName);
 
 // Knock-backs recorded in one step add their directions and push at bulletPushBackForce (5 m/s) once:
 // opposite hits cancel, hits from one side do not push twice as fast. Columns: the hit directions, the
 // body's horizontal velocity after the step.
 struct KnockBackCase {
+    const char* name;
     std::vector<glm::vec3> hits;
     glm::vec3 pushed;
 };
@@ -460,11 +482,14 @@ TEST_P(KnockBack, PushesAtTheSetSpeedInTheSummedDirection) {
     EXPECT_EQ(sphere->pushBackVelocity, glm::vec3(0.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, KnockBack,
-                         ::testing::Values(KnockBackCase{{{1, 0, 0}, {-1, 0, 0}}, {0, 0, 0}},
-                                           KnockBackCase{{{1, 0, 0}, {1, 0, 0}}, {5, 0, 0}},
-                                           KnockBackCase{{{1, 0, 0}, {0, 0, 1}},
-                                                         glm::vec3(5, 0, 5) * std::sqrt(0.5f)}));
+INSTANTIATE_TEST_SUITE_P(
+    Hits, KnockBack,
+    ::testing::Values(KnockBackCase{"OppositeHitsCancel", {{1, 0, 0}, {-1, 0, 0}}, {0, 0, 0}},
+                      KnockBackCase{"TwoHitsFromOneSidePushOnce", {{1, 0, 0}, {1, 0, 0}}, {5, 0, 0}},
+                      KnockBackCase{"HitsAtRightAnglesPushAlongTheirSum",
+                                    {{1, 0, 0}, {0, 0, 1}},
+                                    glm::vec3(5, 0, 5) * std::sqrt(0.5f)}),
+    caseName);
 
 // Rolling along +Z turns the ball about +X, its top going forward, by the distance over the radius.
 TEST_F(MovingSphereScene, TheBallRollsForwardByTheDistanceTravelled) {
@@ -487,6 +512,7 @@ TEST_F(MovingSphereScene, TheBallRollsForwardByTheDistanceTravelled) {
 // degrees per metre; the rolling itself keeps the two at right angles. Columns: ballAlignSpeed, steps
 // rolled.
 struct AlignCase {
+    const char* name;
     float alignSpeed;
     int steps;
 };
@@ -507,7 +533,10 @@ TEST_P(BallAlignment, TurnsTheBallsUpAxisOntoTheRollingAxis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, BallAlignment,
-                         ::testing::Values(AlignCase{0.0f, 30}, AlignCase{180.0f, 6}, AlignCase{180.0f, 30}));
+                         ::testing::Values(AlignCase{"NeverAtSpeedZero", 0.0f, 30},
+                                           AlignCase{"PartlyAfterAShortRoll", 180.0f, 6},
+                                           AlignCase{"FullyAfterALongerRoll", 180.0f, 30}),
+                         caseName);
 
 // Every checked setting admits its default (the ranges' ends are defaults too: maxSnapSpeed 100); the
 // run-time state is read-only.
