@@ -40,6 +40,44 @@ TEST_F(ContactTest, BeginStayAndEndReachBothObjectsInCreationOrderDisabledListen
     EXPECT_THAT(take(), IsEmpty());
 }
 
+// Resizing a solid body's collider while it touches another rebuilds the body's shape under a live
+// contact pair. Grown into the ground, the pair goes on (no end, no new begin) and the solver pushes the
+// body out; shrunk away from it, the pair ends, and begins again when the body lands. Either way the body
+// keeps its motion, comes to rest on its new size, and nothing reads the shape that went (the sanitizers
+// watch that).
+TEST_F(ContactTest, ResizingATouchingBodysColliderKeepsItsContactsTrue) {
+    SceneObject* g = ground();
+    g->addComponent<Listener>();
+    SceneObject* b = ball("Ball", {0.0f, 0.5f, 0.0f});
+    b->addComponent<Listener>();
+    untilHeard([&] { step(); });
+    step(20);
+    take();
+    auto* shape = b->getComponent<engine::SphereShape>();
+    const std::vector<std::string> stays{"Ground.OnContactStay(Ball)", "Ball.OnContactStay(Ground)"};
+    const std::vector<std::string> ends{"Ground.OnContactEnd(Ball)", "Ball.OnContactEnd(Ground)"};
+    const std::vector<std::string> begins{"Ground.OnContactBegin(Ball)", "Ball.OnContactBegin(Ground)"};
+    struct Resize {
+        float radius;
+        bool staysInContact;
+    };
+    for (const Resize r : {Resize{1.0f, true}, Resize{0.25f, false}, Resize{0.5f, true}}) {
+        SCOPED_TRACE(r.radius);
+        body(b).setVelocity({1.0f, 0.0f, 0.0f});
+        shape->setRadius(r.radius);
+        step();
+        EXPECT_EQ(take(), r.staysInContact ? stays : ends);
+        EXPECT_GT(body(b).velocity().x, 0.5f) << "the rebuild kept the body's motion";
+        if (!r.staysInContact) {
+            EXPECT_EQ(untilHeard([&] { step(); }), begins) << "lands on its new size";
+        }
+        body(b).setVelocity(glm::vec3(0.0f));
+        step(60);
+        take();
+        EXPECT_NEAR(b->transform().position().y, r.radius, 0.03f) << "rests on its new size";
+    }
+}
+
 TEST_F(ContactTest, AContactDescribesTheOtherSideWithNormalsTowardTheReceiver) {
     SceneObject* g = ground();
     g->addComponent<Listener>();
