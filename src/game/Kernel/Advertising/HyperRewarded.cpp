@@ -2,20 +2,19 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
-#include "game/Controllers/GameController.h"
+#include "engine/core/objects/SceneObject.h"
 #include "game/Kernel/Advertising/Rewarded.h"
 #include "game/Kernel/Analysis/Analytics.h"
+#include "game/Models/GameModel.h"
 
 namespace Kernel::Advertising {
 
 void HyperRewarded::OnCreate() {
-    if (auto* controller = runtime().find<Controllers::GameController>()) {
-        gameModel = controller->GameModel();
-    }
     rewarded = runtime().find<Rewarded>();
     analytics = runtime().find<Analysis::Analytics>();
     if (!gameModel) {
-        engine::Log::error("Ads: HyperRewarded found no game model; levels are reported as 0");
+        engine::Log::error("Ads: no gameModel set on HyperRewarded of '" + sceneObject().name() +
+                           "'; levels are reported as 0");
     }
     if (!analytics) {
         engine::Log::warning("Ads: HyperRewarded found no analytics facade; ads are not reported");
@@ -62,7 +61,7 @@ void HyperRewarded::InstanceOnRewardedShownEvent(bool shown) {
 void HyperRewarded::describe(engine::TypeBuilder<HyperRewarded>& t) {
     t.field("UseWinMultiplier", &HyperRewarded::UseWinMultiplier);
     t.field("UseRevive", &HyperRewarded::UseRevive);
-    t.field("gameModel", &HyperRewarded::gameModel, engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
+    t.field("gameModel", &HyperRewarded::gameModel);
     t.field("rewarded", &HyperRewarded::rewarded, engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
     t.field("lastReason", &HyperRewarded::lastReason,
             engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);

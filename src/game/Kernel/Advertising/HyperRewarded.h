@@ -28,6 +28,8 @@ public:
     bool UseWinMultiplier = false;
     // The defeat screen offers the revive video.
     bool UseRevive = false;
+    // The game model whose level the reports carry (the game controller's); set on the scene object.
+    Models::GameModel* gameModel = nullptr;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -47,7 +49,6 @@ public:
 private:
     void InstanceOnRewardedShownEvent(bool shown);
 
-    Models::GameModel* gameModel = nullptr;
     engine::Handle<Rewarded> rewarded;
     // Empty until a rewarded video has actually been requested.
     std::string lastReason;

@@ -4,16 +4,12 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
-#include "game/Controllers/GameController.h"
 #include "game/Models/GameModel.h"
 
 void HyperAnalytics::OnCreate() {
-    const auto* controller = runtime().find<Controllers::GameController>();
-    gameModel = controller ? controller->GameModel() : nullptr;
     if (!gameModel) {
-        engine::Log::error(std::string("HyperAnalytics: ") +
-                           (controller ? "the GameController has no game model" : "no live GameController") +
-                           "; level and tutorial events are not reported");
+        engine::Log::error("HyperAnalytics: no gameModel set on '" + sceneObject().name() +
+                           "'; level and tutorial events are not reported");
         return;
     }
     if (!Analytics) {
@@ -72,6 +68,5 @@ void HyperAnalytics::GameModelStateChangedEvent() {
 
 void HyperAnalytics::describe(engine::TypeBuilder<HyperAnalytics>& t) {
     t.field("Analytics", &HyperAnalytics::Analytics);
-    t.field("gameModel", &HyperAnalytics::gameModel,
-            engine::FieldFlag::Private | engine::FieldFlag::ReadOnly);
+    t.field("gameModel", &HyperAnalytics::gameModel);
 }

@@ -15,7 +15,7 @@ class HyperAnalytics : public Kernel::Singleton<HyperAnalytics> {
 public:
     // Set on the scene object.
     engine::Handle<Kernel::Analysis::Analytics> Analytics;
-    // The model of the first live game controller, found on creation.
+    // Set on the scene object: the game model whose state changes are reported (the game controller's).
     Models::GameModel* gameModel = nullptr;
 
     void OnCreate() override;

@@ -7,7 +7,6 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Assets.h"
-#include "game/Controllers/GameController.h"
 #include "game/Models/GameModel.h"
 #include "support/AnalyticsFixture.h"
 
@@ -19,21 +18,15 @@ using Models::GameState;
 // The boot scene's order: the game controller with its model, the analytics facade, then the binding.
 class HyperAnalyticsTest : public AnalyticsTest {
 protected:
-    void build(bool withController = true, bool withModel = true) {
+    void build(bool withModel = true) {
         startRuntime();
         gameModel = runtime->assets().add<Models::GameModel>("GameModel");
-        if (withController) {
-            engine::SceneObject* controller = runtime->createObject("Game");
-            controller->setActive(false);
-            controller->addComponent<Controllers::GameController>()->gameModel =
-                withModel ? gameModel : nullptr;
-            controller->setActive(true);
-        }
         addAnalytics();
         engine::SceneObject* object = runtime->createObject("Hyper Analytics");
         object->setActive(false);
         binding = object->addComponent<HyperAnalytics>();
         binding->Analytics = analytics;
+        binding->gameModel = withModel ? gameModel : nullptr;
         object->setActive(true);
         take();
     }
@@ -103,24 +96,15 @@ TEST_F(HyperAnalyticsTest, StopsListeningWhenDestroyed) {
 }
 
 TEST_F(HyperAnalyticsTest, WithoutAGameModelItLogsWhyAndReportsNothing) {
-    struct Case {
-        bool controller;
-        const char* error;
-    };
-    const Case cases[] = {
-        {false, "HyperAnalytics: no live GameController; level and tutorial events are not reported"},
-        {true,
-         "HyperAnalytics: the GameController has no game model; level and tutorial events are not reported"},
-    };
-    for (const Case& c : cases) {
-        engine::LogCapture log;
-        build(c.controller, false);
-        EXPECT_EQ(binding->gameModel, nullptr);
-        EXPECT_EQ(gameModel->StateChangedEvent.count(), 0u);
-        enter(GameState::Game);
-        EXPECT_THAT(take(), IsEmpty());
-        EXPECT_THAT(log.texts(), Contains(c.error));
-    }
+    engine::LogCapture log;
+    build(false);
+    EXPECT_EQ(gameModel->StateChangedEvent.count(), 0u);
+    enter(GameState::Game);
+    EXPECT_THAT(take(), IsEmpty());
+    EXPECT_THAT(
+        log.texts(),
+        Contains("HyperAnalytics: no gameModel set on 'Hyper Analytics'; level and tutorial events are "
+                 "not reported"));
 }
 
 } // namespace
