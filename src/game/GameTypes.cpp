@@ -49,7 +49,6 @@
 #include "game/Gameplay/Combat/ExplosiveComponent.h"
 #include "game/Gameplay/Combat/RagdollController.h"
 #include "game/Gameplay/Cosmetics/AgentLook.h"
-#include "game/Gameplay/DragSteering.h"
 #include "game/Gameplay/Enemy/Bullet.h"
 #include "game/Gameplay/Enemy/DetectionZone.h"
 #include "game/Gameplay/Enemy/EnemyController.h"
@@ -237,7 +236,6 @@ void registerGameTypes() {
     Kernel::ConsoleSelector::staticType();
     // gameplay
     Gameplay::MovingSphere::staticType();
-    Gameplay::DragSteering::staticType();
     Gameplay::MovingPlatform::staticType();
     // level props
     Gameplay::AccelerationZone::staticType();
