@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/base/Finite.h"
 #include "engine/core/objects/Transform.h"
 
 namespace engine {
@@ -12,10 +13,6 @@ namespace engine {
 namespace {
 
 constexpr float kTiny = 1e-6f;
-
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 } // namespace
 
@@ -68,7 +65,7 @@ void IKSolver::reach(Transform& upper, Transform& lower, Transform& end, const g
     const glm::vec3 ac = end.position() - a;
     const float l1 = glm::length(ab);
     const float l2 = glm::length(end.position() - lower.position());
-    if (!(l1 > kTiny) || !(l2 > kTiny) || !finite(target)) {
+    if (!(l1 > kTiny) || !(l2 > kTiny) || !isFinite(target)) {
         return;
     }
     const glm::vec3 toTarget = target - a;
@@ -101,7 +98,7 @@ void IKSolver::reach(Transform& upper, Transform& lower, Transform& end, const g
 
 void IKSolver::turnToward(Transform& bone, const glm::vec3& point, float weight,
                           const glm::vec3& referenceForward, float maxDegrees) {
-    if (!(weight > 0.0f) || !finite(point)) {
+    if (!(weight > 0.0f) || !isFinite(point)) {
         return;
     }
     const glm::vec3 toPoint = point - bone.position();

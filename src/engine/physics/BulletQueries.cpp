@@ -9,6 +9,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/base/Finite.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
@@ -20,10 +21,6 @@ namespace {
 // The longest ray: an infinite distance is cut here, where a float fraction still places hits to the
 // millimetre.
 constexpr float longestRay = 100000.0f;
-
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Filters by layer and trigger choice, and keeps the nearest hit or all of them.
 struct RayCallback : btCollisionWorld::RayResultCallback {
@@ -194,7 +191,7 @@ bool sphereTouches(const btCollisionShape& shape, const btTransform& at, const b
 bool BulletQueries::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                             RayHit& hit, LayerSet mask, bool hitTriggers) {
     const float length = glm::length(direction);
-    if (!finite(origin) || !finite(direction) || !(length > 0.0f) || !std::isfinite(length) ||
+    if (!isFinite(origin) || !isFinite(direction) || !(length > 0.0f) || !std::isfinite(length) ||
         !(maxDistance > 0.0f)) {
         return false;
     }
@@ -213,7 +210,7 @@ size_t BulletQueries::raycastAll(const glm::vec3& origin, const glm::vec3& direc
                                  std::vector<RayHit>& hits, LayerSet mask, bool hitTriggers) {
     hits.clear();
     const float length = glm::length(direction);
-    if (!finite(origin) || !finite(direction) || !(length > 0.0f) || !std::isfinite(length) ||
+    if (!isFinite(origin) || !isFinite(direction) || !(length > 0.0f) || !std::isfinite(length) ||
         !(maxDistance > 0.0f)) {
         return 0;
     }
@@ -241,7 +238,7 @@ size_t BulletQueries::raycastAll(const glm::vec3& origin, const glm::vec3& direc
 size_t BulletQueries::overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& found,
                                     LayerSet mask, bool hitTriggers) {
     found.clear();
-    if (!finite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) {
+    if (!isFinite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) {
         return 0;
     }
     const btVector3 c = toBullet(centre);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/base/Finite.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
@@ -15,10 +16,6 @@
 namespace engine {
 
 namespace {
-
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // The rules the table states, which the setters hold code to as well: an inertia or a damping past them
 // overflows the solver's arithmetic.
@@ -151,7 +148,7 @@ glm::vec3 RigidBody::centerOfMass() const {
 }
 
 bool RigidBody::assignCenterOfMass(const glm::vec3& local) {
-    if (!finite(local)) {
+    if (!isFinite(local)) {
         Log::warning("Physics: refused a non-finite centre of mass on '" + sceneObject().name() + "'");
         return false;
     }
@@ -182,7 +179,7 @@ void RigidBody::rebuild() {
 // ---- state ----
 
 bool RigidBody::finiteOrRefused(const glm::vec3& value, const char* what) {
-    if (finite(value)) {
+    if (isFinite(value)) {
         return true;
     }
     if (!refusedNonFinite_) {

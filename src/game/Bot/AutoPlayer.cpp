@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Bot/Angles.h"
 #include "game/Controllers/GameController.h"
 #include "game/Gameplay/Agent/AgentController.h"
 #include "game/Gameplay/Enemy/EnemyController.h"
@@ -29,11 +30,6 @@
 namespace Bot {
 
 namespace {
-
-// Radians in [-π, π].
-float wrapAngle(float radians) {
-    return std::remainder(radians, glm::two_pi<float>());
-}
 
 Gameplay::AgentController* firstLiveAgent(const engine::Runtime& runtime) {
     for (Gameplay::AgentController* agent : runtime.findAll<Gameplay::AgentController>()) {

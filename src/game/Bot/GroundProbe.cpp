@@ -9,6 +9,7 @@
 #include "engine/core/objects/LayerNames.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayHit.h"
+#include "game/Bot/Angles.h"
 #include "game/Bot/BotSettings.h"
 
 namespace Bot {
@@ -25,11 +26,6 @@ glm::vec3 horizontal(const glm::vec3& v) {
 glm::vec3 safeUnit(const glm::vec3& v) {
     const float length = glm::length(v);
     return length > 1e-5f ? v / length : glm::vec3(0.0f);
-}
-
-// Radians in [-π, π].
-float wrapAngle(float radians) {
-    return std::remainder(radians, glm::two_pi<float>());
 }
 
 } // namespace
