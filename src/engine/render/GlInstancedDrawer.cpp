@@ -1,6 +1,7 @@
 #include "engine/render/GlInstancedDrawer.h"
 
 #include <algorithm>
+#include <string>
 
 #include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -8,6 +9,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/render/GlBlend.h"
 #include "engine/render/GlEnvironment.h"
+#include "engine/render/GlLitVertex.h"
 #include "engine/render/GlProgram.h"
 
 namespace engine {
@@ -17,26 +19,13 @@ namespace {
 // The normal matrix is worked out per vertex: instances are scaled unevenly (grass), and the shader
 // has the matrix at hand. It feeds the lit fragment stage all it reads: the world position (for the
 // reflection), the shadow map coordinates and the texture coordinates as well as the normal.
-const char* kInstancedVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 5) in mat4 aModel;
-uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vShadow;
-out vec2 vUv;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-    vWorld = world.xyz;
-    vShadow = uShadowMatrix * world;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
+const char* instancedVertex() {
+    static const std::string source = GlLitVertex::source("layout(location = 5) in mat4 aModel;\n",
+                                                          R"(    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 normal = transpose(inverse(mat3(aModel))) * aNormal;
+)");
+    return source.c_str();
 }
-)";
 
 // A matrix takes four locations: 5..8, above the mesh's own attributes (position, normal, UV, joints
 // and weights: 0..4), which share the vertex array and must stay enabled.
@@ -59,7 +48,7 @@ bool GlInstancedDrawer::create(const GlRenderBackend::ShaderSources& shaders, st
     auto build = [&](size_t kind, std::string& log) {
         Program p;
         p.id =
-            GlProgram::build(kInstancedVertex, shaders[kind].fragment,
+            GlProgram::build(instancedVertex(), shaders[kind].fragment,
                              {{0, "aPosition"}, {1, "aNormal"}, {2, "aUv"}, {kModelLocation, "aModel"}}, log);
         if (p.id) {
             p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");

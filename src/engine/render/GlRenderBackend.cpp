@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderBackend.h"
 
+#include "engine/render/GlLitVertex.h"
 #include "engine/render/GlProgram.h"
 
 #include <algorithm>
@@ -28,27 +29,15 @@ namespace engine {
 
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
+const char* litVertex() {
+    static const std::string source = GlLitVertex::source(R"(uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
-uniform mat4 uShadowMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vShadow;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
-    vWorld = world.xyz;
-    vShadow = uShadowMatrix * world;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
+)",
+                                                          R"(    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = uNormalMatrix * aNormal;
+)");
+    return source.c_str();
 }
-)";
 
 // Lit: ambient plus the directional light where the shadow map does not block it (nine filtered taps,
 // so edges are soft), then a little of the scene's reflection, more at grazing angles.
@@ -295,7 +284,7 @@ struct GlRenderBackend::State {
 
 GlRenderBackend::ShaderSources GlRenderBackend::builtInShaders() {
     ShaderSources s;
-    s[static_cast<size_t>(ShaderKind::Lit)] = {kLitVertex, kLitFragment};
+    s[static_cast<size_t>(ShaderKind::Lit)] = {litVertex(), kLitFragment};
     s[static_cast<size_t>(ShaderKind::Unlit)] = {kFlatVertex, kFlatFragment};
     s[static_cast<size_t>(ShaderKind::Sky)] = {GlEnvironment::skyVertexSource(),
                                                GlEnvironment::skyFragmentSource()};

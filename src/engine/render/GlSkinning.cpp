@@ -1,31 +1,24 @@
 #include "engine/render/GlSkinning.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/render/GlLitVertex.h"
 
 namespace engine {
 
 const char* GlSkinning::vertexShader() {
-    return R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aJoints;
+    static const std::string source = GlLitVertex::source(R"(layout(location = 3) in vec4 aJoints;
 layout(location = 4) in vec4 aWeights;
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform mat4 uShadowMatrix;
 // Three rows of each bone's affine matrix.
 uniform vec4 uBones[192];
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vShadow;
-out vec2 vUv;
 vec3 bonePoint(int b, vec4 p) {
     return vec3(dot(uBones[3 * b], p), dot(uBones[3 * b + 1], p), dot(uBones[3 * b + 2], p));
 }
-void main() {
-    vec4 p = vec4(aPosition, 1.0);
+)",
+                                                          R"(    vec4 p = vec4(aPosition, 1.0);
     vec4 n = vec4(aNormal, 0.0);
     vec3 position = vec3(0.0);
     vec3 normal = vec3(0.0);
@@ -35,13 +28,9 @@ void main() {
         normal += aWeights[k] * bonePoint(b, n);
     }
     vec4 world = uModel * vec4(position, 1.0);
-    vNormal = uNormalMatrix * normal;
-    vWorld = world.xyz;
-    vShadow = uShadowMatrix * world;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
+    normal = uNormalMatrix * normal;
+)");
+    return source.c_str();
 }
 
 uint32_t GlSkinning::pack(const glm::mat4* bones, uint32_t count, BoneRows& rows) {
