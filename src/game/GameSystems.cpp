@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Bot/AutoPlayer.h"
+#include "game/Level/LevelLink.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void registerSystems(engine::Runtime& runtime) {
     runtime.addSystem<engine::HapticsService>();
     runtime.addSystem<engine::AdNetworkSimulator>();
     runtime.addSystem<engine::AnalyticsNetworkService>();
+    runtime.addSystem<Gameplay::LevelLink>();
     // Last: it plays from what the frame ended with, and its finger reaches Input at the next frame.
     runtime.addSystem<Bot::AutoPlayer>();
 }

@@ -26,7 +26,7 @@ TEST(GameSystems, EveryLayerIsRegisteredAtBootWithTheAudioDeviceOpen) {
     engine::LogCapture log;
     engine::Runtime rt;
     game::registerSystems(rt);
-    EXPECT_EQ(rt.systemCount(), 11u);
+    EXPECT_EQ(rt.systemCount(), 12u);
     EXPECT_NE(rt.findSystem<engine::Input>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::PhysicsWorld>(), nullptr);
     EXPECT_NE(rt.findSystem<engine::Tweens>(), nullptr);
@@ -52,13 +52,13 @@ TEST(GameSystems, TheGameBootRegistersThemOnce) {
         engine::Runtime rt;
         rt.setBuildList({"scenes/NoSuchBoot.json"});
         game::startGame(rt); // the boot scene cannot load; the systems are there all the same
-        EXPECT_EQ(rt.systemCount(), 11u);
+        EXPECT_EQ(rt.systemCount(), 12u);
     }
     engine::Runtime rt;
     rt.setBuildList({"scenes/NoSuchBoot.json"});
     game::registerSystems(rt);
     game::startGame(rt);
-    EXPECT_EQ(rt.systemCount(), 11u);
+    EXPECT_EQ(rt.systemCount(), 12u);
 }
 
 } // namespace

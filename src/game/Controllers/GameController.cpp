@@ -12,6 +12,7 @@
 #include "game/Kernel/HyperLoader.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Level/LevelController.h"
+#include "game/Level/LevelLink.h"
 #include "game/Models/Coins.h"
 
 namespace Controllers {
@@ -25,6 +26,10 @@ void GameController::OnCreate() {
     LevelLoader = runtime().find<Kernel::HyperLoader>();
     HyperRewarded = runtime().find<Kernel::Advertising::HyperRewarded>();
     Rewarded = runtime().find<Kernel::Advertising::Rewarded>();
+    if (Gameplay::LevelLink* link = Gameplay::LevelLink::of(runtime())) {
+        link->follow(*this, gameModel);
+        link->LevelFinished.subscribe(this, &GameController::LevelFinished);
+    }
 }
 
 void GameController::OnStart() {
@@ -35,6 +40,14 @@ void GameController::OnDestroy() {
     if (Rewarded) {
         Rewarded->InterstitialShownEvent.unsubscribeAll(this);
     }
+    if (Gameplay::LevelLink* link = Gameplay::LevelLink::of(runtime())) {
+        link->LevelFinished.unsubscribe(this, &GameController::LevelFinished);
+        link->unfollow(*this);
+    }
+}
+
+void GameController::LevelFinished(bool victory) {
+    FinishLevel(victory, 1);
 }
 
 void GameController::LoadGame() {

@@ -70,6 +70,8 @@ public:
     static void describe(engine::TypeBuilder<GameController>& t);
 
 private:
+    // A level's referee decided it (through the runtime's LevelLink): a victory or a defeat at ×1.
+    void LevelFinished(bool victory);
     // The model, or null (logged) for an operation that cannot run without it.
     Models::GameModel* modelFor(const char* operation) const;
     void leaveLevel(bool showInterstitial, void (GameController::*handler)());

@@ -7,9 +7,9 @@
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/EnumInfo.h"
-#include "game/Controllers/GameController.h"
 #include "game/Gameplay/Agent/AgentController.h"
 #include "game/Gameplay/Enemy/EnemyController.h"
+#include "game/Level/LevelLink.h"
 #include "game/Models/GameModel.h"
 
 namespace Gameplay {
@@ -30,13 +30,14 @@ int32_t LevelController::GetLevelNum() const {
 
 void LevelController::OnStart() {
     engine::Runtime& rt = runtime();
-    gameController = rt.find<Controllers::GameController>();
+    link_ = LevelLink::of(rt);
+    gameController = link_ ? link_->follower() : nullptr;
     if (!gameController) {
         engine::Log::error("LevelController: no game controller; the level's end cannot be reported");
     }
     findPlayer();
     findEnemies();
-    model_ = gameController ? gameController->GameModel() : nullptr;
+    model_ = gameController ? link_->model() : nullptr;
     if (model_) {
         model_->StateChangedEvent.subscribe(this, &LevelController::GameStateChanged);
     }
@@ -97,15 +98,19 @@ void LevelController::GameStateChanged() {
 }
 
 void LevelController::OnPlayerKilled(AgentController& /*agent*/) {
-    if (gameController) {
-        gameController->FinishLevel(false, 1);
-    }
+    reportEnd(false);
 }
 
 void LevelController::OnEnemyKilled(EnemyController& /*enemy*/) {
     const int32_t before = aliveEnemiesNum--;
-    if (before == 1 && gameController) {
-        gameController->FinishLevel(true, 1);
+    if (before == 1) {
+        reportEnd(true);
+    }
+}
+
+void LevelController::reportEnd(bool victory) {
+    if (gameController && link_) {
+        link_->LevelFinished.raise(victory);
     }
 }
 
