@@ -6,7 +6,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/ui/UiText.h"
-#include "game/Controllers/GameController.h"
+#include "game/Level/LevelLink.h"
 #include "game/Models/GameModel.h"
 
 namespace Gameplay {
@@ -16,8 +16,8 @@ void GameScore::describe(engine::TypeBuilder<GameScore>& t) {
 }
 
 void GameScore::OnStart() {
-    const Controllers::GameController* controller = runtime().find<Controllers::GameController>();
-    Model = controller ? controller->GameModel() : nullptr;
+    const LevelLink* link = LevelLink::of(runtime());
+    Model = link ? link->model() : nullptr;
     label_ = getComponent<engine::UiText>();
     if (!label_) {
         engine::Log::error("GameScore: '" + sceneObject().name() +

@@ -18,7 +18,7 @@ class GameScore : public engine::Component {
     ENGINE_TYPE(GameScore, engine::Component)
 
 public:
-    // The model of the first live game controller, taken before the first frame.
+    // The model the levels play on (the runtime's LevelLink), taken before the first frame.
     Models::GameModel* Model = nullptr;
 
     void OnStart() override;
