@@ -21,10 +21,6 @@ namespace {
 // millimetre.
 constexpr float longestRay = 100000.0f;
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Filters by layer and trigger choice, and keeps the nearest hit or all of them.
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const BulletWorld& w, LayerSet layers, bool triggers, const glm::vec3& from,

@@ -16,10 +16,6 @@ namespace engine {
 
 namespace {
 
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The rules the table states, which the setters hold code to as well: an inertia or a damping past them
 // overflows the solver's arithmetic.
 FieldCheck massRule() {

@@ -27,9 +27,9 @@ glm::vec3 safeUnit(const glm::vec3& v) {
     return length > 1e-5f ? v / length : glm::vec3(0.0f);
 }
 
-// Radians in [-π, π].
-float wrapAngle(float radians) {
-    return std::remainder(radians, glm::two_pi<float>());
+// The turn in radians, in [-π, π], that takes a heading angle from one to the other.
+float shortestTurn(float from, float to) {
+    return std::remainder(to - from, glm::two_pi<float>());
 }
 
 } // namespace
@@ -124,12 +124,12 @@ bool GroundProbe::pathSafe(const Motion& motion, const glm::vec3& heading) const
     PathPoint at{motion.position, horizontal(motion.velocity), 0.0f};
     for (float t = 0.0f; t < settings_.probeMaxTime; t += dt) {
         const float maxTurn = motion.turnRate * dt;
-        angle += std::clamp(wrapAngle(target - angle), -maxTurn, maxTurn);
+        angle += std::clamp(shortestTurn(angle, target), -maxTurn, maxTurn);
         const float stillOff = roll(at, angle, motion, dt);
         if (!checkedGround(at, motion)) {
             return false;
         }
-        if (std::abs(wrapAngle(target - angle)) < 1e-4f && stillOff <= 0.0f) {
+        if (std::abs(shortestTurn(angle, target)) < 1e-4f && stillOff <= 0.0f) {
             break; // rolling the new way
         }
     }

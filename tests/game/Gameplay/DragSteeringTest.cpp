@@ -29,8 +29,8 @@ namespace {
 using Gameplay::DragSteering;
 using Gameplay::MovingSphere;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kAhead = 1.5707964f; // π/2
+constexpr float kSteeringFrame = 1.0f / 60.0f;
+constexpr float kSteeringAhead = 1.5707964f; // π/2
 
 // A sphere with a MovingSphere and the steering on a wide floor, sliding without friction as in the
 // playground, and the pointer on a 1080 × 1920 screen (one screen unit is 540 pixels across).
@@ -56,7 +56,7 @@ protected:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            rt.step(kFrame);
+            rt.step(kSteeringFrame);
         }
     }
     engine::Input& input() { return engine::Input::of(rt); }
@@ -76,21 +76,21 @@ TEST_F(DragSteeringTest, ThePressStartsItAheadADragTurnsItAndTheReleaseKeepsItRo
 
     input().pointerDown({540.0f, 960.0f});
     frames(60);
-    EXPECT_FLOAT_EQ(steering->MoveAngle(), kAhead) << "the press frame moves nothing";
-    EXPECT_NEAR(heading(), kAhead, 0.01f);
+    EXPECT_FLOAT_EQ(steering->MoveAngle(), kSteeringAhead) << "the press frame moves nothing";
+    EXPECT_NEAR(heading(), kSteeringAhead, 0.01f);
     EXPECT_GT(velocity().z, 9.0f);
 
     // Half a screen to the right in one frame: clockwise seen from above, toward +X.
     input().pointerMove({1080.0f, 960.0f});
     frames(1);
-    EXPECT_NEAR(steering->MoveAngle(), kAhead - 1.0f * 5.0f * kFrame, 1e-5f);
+    EXPECT_NEAR(steering->MoveAngle(), kSteeringAhead - 1.0f * 5.0f * kSteeringFrame, 1e-5f);
     // Held still: no more turning.
     frames(5);
-    EXPECT_NEAR(steering->MoveAngle(), kAhead - 5.0f * kFrame, 1e-5f);
+    EXPECT_NEAR(steering->MoveAngle(), kSteeringAhead - 5.0f * kSteeringFrame, 1e-5f);
 
     input().pointerUp();
     frames(90);
-    EXPECT_NEAR(steering->MoveAngle(), kAhead - 5.0f * kFrame, 1e-5f);
+    EXPECT_NEAR(steering->MoveAngle(), kSteeringAhead - 5.0f * kSteeringFrame, 1e-5f);
     EXPECT_NEAR(heading(), steering->MoveAngle(), 0.01f) << "it rolls the way it was turned";
     EXPECT_GT(velocity().x, 0.5f);
     EXPECT_GT(glm::length(velocity() * glm::vec3(1, 0, 1)), 9.5f) << "letting go does not stop it";
@@ -104,10 +104,10 @@ TEST_F(DragSteeringTest, TheTurnFollowsTheDragTimesTheSensitivityAndFrameTime) {
         float turn;
     };
     const Case cases[] = {
-        {540.0f, 5.0f, -5.0f * kFrame},   // right: clockwise
-        {-540.0f, 5.0f, 5.0f * kFrame},   // left: counter-clockwise
-        {270.0f, 5.0f, -2.5f * kFrame},   // half as far, half the turn
-        {540.0f, 10.0f, -10.0f * kFrame}, // twice as sensitive
+        {540.0f, 5.0f, -5.0f * kSteeringFrame},   // right: clockwise
+        {-540.0f, 5.0f, 5.0f * kSteeringFrame},   // left: counter-clockwise
+        {270.0f, 5.0f, -2.5f * kSteeringFrame},   // half as far, half the turn
+        {540.0f, 10.0f, -10.0f * kSteeringFrame}, // twice as sensitive
         {540.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST_F(DragSteeringTest, TheTurnFollowsTheDragTimesTheSensitivityAndFrameTime) {
 TEST_F(DragSteeringTest, APointerThatIsNotHeldSteersNothing) {
     input().pointerMove({1000.0f, 100.0f});
     frames(30);
-    EXPECT_FLOAT_EQ(steering->MoveAngle(), kAhead);
+    EXPECT_FLOAT_EQ(steering->MoveAngle(), kSteeringAhead);
     EXPECT_LT(glm::length(velocity() * glm::vec3(1, 0, 1)), 0.01f);
 }
 
@@ -154,14 +154,14 @@ TEST_F(DragSteeringTest, APressOnAButtonSteersNothingAndEmptyScreenDoes) {
     input().pointerUp();
     frames(30);
     EXPECT_EQ(clicks, 1) << "released over the button";
-    EXPECT_FLOAT_EQ(steering->MoveAngle(), kAhead) << "the drag on the button turns nothing";
+    EXPECT_FLOAT_EQ(steering->MoveAngle(), kSteeringAhead) << "the drag on the button turns nothing";
     EXPECT_LT(glm::length(velocity() * glm::vec3(1, 0, 1)), 0.01f) << "the press on it starts nothing";
 
     input().pointerDown({540.0f, 960.0f});
     frames(10);
     input().pointerMove({1000.0f, 960.0f});
     frames(10);
-    EXPECT_LT(steering->MoveAngle(), kAhead);
+    EXPECT_LT(steering->MoveAngle(), kSteeringAhead);
     EXPECT_GT(glm::length(velocity() * glm::vec3(1, 0, 1)), 1.0f);
     EXPECT_EQ(clicks, 1);
 }
@@ -172,11 +172,11 @@ TEST(DragSteering, WithoutASphereToSteerItSaysSoAndDoesNothing) {
     testing_support::RuntimeWith<engine::Input> rt;
     auto* steering = rt.createObject("Lonely")->addComponent<DragSteering>();
     engine::Input::of(rt).pointerDown({10.0f, 10.0f});
-    rt.step(kFrame);
+    rt.step(kSteeringFrame);
     engine::Input::of(rt).pointerMove({500.0f, 10.0f});
-    rt.step(kFrame);
+    rt.step(kSteeringFrame);
     EXPECT_TRUE(log.contains("DragSteering: 'Lonely' has no MovingSphere to steer"));
-    EXPECT_FLOAT_EQ(steering->MoveAngle(), kAhead);
+    EXPECT_FLOAT_EQ(steering->MoveAngle(), kSteeringAhead);
 }
 
 } // namespace
