@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+const char* kDynamicVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kDynamicFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 in vec2 vUv;
@@ -55,7 +55,8 @@ GlDynamicDrawer::~GlDynamicDrawer() {
 
 bool GlDynamicDrawer::create(std::string& error) {
     std::string log;
-    program_ = GlProgram::build(kVertex, kFragment, {{0, "aPosition"}, {1, "aColor"}}, log);
+    program_ = GlProgram::build(kDynamicVertexShader, kDynamicFragmentShader,
+                                {{0, "aPosition"}, {1, "aColor"}}, log);
     if (!program_) {
         error = "the particle shader does not compile: " + log;
         return false;

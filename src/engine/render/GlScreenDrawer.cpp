@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+const char* kScreenVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -30,7 +30,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+const char* kScreenFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -58,7 +58,8 @@ GlScreenDrawer::~GlScreenDrawer() {
 
 bool GlScreenDrawer::create(std::string& error) {
     std::string log;
-    program_ = GlProgram::build(kVertex, kFragment, {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, log);
+    program_ = GlProgram::build(kScreenVertexShader, kScreenFragmentShader,
+                                {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, log);
     if (!program_) {
         error = "the UI shader does not compile: " + log;
         return false;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const engine::Color kSky{0.2f, 0.3f, 0.4f, 1.0f};
+const engine::Color kFlashSky{0.2f, 0.3f, 0.4f, 1.0f};
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kNoFlash{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -85,14 +85,14 @@ protected:
 };
 
 TEST_F(FlashVisualTest, ALitCubeShowsItsFlashColourByItsAlpha) {
-    camera("Camera", {0, 0, -4}).clearColor = kSky;
+    camera("Camera", {0, 0, -4}).clearColor = kFlashSky;
     light({50, -30, 0});
     engine::Material& m = material("Body", {0.3f, 0.5f, 0.8f, 1});
     engine::MeshRenderer& cube = box("cube", {0, 0, 0}, &m);
     cube.transform().setLocalEulerAngles({30, 45, 0});
     cube.flash = true;
     const engine::Image before = picture();
-    ASSERT_FALSE(colourAt(before, 64, 64, kSky)) << "the cube is not drawn";
+    ASSERT_FALSE(colourAt(before, 64, 64, kFlashSky)) << "the cube is not drawn";
     ASSERT_FALSE(colourAt(before, 64, 64, kWhite));
 
     m.setColor("_Color2", {1, 1, 1, 0});
@@ -103,11 +103,11 @@ TEST_F(FlashVisualTest, ALitCubeShowsItsFlashColourByItsAlpha) {
     int cubePixels = 0;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            if (!colourAt(before, x, y, kSky, 2)) {
+            if (!colourAt(before, x, y, kFlashSky, 2)) {
                 ++cubePixels;
                 ASSERT_TRUE(colourAt(white, x, y, kWhite, 2)) << "a face is not white";
             } else {
-                ASSERT_TRUE(colourAt(white, x, y, kSky, 2)) << "white beyond the cube";
+                ASSERT_TRUE(colourAt(white, x, y, kFlashSky, 2)) << "white beyond the cube";
             }
         }
     }
@@ -131,7 +131,7 @@ TEST_F(FlashVisualTest, ASkinnedCharacterFlashesWhite) {
     content.write("models/Bar.glb", testing_support::SkinnedBar().file.glb());
     engine::Camera& c = camera("Camera", {0, 1, 3.2f});
     c.transform().setLocalEulerAngles({0, 180, 0});
-    c.clearColor = kSky;
+    c.clearColor = kFlashSky;
     light({20, 160, 0});
     engine::Material& m = material("Character", {0.9f, 0.5f, 0.2f, 1});
     auto* bar = rt.createObject("Bar")->addComponent<engine::SkinnedMeshRenderer>();
@@ -141,7 +141,7 @@ TEST_F(FlashVisualTest, ASkinnedCharacterFlashesWhite) {
     bar->bones()[1]->transform().setLocalEulerAngles({0, 0, 30});
     m.setColor("_Color2", {1, 1, 1, 0});
     const engine::Image before = picture();
-    ASSERT_FALSE(colourAt(before, 64, 90, kSky)) << "the bar is not drawn";
+    ASSERT_FALSE(colourAt(before, 64, 90, kFlashSky)) << "the bar is not drawn";
     ASSERT_FALSE(colourAt(before, 64, 90, kWhite));
 
     m.setColor("_Color2", kWhite);
@@ -149,9 +149,9 @@ TEST_F(FlashVisualTest, ASkinnedCharacterFlashesWhite) {
     int barPixels = 0;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            const bool onBar = !colourAt(before, x, y, kSky, 2);
+            const bool onBar = !colourAt(before, x, y, kFlashSky, 2);
             barPixels += onBar ? 1 : 0;
-            ASSERT_TRUE(colourAt(white, x, y, onBar ? kWhite : kSky, 2)) << x << ", " << y;
+            ASSERT_TRUE(colourAt(white, x, y, onBar ? kWhite : kFlashSky, 2)) << x << ", " << y;
         }
     }
     EXPECT_GT(barPixels, 500);

@@ -23,7 +23,7 @@ using testing_support::matchesReference;
 // a wrongly recorded reference cannot hide a fault.
 class VisualTest : public GlRenderFixture {};
 
-const engine::Color kSky{0.2f, 0.3f, 0.4f, 1.0f};
+const engine::Color kClearSky{0.2f, 0.3f, 0.4f, 1.0f};
 
 engine::Material& unlit(engine::Material& m) {
     m.setShader("Unlit");
@@ -33,7 +33,7 @@ engine::Material& unlit(engine::Material& m) {
 TEST_F(VisualTest, Primitives) {
     engine::Camera& c = camera("Camera", {0, 2, -6});
     c.transform().setLocalEulerAngles({15, 0, 0});
-    c.clearColor = kSky;
+    c.clearColor = kClearSky;
     light();
     box("unlit", {-1.6f, 0, 0}, &unlit(material("Red", {0.9f, 0.1f, 0.1f, 1})));
     box("tall", {0, 0, 1}, &material("Green", {0.2f, 0.8f, 0.3f, 1})).transform().setLocalScale({1, 2, 1});
@@ -41,34 +41,34 @@ TEST_F(VisualTest, Primitives) {
         .transform()
         .setLocalEulerAngles({0, 45, 0});
     const engine::Image image = picture();
-    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
+    EXPECT_TRUE(colourAt(image, 2, 2, kClearSky));
     EXPECT_TRUE(matchesReference(image, "primitives"));
 }
 
 // One lit box turned towards the camera: its three visible faces get three different shades.
 TEST_F(VisualTest, LitBox) {
     engine::Camera& c = camera("Camera", {0, 0, -4});
-    c.clearColor = kSky;
+    c.clearColor = kClearSky;
     light({50, -30, 0});
     box("box", {0, 0, 0}, &material("Grey", {0.8f, 0.8f, 0.8f, 1}))
         .transform()
         .setLocalEulerAngles({30, 45, 0});
     const engine::Image image = picture();
-    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
-    EXPECT_FALSE(colourAt(image, kSize / 2, kSize / 2, kSky)) << "the box is not drawn";
+    EXPECT_TRUE(colourAt(image, 2, 2, kClearSky));
+    EXPECT_FALSE(colourAt(image, kSize / 2, kSize / 2, kClearSky)) << "the box is not drawn";
     EXPECT_TRUE(matchesReference(image, "lit_box"));
 }
 
 // Two boxes share a material; one takes its own copy and changes colour; the other keeps the shared one.
 TEST_F(VisualTest, TwoColoursOfOneSharedMaterial) {
-    camera("Camera", {0, 0, -5}).clearColor = kSky;
+    camera("Camera", {0, 0, -5}).clearColor = kClearSky;
     engine::Material& shared = unlit(material("Shared", {0.1f, 0.2f, 0.9f, 1}));
     box("left", {-1.2f, 0, 0}, &shared);
     box("right", {1.2f, 0, 0}, &shared).materialInstance()->setColor("_Color", {0.95f, 0.85f, 0.1f, 1});
     const engine::Image image = picture();
     EXPECT_TRUE(colourAt(image, 37, 64, {0.1f, 0.2f, 0.9f, 1}));
     EXPECT_TRUE(colourAt(image, 90, 64, {0.95f, 0.85f, 0.1f, 1}));
-    EXPECT_TRUE(colourAt(image, 64, 64, kSky));
+    EXPECT_TRUE(colourAt(image, 64, 64, kClearSky));
     EXPECT_TRUE(matchesReference(image, "shared_material"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(VisualTest, BrokenAndUnknownShadersDrawMagenta) {
     EXPECT_TRUE(log.contains("shader 'Lit' does not compile (fragment stage: "));
     renderer.setBackend(std::move(backend));
 
-    camera("Camera", {0, 0, -5}).clearColor = kSky;
+    camera("Camera", {0, 0, -5}).clearColor = kClearSky;
     box("lit", {-1.2f, 0, 0}, &material("Lit", {0.1f, 0.9f, 0.1f, 1}));
     engine::Material& odd = material("Odd", {0.1f, 0.9f, 0.1f, 1});
     odd.setShader("Chrome");
@@ -123,7 +123,7 @@ TEST_F(VisualTest, SkyGradient) {
 TEST_F(VisualTest, ShadowedBoxOnAPlane) {
     engine::Camera& c = camera("Camera", {0, 4, -6});
     c.transform().setLocalEulerAngles({35, 0, 0});
-    c.clearColor = kSky;
+    c.clearColor = kClearSky;
     engine::Light& sun = light({45, 40, 0}); // from the front left, shadows falling back and right
     sun.shadows = true;
     sun.shadowStrength = 1.0f;
@@ -132,7 +132,7 @@ TEST_F(VisualTest, ShadowedBoxOnAPlane) {
     box("ground", {0, -0.55f, 0}, &ground).transform().setLocalScale({10, 0.1f, 10});
     box("box", {0, 0.5f, 0}, &material("Box", {0.9f, 0.5f, 0.2f, 1}));
     const engine::Image image = picture();
-    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
+    EXPECT_TRUE(colourAt(image, 2, 2, kClearSky));
     EXPECT_TRUE(matchesReference(image, "shadowed_box"));
 
     // The same scene without shadows: the shadowed ground gets lighter, the open ground stays.
@@ -154,7 +154,7 @@ TEST_F(VisualTest, ShadowedBoxOnAPlane) {
 // The sky baked into a cube map and reflected by a fully reflective sphere: its upper half shows the
 // top colour, its lower half the bottom one.
 TEST_F(VisualTest, TheBakedSkyIsReflected) {
-    camera("Camera", {0, 0, -3}).clearColor = kSky;
+    camera("Camera", {0, 0, -3}).clearColor = kClearSky;
     engine::Scene& scene = *rt.activeScene();
     scene.renderSettings().skybox =
         &skyMaterial(material("Sky", {1, 1, 1, 1}), {0.05f, 0.1f, 0.9f, 1}, {0.95f, 0.2f, 0.1f, 1});
@@ -180,7 +180,7 @@ TEST_F(VisualTest, TheBakedSkyIsReflected) {
 
 // Screenshots are PNG files of the frame as drawn, read back the same.
 TEST_F(VisualTest, AScreenshotIsThePictureDrawn) {
-    camera("Camera", {0, 0, -5}).clearColor = kSky;
+    camera("Camera", {0, 0, -5}).clearColor = kClearSky;
     box("box", {0, 0, 0}, &unlit(material("Red", {1, 0, 0, 1})));
     const engine::Image drawn = picture();
     const std::string path = std::string(ROLLBOMB_VISUAL_OUTPUT) + "/screenshot.png";
@@ -210,7 +210,7 @@ TEST_F(VisualTest, ASkinnedModelBendsWithItsBone) {
 
     engine::Camera& c = camera("Camera", {0, 1, 3.2f});
     c.transform().setLocalEulerAngles({0, 180, 0});
-    c.clearColor = kSky;
+    c.clearColor = kClearSky;
     light({20, 160, 0});
     engine::SceneObject* o = rt.createObject("Bar");
     auto* bar = o->addComponent<engine::SkinnedMeshRenderer>();
@@ -219,20 +219,20 @@ TEST_F(VisualTest, ASkinnedModelBendsWithItsBone) {
     ASSERT_TRUE(bar->bones()[1]);
 
     const engine::Image straight = picture();
-    EXPECT_FALSE(colourAt(straight, 64, 36, kSky)) << "the upper half is not drawn";
-    EXPECT_FALSE(colourAt(straight, 64, 90, kSky)) << "the lower half is not drawn";
-    EXPECT_TRUE(colourAt(straight, 40, 64, kSky));
-    EXPECT_TRUE(colourAt(straight, 88, 64, kSky));
+    EXPECT_FALSE(colourAt(straight, 64, 36, kClearSky)) << "the upper half is not drawn";
+    EXPECT_FALSE(colourAt(straight, 64, 90, kClearSky)) << "the lower half is not drawn";
+    EXPECT_TRUE(colourAt(straight, 40, 64, kClearSky));
+    EXPECT_TRUE(colourAt(straight, 88, 64, kClearSky));
     const uint8_t* top = straight.pixel(64, 36);
     EXPECT_GT(top[1], top[2]) << "the texture's top row (green) is not at the top";
     EXPECT_TRUE(matchesReference(straight, "skinned_straight"));
 
     bar->bones()[1]->transform().setLocalEulerAngles({0, 0, 90});
     const engine::Image bent = picture();
-    EXPECT_TRUE(colourAt(bent, 64, 36, kSky)) << "the upper half did not move";
-    EXPECT_FALSE(colourAt(bent, 64, 90, kSky)) << "the lower half moved";
-    const bool left = !colourAt(bent, 40, 64, kSky);
-    const bool right = !colourAt(bent, 88, 64, kSky);
+    EXPECT_TRUE(colourAt(bent, 64, 36, kClearSky)) << "the upper half did not move";
+    EXPECT_FALSE(colourAt(bent, 64, 90, kClearSky)) << "the lower half moved";
+    const bool left = !colourAt(bent, 40, 64, kClearSky);
+    const bool right = !colourAt(bent, 88, 64, kClearSky);
     EXPECT_NE(left, right) << "the upper half is not bent over to one side";
     EXPECT_TRUE(matchesReference(bent, "skinned_bent"));
     engine::MeshLibrary::forgetModels();
@@ -245,7 +245,7 @@ TEST_F(VisualTest, ASkinnedMeshCastsItsBentShadow) {
     content.write("models/Bar.glb", testing_support::SkinnedBar().file.glb());
     engine::Camera& c = camera("Camera", {0, 7, -1.5f});
     c.transform().setLocalEulerAngles({90, 0, 0}); // straight down
-    c.clearColor = kSky;
+    c.clearColor = kClearSky;
     engine::Light& sun = light({45, 180, 0}); // from in front of the bar, shadows falling behind it
     sun.shadows = true;
     sun.shadowStrength = 1.0f;
@@ -293,7 +293,7 @@ TEST_F(VisualTest, ASkinnedMeshCastsItsBentShadow) {
 TEST_F(VisualTest, ShippedModels) {
     engine::Camera& c = camera("Camera", {0, 1.6f, 5.5f});
     c.transform().setLocalEulerAngles({8, 180, 0});
-    c.clearColor = kSky;
+    c.clearColor = kClearSky;
     light({35, 150, 0});
     engine::SceneObject* crate = rt.createObject("Crate");
     crate->transform().setLocalPosition({-0.9f, 0, 0});
@@ -307,7 +307,7 @@ TEST_F(VisualTest, ShippedModels) {
     ASSERT_EQ(skinned->bones().size(), 3u);
     skinned->bones()[1]->transform().setLocalEulerAngles({0, 0, 25});
     const engine::Image image = picture();
-    EXPECT_TRUE(colourAt(image, 2, 2, kSky));
+    EXPECT_TRUE(colourAt(image, 2, 2, kClearSky));
     const uint8_t* planks = image.pixel(80, 75);
     EXPECT_GT(planks[0], planks[2]) << "the crate's planks are not brown";
     EXPECT_TRUE(matchesReference(image, "shipped_models"));

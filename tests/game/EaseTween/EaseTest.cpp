@@ -14,7 +14,7 @@ namespace {
 
 using Curve = float (*)(float);
 
-struct Case {
+struct EaseCase {
     const char* name;
     Curve curve;
     float k;
@@ -22,20 +22,20 @@ struct Case {
 };
 
 #define EASE_CASE(curve, k, expected)                                                                        \
-    Case {                                                                                                   \
+    EaseCase {                                                                                               \
 #curve, &Ease::curve, k, expected                                                                    \
     }
 
 constexpr float kTolerance = 1e-6f;
 
-void expectCases(const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
+void expectCases(const EaseCase* begin, const EaseCase* end) {
+    for (const EaseCase* c = begin; c != end; ++c) {
         SCOPED_TRACE(std::string(c->name) + "(" + std::to_string(c->k) + ")");
         EXPECT_NEAR(c->curve(c->k), c->expected, kTolerance);
     }
 }
 
-template <size_t N> void expectCases(const Case (&cases)[N]) {
+template <size_t N> void expectCases(const EaseCase (&cases)[N]) {
     expectCases(cases, cases + N);
 }
 
@@ -43,7 +43,7 @@ template <size_t N> void expectCases(const Case (&cases)[N]) {
 
 TEST(EaseTest, CurvesStartAtZeroAndEndAtOne) {
     // Columns: curve, k, expected value.
-    const Case cases[] = {
+    const EaseCase cases[] = {
         EASE_CASE(Linear, 0.0f, 0.0f),
         EASE_CASE(Linear, 1.0f, 1.0f),
         EASE_CASE(Quadratic::In, 0.0f, 0.0f),
@@ -113,7 +113,7 @@ TEST(EaseTest, CurvesStartAtZeroAndEndAtOne) {
 
 TEST(EaseTest, EveryInOutIsHalfWayAtHalfTime) {
     // Columns: curve, k, expected value.
-    const Case cases[] = {
+    const EaseCase cases[] = {
         EASE_CASE(Quadratic::InOut, 0.5f, 0.5f),  EASE_CASE(Cubic::InOut, 0.5f, 0.5f),
         EASE_CASE(Quartic::InOut, 0.5f, 0.5f),    EASE_CASE(Quintic::InOut, 0.5f, 0.5f),
         EASE_CASE(Sinusoidal::InOut, 0.5f, 0.5f), EASE_CASE(Exponential::InOut, 0.5f, 0.5f),
@@ -125,7 +125,7 @@ TEST(EaseTest, EveryInOutIsHalfWayAtHalfTime) {
 
 TEST(EaseTest, InteriorValuesFollowEachCurve) {
     // Columns: curve, k, expected value (worked out by hand from each formula).
-    const Case cases[] = {
+    const EaseCase cases[] = {
         EASE_CASE(Linear, 0.3f, 0.3f),
         EASE_CASE(Quadratic::In, 0.5f, 0.25f),
         EASE_CASE(Quadratic::Out, 0.5f, 0.75f),
@@ -176,7 +176,7 @@ TEST(EaseTest, InteriorValuesFollowEachCurve) {
 
 TEST(EaseTest, InputsOutsideTheUnitRange) {
     // Columns: curve, k, expected value. Polynomials continue; the guarded curves hold their end values.
-    const Case cases[] = {
+    const EaseCase cases[] = {
         EASE_CASE(Cubic::Out, 2.0f, 2.0f),          EASE_CASE(Quadratic::In, -1.0f, 1.0f),
         EASE_CASE(Elastic::In, -0.5f, 0.0f),        EASE_CASE(Elastic::In, 1.5f, 1.0f),
         EASE_CASE(Elastic::Out, -0.5f, 0.0f),       EASE_CASE(Elastic::Out, 1.5f, 1.0f),
@@ -221,7 +221,7 @@ TEST(EaseTest, OutHammerRisesJumpsAndSettlesBelowOne) {
     const float edge = 1.0f / 2.75f;
     const float justBefore = std::nextafter(edge, 0.0f);
     // Columns: curve, k, expected value.
-    const Case cases[] = {
+    const EaseCase cases[] = {
         EASE_CASE(Bounce::OutHammer, 0.0f, 0.0f),
         EASE_CASE(Bounce::OutHammer, 0.2f, 0.3025f),
         EASE_CASE(Bounce::OutHammer, justBefore, 1.0f),

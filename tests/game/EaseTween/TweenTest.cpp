@@ -29,11 +29,11 @@ void expectVec(const glm::vec3& actual, const glm::vec3& expected) {
 }
 
 // Frames of 1/8 s keep game time exact in binary, so leg ends land on a frame exactly.
-constexpr double dt = 0.125;
+constexpr double kTweenFrame = 0.125;
 
 class EaseTweenTween : public ::testing::Test {
 protected:
-    void frame() { rt.step(dt); }
+    void frame() { rt.step(kTweenFrame); }
     float now() const { return rt.time().time(); }
     // Records what the curve is asked for and answers with the quadratic ease-in.
     void recordEase() {
@@ -63,7 +63,7 @@ TEST_F(EaseTweenTween, PlaysOnStartAndStopsAtTheEnd) {
     for (const Expected& e : frames) {
         frame();
         SCOPED_TRACE(now());
-        EXPECT_FLOAT_EQ(tween->startTime, static_cast<float>(dt));
+        EXPECT_FLOAT_EQ(tween->startTime, static_cast<float>(kTweenFrame));
         EXPECT_FLOAT_EQ(tween->elapsed, e.elapsed);
         EXPECT_FLOAT_EQ(tween->Progress(), e.elapsed * e.elapsed);
         EXPECT_EQ(tween->isPlaying, e.playing);
@@ -245,7 +245,7 @@ TEST_F(EaseTweenTween, MoveToAddsATweenHeadingForTheDestination) {
     frame();
     frame();
     EXPECT_TRUE(moving->isPlaying);
-    EXPECT_FLOAT_EQ(moving->startTime, static_cast<float>(dt));
+    EXPECT_FLOAT_EQ(moving->startTime, static_cast<float>(kTweenFrame));
     EXPECT_FLOAT_EQ(moving->elapsed, 0.25f);
     expectVec(mover->transform().position(), {1.0f, 1.0f, 1.0f}); // progress only; nothing is moved
 }

@@ -45,7 +45,7 @@ using nlohmann::json;
 
 constexpr float kDt = 0.02f;
 constexpr float kGravity = 9.81f;
-constexpr float kRadius = 0.5f;
+constexpr float kSphereRadius = 0.5f;
 
 json vec(const glm::vec3& v) {
     return json::array({v.x, v.y, v.z});
@@ -137,7 +137,7 @@ protected:
                              {"position", vec(at)},
                              {"components",
                               {{{"type", "RigidBody"}, {"fields", body}},
-                               {{"type", "SphereShape"}, {"fields", {{"radius", kRadius}}}},
+                               {{"type", "SphereShape"}, {"fields", {{"radius", kSphereRadius}}}},
                                {{"type", "SphereProbe"}},
                                {{"type", "MovingSphere"}, {"fields", sphereFields}}}},
                              {"children", {{{"name", "Ball"}}}}};
@@ -155,7 +155,7 @@ protected:
     // A floor with its top at y = 0 and the sphere resting on it.
     MovingSphere& onFloor(json sphereFields = json::object(), json others = json::array()) {
         others.push_back(box("Floor", glm::vec3(0.0f), 0.0f, {200.0f, 1.0f, 200.0f}));
-        return load({0.0f, kRadius, 0.0f}, std::move(sphereFields), std::move(others));
+        return load({0.0f, kSphereRadius, 0.0f}, std::move(sphereFields), std::move(others));
     }
 
     engine::Runtime& rt() { return *runtime; }
@@ -190,7 +190,7 @@ TEST_F(MovingSphereScene, FallsUnderItsOwnGravityAndReportsItsContactPoint) {
     onFloor();
     steps(20);
     EXPECT_EQ(sphere->State(), MovementState::Ground);
-    EXPECT_LT(glm::distance(sphere->ContactPoint(), glm::vec3(0.0f, -kRadius, 0.0f)), 1e-3f);
+    EXPECT_LT(glm::distance(sphere->ContactPoint(), glm::vec3(0.0f, -kSphereRadius, 0.0f)), 1e-3f);
     EXPECT_LT(glm::distance(sphere->ContactNormal(), glm::vec3(0.0f, 1.0f, 0.0f)), 1e-3f);
 }
 
@@ -201,7 +201,7 @@ TEST_F(MovingSphereScene, StaysAtRestOnAGentleSlope) {
                  R"({"type": "PhysicsMaterial", "fields": {"friction": 0, "frictionCombine": "Minimum"}})");
     json slope = box("Slope", glm::vec3(0.0f), 20.0f, {20.0f, 1.0f, 40.0f});
     slope["components"][0]["fields"]["material"] = {{"asset", "Ice"}};
-    load(slopeNormal(20.0f) * (kRadius + 0.001f), json::object(), json::array({slope}));
+    load(slopeNormal(20.0f) * (kSphereRadius + 0.001f), json::object(), json::array({slope}));
     steps(25);
     EXPECT_EQ(sphere->State(), MovementState::Ground);
     const glm::vec3 settled = position();
@@ -219,7 +219,7 @@ protected:
                                   box("Down", along(kAngle, 3.0f), kAngle, {4.0f, 1.0f, 6.0f})});
         json fields = {{"maxSpeed", 5.0}, {"maxAcceleration", 50.0}, {"maxSnapSpeed", maxSnapSpeed}};
         MovingSphere& s =
-            load(along(-kAngle, -4.0f) + slopeNormal(-kAngle) * (kRadius + 0.001f), fields, crest);
+            load(along(-kAngle, -4.0f) + slopeNormal(-kAngle) * (kSphereRadius + 0.001f), fields, crest);
         s.SetDesiredVelocity({0.0f, 0.0f, 1.0f});
         return s;
     }
@@ -238,7 +238,7 @@ protected:
         return -1;
     }
     // The height of the sphere's bottom above the descent.
-    float aboveDescent() { return glm::dot(position(), slopeNormal(kAngle)) - kRadius; }
+    float aboveDescent() { return glm::dot(position(), slopeNormal(kAngle)) - kSphereRadius; }
 };
 
 // Columns: maxSnapSpeed, whether the sphere is put back on the ground at the first step without contacts.
@@ -316,7 +316,7 @@ TEST_F(MovingSphereScene, AJumpIsNotSnappedBackAndReachesItsHeight) {
     float peak = 0.0f;
     for (int i = 0; i < 80; ++i) {
         steps(1);
-        peak = std::max(peak, position().y - kRadius);
+        peak = std::max(peak, position().y - kSphereRadius);
     }
     EXPECT_NEAR(peak, 2.0f, 0.15f);
 }
@@ -347,7 +347,7 @@ class SlopeSpeed : public MovingSphereScene, public ::testing::WithParamInterfac
 
 TEST_P(SlopeSpeed, OnlyDownhillRaisesTheTargetSpeed) {
     const glm::vec3 n = slopeNormal(30.0f);
-    load(along(30.0f, -60.0f) + n * (kRadius + 0.001f), {{"maxAcceleration", 50.0}},
+    load(along(30.0f, -60.0f) + n * (kSphereRadius + 0.001f), {{"maxAcceleration", 50.0}},
          json::array({box("Slope", glm::vec3(0.0f), 30.0f, {80.0f, 1.0f, 200.0f})}));
     sphere->SetDesiredVelocity(GetParam().desired);
     steps(80);
@@ -383,7 +383,7 @@ TEST_P(Platform, CarriesTheSphereUnlessLighter) {
         box("Platform", glm::vec3(0.0f), 0.0f, {40.0f, 1.0f, 40.0f},
             json::array({{{"type", "RigidBody"}, {"fields", GetParam().body}},
                          {{"type", "PlatformMover"}, {"fields", {{"velocity", vec({2.0f, 0.0f, 0.0f})}}}}}));
-    load({0.0f, kRadius, 0.0f}, json::object(), json::array({platform}));
+    load({0.0f, kSphereRadius, 0.0f}, json::object(), json::array({platform}));
     steps(100);
     EXPECT_EQ(sphere->State(), MovementState::Ground);
     // A light platform is held back a little by the sphere dragging on it.
@@ -430,7 +430,7 @@ TEST_P(AirJumps, AllowExactlyMaxAirJumps) {
         // A 4 m ledge high above the floor; the sphere rolls off its +Z edge.
         json ground = json::array({box("Ledge", glm::vec3(0.0f), 0.0f, {4.0f, 1.0f, 4.0f}),
                                    box("Floor", {0.0f, -40.0f, 0.0f}, 0.0f, {200.0f, 1.0f, 200.0f})});
-        load({0.0f, kRadius, 0.0f}, fields, ground);
+        load({0.0f, kSphereRadius, 0.0f}, fields, ground);
         sphere->SetDesiredVelocity({0.0f, 0.0f, 1.0f});
         for (int i = 0; i < 200 && position().y > -1.0f; ++i) {
             steps(1);
@@ -502,7 +502,7 @@ TEST_F(MovingSphereScene, TheBallRollsForwardByTheDistanceTravelled) {
     ASSERT_TRUE(steer && steer->callWith);
     ASSERT_TRUE(steer->callWith(*sphere, engine::ValueList{engine::Value(glm::vec3(0.0f, 0.0f, 3.0f))}));
     steps(8);
-    const float angle = (position().z - start) / kRadius;
+    const float angle = (position().z - start) / kSphereRadius;
     ASSERT_GT(angle, 0.3f);
     ASSERT_LT(angle, 3.0f);
     EXPECT_LT(glm::distance(ball().up(), glm::vec3(0.0f, std::cos(angle), std::sin(angle))), 0.01f);

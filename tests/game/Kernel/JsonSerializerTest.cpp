@@ -15,6 +15,7 @@
 #include "engine/core/objects/Handle.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Models/GameModel.h"
+#include "support/NonFinite.h"
 
 namespace {
 
@@ -193,8 +194,6 @@ std::string serialize(const engine::Object& o) {
     return JsonSerializer().Serialize(o);
 }
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const engine::EnumInfo& hueInfo() {
     return engine::enumInfoOf<SerHue>();
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NonFinite.h"
+
 using Kernel::JsonText;
 
 namespace {
@@ -27,11 +29,6 @@ template <typename T> std::string realText(T v) {
     }
     return out;
 }
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr float kInfF = std::numeric_limits<float>::infinity();
-constexpr float kNaNF = std::numeric_limits<float>::quiet_NaN();
 
 } // namespace
 

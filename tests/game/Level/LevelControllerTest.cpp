@@ -160,9 +160,9 @@ TEST_F(LevelControllerTest, ALevelWithoutEnemiesEndsOnlyByTheAgentsDeath) {
 
 TEST_F(LevelControllerTest, LogsEveryStateAndActsOnlyOnTheGameAndItsEnd) {
     play({.enemies = 2});
-    using State = EnemyController::State;
+    using EnemyState = EnemyController::State;
     auto enemyStates = [this] {
-        std::vector<State> out;
+        std::vector<EnemyState> out;
         for (const auto* e : enemies()) {
             out.push_back(e->state());
         }
@@ -172,13 +172,13 @@ TEST_F(LevelControllerTest, LogsEveryStateAndActsOnlyOnTheGameAndItsEnd) {
     controller().Shop();
     controller().StartMenu();
     EXPECT_TRUE(agent()->canMove) << "the shop and the start menu only write the line";
-    EXPECT_THAT(enemyStates(), ::testing::Each(State::None));
+    EXPECT_THAT(enemyStates(), ::testing::Each(EnemyState::None));
     controller().BeginGame();
     EXPECT_TRUE(agent()->canMove) << "the agent hears nothing when the game begins";
-    EXPECT_THAT(enemyStates(), ::testing::Each(State::Idle)) << "the enemies wake";
+    EXPECT_THAT(enemyStates(), ::testing::Each(EnemyState::Idle)) << "the enemies wake";
     controller().FinishLevel(false, 1);
     EXPECT_FALSE(agent()->canMove);
-    EXPECT_THAT(enemyStates(), ::testing::Each(State::None)) << "the enemies stand down";
+    EXPECT_THAT(enemyStates(), ::testing::Each(EnemyState::None)) << "the enemies stand down";
     EXPECT_THAT(stateLines(log),
                 ::testing::ElementsAre("GameStateChanged Shop", "GameStateChanged StartMenu",
                                        "GameStateChanged Game", "GameStateChanged LevelFailed"));

@@ -14,7 +14,7 @@ namespace {
 
 using Models::GameState;
 
-constexpr glm::vec2 kMiddle{540.0f, 960.0f};
+constexpr glm::vec2 kScreenMiddle{540.0f, 960.0f};
 
 // A test level whose tutorial zone lies across the agent's path, 4 m ahead of it.
 class TutorialTest : public LevelGame {
@@ -29,7 +29,7 @@ protected:
     }
     // Presses and holds until the zone holds the agent or the agent is past it; true when held.
     bool rollIntoTheZone() {
-        input().pointerDown(kMiddle);
+        input().pointerDown(kScreenMiddle);
         for (int i = 0; i < 180; ++i) {
             frames(1);
             if (sphere->kinematic() || sphere->transform().position().z > 0.0f) {
@@ -86,7 +86,7 @@ TEST_F(TutorialTest, ADragWhileHeldTurnsTheAgentWhichLeavesThatWayOnTheRelease) 
     const float angleHeld = agent()->moveAngle;
     // A drag to the right, a tenth of the screen's width a frame, turns the heading from +Z toward +X.
     for (int i = 1; i <= 4; ++i) {
-        input().pointerMove(kMiddle + glm::vec2(54.0f * static_cast<float>(i), 0.0f));
+        input().pointerMove(kScreenMiddle + glm::vec2(54.0f * static_cast<float>(i), 0.0f));
         frames(1);
     }
     EXPECT_LT(agent()->moveAngle, angleHeld - 0.2f);
@@ -142,7 +142,7 @@ TEST_F(TutorialTest, AReleaseTheUiTookDoesNotLetTheAgentGo) {
     EXPECT_TRUE(hint->activeSelf());
     EXPECT_TRUE(rt().findAll<Gameplay::Bomb>().empty()) << "the agent did not throw either";
 
-    input().pointerDown(kMiddle);
+    input().pointerDown(kScreenMiddle);
     frames(1);
     input().pointerUp();
     frames(1);

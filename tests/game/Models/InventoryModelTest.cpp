@@ -17,7 +17,7 @@ using Models::InventoryModel;
 using Models::ItemModel;
 using Models::ItemType;
 
-constexpr ItemType type(int n) {
+constexpr ItemType toItemType(int n) {
     return static_cast<ItemType>(n);
 }
 
@@ -28,7 +28,7 @@ protected:
     ItemModel* item(const std::string& name, int itemType) {
         auto m = std::make_unique<ItemModel>();
         m->setName(name);
-        m->Type = type(itemType);
+        m->Type = toItemType(itemType);
         items.push_back(std::move(m));
         inventory->Items.push_back(items.back().get());
         return items.back().get();
@@ -48,13 +48,13 @@ TEST_F(InventoryModelTest, SelectingReplacesOnlyTheItemsOwnTypeAndRaisesAfterAss
         seen.push_back(m->name() + (inventory->GetSelectedItem(m->Type) == m ? " selected" : " not yet"));
     });
 
-    EXPECT_EQ(inventory->GetSelectedItem(type(0)), nullptr);
+    EXPECT_EQ(inventory->GetSelectedItem(toItemType(0)), nullptr);
     inventory->SaveSelectItem(ball);
     inventory->SaveSelectItem(hat);
     inventory->SaveSelectItem(otherBall);
-    EXPECT_EQ(inventory->GetSelectedItem(type(0)), otherBall);
-    EXPECT_EQ(inventory->GetSelectedItem(type(1)), hat);
-    EXPECT_EQ(inventory->GetSelectedItem(type(2)), nullptr);
+    EXPECT_EQ(inventory->GetSelectedItem(toItemType(0)), otherBall);
+    EXPECT_EQ(inventory->GetSelectedItem(toItemType(1)), hat);
+    EXPECT_EQ(inventory->GetSelectedItem(toItemType(2)), nullptr);
     EXPECT_EQ(inventory->SelectedItems.size(), 2u);
     EXPECT_EQ(seen, (std::vector<std::string>{"Ball selected", "Hat selected", "OtherBall selected"}));
 

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NonFinite.h"
+
 namespace {
 
 using Utils::FloatEx;
-
-constexpr float kInf = std::numeric_limits<float>::infinity();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(UtilsFloatEx, InRangeIncludesBothBounds) {
     EXPECT_TRUE(FloatEx::InRange(1.0f, 1.0f, 3.0f));
@@ -19,7 +18,7 @@ TEST(UtilsFloatEx, InRangeIncludesBothBounds) {
     EXPECT_FALSE(FloatEx::InRange(std::nextafter(1.0f, 0.0f), 1.0f, 3.0f));
     EXPECT_FALSE(FloatEx::InRange(std::nextafter(3.0f, 4.0f), 1.0f, 3.0f));
     EXPECT_FALSE(FloatEx::InRange(2.0f, 3.0f, 1.0f));
-    EXPECT_FALSE(FloatEx::InRange(kNaN, -kInf, kInf));
+    EXPECT_FALSE(FloatEx::InRange(kNaNF, -kInfF, kInfF));
 }
 
 TEST(UtilsFloatEx, RoundToSendsHalfwayQuotientsToEven) {
@@ -54,8 +53,8 @@ TEST(UtilsFloatEx, RoundToSendsHalfwayQuotientsToEven) {
     }
     EXPECT_EQ(FloatEx::RoundTo(-7.5f), -8.0f);
     EXPECT_EQ(FloatEx::RoundTo(4.5f), 4.0f);
-    EXPECT_TRUE(std::isnan(FloatEx::RoundTo(kNaN, 5.0f)));
-    EXPECT_EQ(FloatEx::RoundTo(kInf, 5.0f), kInf);
+    EXPECT_TRUE(std::isnan(FloatEx::RoundTo(kNaNF, 5.0f)));
+    EXPECT_EQ(FloatEx::RoundTo(kInfF, 5.0f), kInfF);
 }
 
 TEST(UtilsFloatEx, Remap) {
@@ -112,8 +111,8 @@ TEST(UtilsFloatEx, Approx) {
         {3.0f, -3.0f, 0.375f, false}, // difference exactly e = 6: the bound is strict
         {-3.0f, 3.0f, 0.375f, false},   {3.0f, -3.0f, 0.376f, true},
         {0.0f, tiny, tiny, true}, // e = 10 subnormal steps
-        {0.0f, 20 * tiny, tiny, false}, {kInf, kInf, tiny, true},
-        {kInf, 1.0f, 0.5f, false},      {kNaN, kNaN, 1.0f, false},
+        {0.0f, 20 * tiny, tiny, false}, {kInfF, kInfF, tiny, true},
+        {kInfF, 1.0f, 0.5f, false},     {kNaNF, kNaNF, 1.0f, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FloatEx::Approx(c.x, c.y, c.epsilon), c.expected)

@@ -52,7 +52,7 @@ class GoExMarker : public engine::Component {
     ENGINE_TYPE(GoExMarker, engine::Component)
 };
 
-void expectVec(const glm::vec3& actual, const glm::vec3& expected) {
+void expectCorner(const glm::vec3& actual, const glm::vec3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
@@ -108,21 +108,21 @@ TEST_F(UtilsGameObjectEx, DestroyInEditorModeIsImmediate) {
 
 TEST_F(UtilsGameObjectEx, BoundsMeasureTheBoxValueType) {
     Bounds b({1.0f, 2.0f, 3.0f}, {2.0f, 4.0f, 6.0f});
-    expectVec(b.min(), {0.0f, 0.0f, 0.0f});
-    expectVec(b.max(), {2.0f, 4.0f, 6.0f});
+    expectCorner(b.min(), {0.0f, 0.0f, 0.0f});
+    expectCorner(b.max(), {2.0f, 4.0f, 6.0f});
 
     b.encapsulate(glm::vec3(1.0f, 1.0f, 1.0f)); // already inside: unchanged
-    expectVec(b.min(), {0.0f, 0.0f, 0.0f});
-    expectVec(b.max(), {2.0f, 4.0f, 6.0f});
+    expectCorner(b.min(), {0.0f, 0.0f, 0.0f});
+    expectCorner(b.max(), {2.0f, 4.0f, 6.0f});
 
     b.encapsulate(glm::vec3(-2.0f, 5.0f, 3.0f)); // grows only the sides it passes
-    expectVec(b.min(), {-2.0f, 0.0f, 0.0f});
-    expectVec(b.max(), {2.0f, 5.0f, 6.0f});
+    expectCorner(b.min(), {-2.0f, 0.0f, 0.0f});
+    expectCorner(b.max(), {2.0f, 5.0f, 6.0f});
 
     b.encapsulate(Bounds({0.0f, 0.0f, 10.0f}, {1.0f, 1.0f, 2.0f}));
-    expectVec(b.min(), {-2.0f, -0.5f, 0.0f});
-    expectVec(b.max(), {2.0f, 5.0f, 11.0f});
-    expectVec(b.center, {0.0f, 2.25f, 5.5f});
+    expectCorner(b.min(), {-2.0f, -0.5f, 0.0f});
+    expectCorner(b.max(), {2.0f, 5.0f, 11.0f});
+    expectCorner(b.center, {0.0f, 2.25f, 5.5f});
     EXPECT_TRUE(b.contains({2.0f, 5.0f, 11.0f}));
     EXPECT_FALSE(b.contains({2.1f, 5.0f, 11.0f}));
 }
@@ -133,13 +133,13 @@ TEST_F(UtilsGameObjectEx, BoundsSpanFromThePositionToARendererAwayFromIt) {
     go->addComponent<GoExMarker>();
 
     Bounds alone = GameObjectEx::GetBounds(*go);
-    expectVec(alone.center, {1.0f, 2.0f, 3.0f});
-    expectVec(alone.size, {0.0f, 0.0f, 0.0f});
+    expectCorner(alone.center, {1.0f, 2.0f, 3.0f});
+    expectCorner(alone.size, {0.0f, 0.0f, 0.0f});
 
     go->addComponent<GoExRendererProbe>()->box = Bounds({5.0f, 2.0f, 3.0f}, {2.0f, 2.0f, 2.0f});
     Bounds b = GameObjectEx::GetBounds(*go);
-    expectVec(b.min(), {1.0f, 1.0f, 2.0f});
-    expectVec(b.max(), {6.0f, 3.0f, 4.0f});
+    expectCorner(b.min(), {1.0f, 1.0f, 2.0f});
+    expectCorner(b.max(), {6.0f, 3.0f, 4.0f});
 }
 
 TEST_F(UtilsGameObjectEx, BoundsCoverActiveSourcesOfTheWholeHierarchy) {
@@ -161,8 +161,8 @@ TEST_F(UtilsGameObjectEx, BoundsCoverActiveSourcesOfTheWholeHierarchy) {
     hidden->addComponent<GoExColliderProbe>()->box = Bounds({0.0f, 0.0f, -100.0f}, {1.0f, 1.0f, 1.0f});
 
     Bounds b = GameObjectEx::GetBounds(*root);
-    expectVec(b.min(), {-1.0f, -4.0f, -1.0f});
-    expectVec(b.max(), {1.0f, 0.5f, 4.5f});
+    expectCorner(b.min(), {-1.0f, -4.0f, -1.0f});
+    expectCorner(b.max(), {1.0f, 0.5f, 4.5f});
 }
 
 // A parent that moves, turns and scales its child, so world and local values differ on every axis.
@@ -182,7 +182,7 @@ TEST_F(UtilsGameObjectEx, AxisSettersChangeOneWorldComponent) {
         EXPECT_FLOAT_EQ(getters[axis](*hand), expected[axis]);
         expected[axis] = 7.0f + static_cast<float>(axis);
         setters[axis](*hand, expected[axis]);
-        expectVec(hand->transform().position(), expected);
+        expectCorner(hand->transform().position(), expected);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(UtilsGameObjectEx, ScaleSettersChangeOneLocalComponent) {
         EXPECT_FLOAT_EQ(getters[axis](*item), expected[axis]); // local, not the parent-scaled value
         expected[axis] = 0.5f * static_cast<float>(axis + 1);
         setters[axis](*item, expected[axis]);
-        expectVec(item->transform().localScale(), expected);
+        expectCorner(item->transform().localScale(), expected);
     }
 }
 

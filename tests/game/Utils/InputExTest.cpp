@@ -10,7 +10,7 @@ namespace {
 
 using Utils::InputEx;
 
-void expectVec(const glm::vec3& actual, const glm::vec3& expected) {
+void expectDirection(const glm::vec3& actual, const glm::vec3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-6f);
     EXPECT_NEAR(actual.y, expected.y, 1e-6f);
     EXPECT_NEAR(actual.z, expected.z, 1e-6f);
@@ -43,12 +43,12 @@ TEST_F(UtilsInputEx, MousePosSpansMinusOneToOne) {
         SCOPED_TRACE(testing::Message() << c.pixels.x << ", " << c.pixels.y);
         input.pointerMove(c.pixels);
         frame();
-        expectVec(InputEx::GetMousePos(), c.expected);
+        expectDirection(InputEx::GetMousePos(), c.expected);
     }
 
     // A screen without size yet reads as the centre rather than NaN.
     input.setScreenSize({0.0f, 0.0f});
-    expectVec(InputEx::GetMousePos(), {0.0f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetMousePos(), {0.0f, 0.0f, 0.0f});
 }
 
 TEST_F(UtilsInputEx, DeltaIsZeroOnThePressFrameThenFollowsThePointer) {
@@ -56,21 +56,21 @@ TEST_F(UtilsInputEx, DeltaIsZeroOnThePressFrameThenFollowsThePointer) {
     frame();
     input.pointerDown({150.0f, 50.0f});
     frame();
-    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
 
     input.pointerMove({170.0f, 60.0f});
     frame();
-    expectVec(InputEx::GetDelta(), {0.2f, 0.2f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.2f, 0.2f, 0.0f});
     // The reference is shared: whoever reads second in a frame sees no movement.
-    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
 
     frame(); // held still
-    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
 
     input.pointerMove({120.0f, 35.0f});
     frame();
     frame(); // movement is kept until read, not lost with the frame
-    expectVec(InputEx::GetDelta(), {-0.5f, -0.5f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {-0.5f, -0.5f, 0.0f});
 }
 
 TEST_F(UtilsInputEx, ANewPressDoesNotJumpFromTheLastTouch) {
@@ -82,22 +82,22 @@ TEST_F(UtilsInputEx, ANewPressDoesNotJumpFromTheLastTouch) {
 
     input.pointerDown({180.0f, 90.0f});
     frame();
-    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
     input.pointerMove({160.0f, 90.0f});
     frame();
-    expectVec(InputEx::GetDelta(), {-0.2f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {-0.2f, 0.0f, 0.0f});
 }
 
 TEST_F(UtilsInputEx, WithoutAPressDeltaCountsFromResetPos) {
     // SetUp took the reference at pixel (0, 0), the corner (-1, -1).
     input.pointerMove({100.0f, 50.0f});
     frame();
-    expectVec(InputEx::GetDelta(), {1.0f, 1.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {1.0f, 1.0f, 0.0f});
 
     input.pointerMove({200.0f, 100.0f});
     frame();
     InputEx::ResetPos();
-    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
 }
 
 TEST_F(UtilsInputEx, APressTheUiClaimedMovesNothing) {
@@ -106,17 +106,17 @@ TEST_F(UtilsInputEx, APressTheUiClaimedMovesNothing) {
     input.claimPointer(); // what the UI does with a press on one of its elements
     input.pointerMove({150.0f, 50.0f});
     frame();
-    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
     input.pointerUp();
     frame();
 
     // The next press is gameplay's again, and starts from its own press point.
     input.pointerDown({150.0f, 50.0f});
     frame();
-    expectVec(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.0f, 0.0f, 0.0f});
     input.pointerMove({200.0f, 50.0f});
     frame();
-    expectVec(InputEx::GetDelta(), {0.5f, 0.0f, 0.0f});
+    expectDirection(InputEx::GetDelta(), {0.5f, 0.0f, 0.0f});
 }
 
 } // namespace

@@ -81,7 +81,7 @@ protected:
     }
 
     // Saves as an earlier run would have left them: the level reached, an item's unlock progress.
-    void saved(const std::string& file, const std::string& json) { data().write(file, json); }
+    void saved(const std::string& file, const std::string& text) { data().write(file, text); }
 
     static inline engine::Window* window_ = nullptr;
     static inline std::string openError_;

@@ -13,7 +13,7 @@ struct ClockState {
     int64_t manualTicks = 0;
 };
 
-ClockState& state() {
+ClockState& clockState() {
     static ClockState s;
     return s;
 }
@@ -47,41 +47,41 @@ bool digitsAt(std::string_view text, size_t at, size_t count, int& out) {
 } // namespace
 
 int64_t WallClock::utcTicks() {
-    return state().manual ? state().manualTicks : systemUtcTicks();
+    return clockState().manual ? clockState().manualTicks : systemUtcTicks();
 }
 
 int64_t WallClock::localTicks() {
-    if (state().manual) {
-        return state().manualTicks;
+    if (clockState().manual) {
+        return clockState().manualTicks;
     }
     return systemUtcTicks() + localOffsetSeconds() * ticksPerSecond;
 }
 
 void WallClock::useManual(int64_t startUtcTicks) {
-    state().manual = true;
-    state().manualTicks = startUtcTicks;
+    clockState().manual = true;
+    clockState().manualTicks = startUtcTicks;
 }
 
 void WallClock::useSystem() {
-    state().manual = false;
+    clockState().manual = false;
 }
 bool WallClock::isManual() {
-    return state().manual;
+    return clockState().manual;
 }
 
 void WallClock::advanceSeconds(double seconds) {
-    if (!state().manual || std::isnan(seconds)) {
+    if (!clockState().manual || std::isnan(seconds)) {
         return;
     }
     // Worked out in doubles and kept within the calendar (years 1 to 9999), so no step can overflow.
     const double target =
-        static_cast<double>(state().manualTicks) + seconds * static_cast<double>(ticksPerSecond);
+        static_cast<double>(clockState().manualTicks) + seconds * static_cast<double>(ticksPerSecond);
     if (target >= static_cast<double>(lastTick)) {
-        state().manualTicks = lastTick;
+        clockState().manualTicks = lastTick;
     } else if (target <= 0.0) {
-        state().manualTicks = 0;
+        clockState().manualTicks = 0;
     } else {
-        state().manualTicks += static_cast<int64_t>(seconds * static_cast<double>(ticksPerSecond));
+        clockState().manualTicks += static_cast<int64_t>(seconds * static_cast<double>(ticksPerSecond));
     }
 }
 

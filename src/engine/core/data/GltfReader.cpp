@@ -221,9 +221,9 @@ struct FileAccess {
     }
 };
 
-class Reader {
+class ModelBuilder {
 public:
-    Reader(const tinygltf::Model& model, const GltfReader::Options& options, std::string& error)
+    ModelBuilder(const tinygltf::Model& model, const GltfReader::Options& options, std::string& error)
         : m_(model), options_(options), access_{options.folder, options.root}, error_(error) {}
 
     std::shared_ptr<const ModelData> run() {
@@ -971,7 +971,7 @@ std::shared_ptr<const ModelData> GltfReader::read(std::string_view bytes, const 
         error = "it does not parse as glTF 2" + (parseError.empty() ? std::string() : ": " + parseError);
         return nullptr;
     }
-    return Reader(model, options, error).run();
+    return ModelBuilder(model, options, error).run();
 }
 
 } // namespace engine

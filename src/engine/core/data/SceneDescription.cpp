@@ -109,7 +109,7 @@ bool holdsBelow(const ObjectDescription& o, const TypeInfo& type) {
 // The most characters of an object path and of a reason in an error line: room for a path of plain
 // names at the deepest level a hierarchy may have, and for a reason naming a few nested fields.
 constexpr std::size_t kMaxPath = 1500;
-constexpr std::size_t kMaxReason = 400;
+constexpr std::size_t kMaxSceneReason = 400;
 
 // Reads one file's objects, collecting errors; references are checked once the whole tree exists.
 class Parser {
@@ -204,7 +204,7 @@ private:
         if (!field.empty()) {
             msg += ": field '" + JsonReader::excerpt(field) + "'";
         }
-        errors_.push_back(msg + ": " + JsonReader::excerpt(what, kMaxReason));
+        errors_.push_back(msg + ": " + JsonReader::excerpt(what, kMaxSceneReason));
     }
 
     void readPose(const json& j, ObjectDescription& o, const std::string& path) {

@@ -23,7 +23,7 @@ constexpr float kCruiseFactor = 0.7f;
 // A body a bullet strikes is pushed by this many times the impulse of the contact, against it.
 constexpr float kKnockFactor = -15.0f;
 
-glm::vec3 directionOf(const glm::vec3& v) {
+glm::vec3 unitOrZero(const glm::vec3& v) {
     const float length = glm::length(v);
     return length > 1e-6f ? v / length : glm::vec3(0.0f);
 }
@@ -72,7 +72,7 @@ void Bullet::OnContactBegin(const engine::Contact& contact) {
         // solved the impact (the bullet already stopped or bounced), so its direction says little; the
         // bullet's velocity going in is the one it was driven at this step.
         const glm::vec3 other = contact.body ? contact.body->velocity() : glm::vec3(0.0f);
-        agent->Hit(damage, this, directionOf(other - flightVelocity_));
+        agent->Hit(damage, this, unitOrZero(other - flightVelocity_));
         deactivate();
         return;
     }

@@ -18,21 +18,21 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::vector<std::string> calls;
+std::vector<std::string> listenerCalls;
 
 class Listener : public engine::Component {
     ENGINE_TYPE(Listener, engine::Component)
 
 public:
-    void onValue(int v) { calls.push_back(sceneObject().name() + ":" + std::to_string(v)); }
-    void onOther(int v) { calls.push_back(sceneObject().name() + " other:" + std::to_string(v)); }
+    void onValue(int v) { listenerCalls.push_back(sceneObject().name() + ":" + std::to_string(v)); }
+    void onOther(int v) { listenerCalls.push_back(sceneObject().name() + " other:" + std::to_string(v)); }
     void throws(int) { throw std::runtime_error("listener broke"); }
     void destroysVictim(int) {
         if (victim) {
             runtime().destroyImmediate(&std::exchange(victim, nullptr)->sceneObject());
         }
     }
-    virtual void onVirtual(int v) { calls.push_back("virtual:" + std::to_string(v)); }
+    virtual void onVirtual(int v) { listenerCalls.push_back("virtual:" + std::to_string(v)); }
 
     Listener* victim = nullptr;
 };
@@ -47,10 +47,10 @@ public:
 
 class EventTest : public ::testing::Test {
 protected:
-    EventTest() { calls.clear(); }
+    EventTest() { listenerCalls.clear(); }
     std::vector<std::string> raise(int v) {
         event.raise(v);
-        return std::exchange(calls, {});
+        return std::exchange(listenerCalls, {});
     }
     Listener* listener(const std::string& name) { return rt.createObject(name)->addComponent<Listener>(); }
 
@@ -64,9 +64,10 @@ protected:
 
 TEST_F(EventTest, HandlersRunInSubscriptionOrder) {
     event.subscribe(y, &Listener::onValue);
-    engine::Connection plain = event.connect([](int v) { calls.push_back("plain:" + std::to_string(v)); });
+    engine::Connection plain =
+        event.connect([](int v) { listenerCalls.push_back("plain:" + std::to_string(v)); });
     event.subscribe(x, &Listener::onValue);
-    event.subscribe(x, 7, [](int v) { calls.push_back("tagged:" + std::to_string(v)); });
+    event.subscribe(x, 7, [](int v) { listenerCalls.push_back("tagged:" + std::to_string(v)); });
     EXPECT_THAT(raise(3), ElementsAre("y:3", "plain:3", "x:3", "tagged:3"));
     EXPECT_EQ(event.count(), 4u);
     event.clear();
@@ -76,7 +77,7 @@ TEST_F(EventTest, HandlersRunInSubscriptionOrder) {
 TEST_F(EventTest, ChangesDuringARaiseTakeEffectAtTheNextRaise) {
     bool first = true;
     event.subscribe(x, 0, [&](int) {
-        calls.push_back("changer");
+        listenerCalls.push_back("changer");
         if (first) {
             first = false;
             event.unsubscribe(y, &Listener::onValue);
@@ -128,8 +129,8 @@ TEST_F(EventTest, WithoutUniqueASecondSubscriptionIsCalledTwiceAndUnsubscribeRem
     event.unsubscribe(x, &Listener::onValue);
     EXPECT_THAT(raise(2), ElementsAre("x:2", "y:2"));
 
-    event.subscribe(z, 1, [](int v) { calls.push_back("z1:" + std::to_string(v)); });
-    event.subscribe(z, 2, [](int v) { calls.push_back("z2:" + std::to_string(v)); });
+    event.subscribe(z, 1, [](int v) { listenerCalls.push_back("z1:" + std::to_string(v)); });
+    event.subscribe(z, 2, [](int v) { listenerCalls.push_back("z2:" + std::to_string(v)); });
     event.unsubscribe(z, 1);
     EXPECT_THAT(raise(3), ElementsAre("x:3", "y:3", "z2:3"));
     event.unsubscribeAll(x);
@@ -149,7 +150,7 @@ TEST_F(EventTest, TaggedHandlersAreNeverTakenForMemberHandlers) {
 
 TEST_F(EventTest, HandlersOfDestroyedOwnersAreSkippedAndDropped) {
     event.subscribe(x, &Listener::onValue);
-    event.subscribe(x, 1, [](int v) { calls.push_back("tagged:" + std::to_string(v)); });
+    event.subscribe(x, 1, [](int v) { listenerCalls.push_back("tagged:" + std::to_string(v)); });
     event.subscribe(y, &Listener::onValue);
     rt.destroyImmediate(&x->sceneObject()); // never unsubscribed, as after a level unloads
     EXPECT_EQ(event.count(), 1u);
@@ -175,7 +176,7 @@ TEST_F(EventTest, AHandlerMayDestroyTheEventItIsCalledBy) {
     announcer->said.subscribe(z, &Listener::onValue);
     rt.destroyImmediate(&z->sceneObject()); // leaves a handler to drop once the raise is over
     announcer->said.raise(1);
-    EXPECT_THAT(calls, ElementsAre("y:1")) << "the raise in progress finishes";
+    EXPECT_THAT(listenerCalls, ElementsAre("y:1")) << "the raise in progress finishes";
 }
 
 TEST_F(EventTest, AConnectedHandlerLivesAsLongAsItsConnection) {

@@ -15,6 +15,7 @@
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/reflection/Reflection.h"
 #include "engine/core/reflection/ValueCodec.h"
+#include "support/NonFinite.h"
 
 namespace {
 
@@ -82,8 +83,6 @@ std::string snapshot(const OverwriteTarget& t) {
     }
     return out;
 }
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 } // namespace
 

@@ -62,7 +62,7 @@ struct KindSave {
     }
 };
 
-const FieldInfo& field(const char* name) {
+const FieldInfo& roundTripField(const char* name) {
     const FieldInfo* f = KindSave::staticType().findField(name);
     EXPECT_NE(f, nullptr) << name;
     return *f;
@@ -74,7 +74,7 @@ const engine::RefResolver noRefs = [](const nlohmann::json&, const engine::TypeI
 };
 
 Value fromData(const char* name, const nlohmann::json& j, std::string& error) {
-    auto v = engine::ValueCodec::fromJson(field(name), j, noRefs, error);
+    auto v = engine::ValueCodec::fromJson(roundTripField(name), j, noRefs, error);
     return v ? *v : Value();
 }
 
@@ -137,8 +137,8 @@ TEST(FieldKinds, EveryKindRoundTripsThroughEveryCodec) {
         ASSERT_EQ(read, c.expected) << error;
         EXPECT_EQ(fromData(c.field, engine::ValueCodec::toJson(read), error), read) << error;
         EXPECT_EQ(throughBinary(c.field, read, error), read) << error;
-        auto text =
-            engine::ValueCodec::fromText(field(c.field), engine::ValueCodec::toText(read), noRefs, error);
+        auto text = engine::ValueCodec::fromText(roundTripField(c.field), engine::ValueCodec::toText(read),
+                                                 noRefs, error);
         ASSERT_TRUE(text) << error;
         EXPECT_EQ(*text, read);
         KindSave save;
@@ -176,8 +176,8 @@ TEST(FieldKinds, BadDataIsRefusedSayingWhatWasExpected) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- " + c.data);
         std::string error;
-        EXPECT_FALSE(
-            engine::ValueCodec::fromJson(field(c.field), nlohmann::json::parse(c.data), noRefs, error));
+        EXPECT_FALSE(engine::ValueCodec::fromJson(roundTripField(c.field), nlohmann::json::parse(c.data),
+                                                  noRefs, error));
         EXPECT_THAT(error, HasSubstr(c.error));
     }
 }
@@ -192,8 +192,8 @@ TEST(FieldKinds, AnAssetNameKnowsItsKind) {
     EXPECT_EQ(save.body.name, "Crate");
     EXPECT_FALSE(assign(Value(engine::AssetName{engine::AssetKind::Texture, "Crate"})))
         << "a texture is no mesh";
-    EXPECT_EQ(field("body").assetKind, engine::AssetKind::Mesh);
-    EXPECT_EQ(field("sounds").assetKind, engine::AssetKind::Sound);
+    EXPECT_EQ(roundTripField("body").assetKind, engine::AssetKind::Mesh);
+    EXPECT_EQ(roundTripField("sounds").assetKind, engine::AssetKind::Sound);
 
     // Stored under another kind, a saved name is refused rather than read as this field's kind.
     engine::RecordValue other{&KindSave::staticType(),

@@ -98,7 +98,7 @@ public:
 const engine::TypeInfo& holderType() {
     return CoreFieldHolder::staticType();
 }
-const FieldInfo& field(const char* name) {
+const FieldInfo& describedField(const char* name) {
     const FieldInfo* f = holderType().findField(name);
     EXPECT_NE(f, nullptr) << name;
     return *f;
@@ -130,22 +130,22 @@ TEST(TypeInfo, FieldsKnowTheirKindFlagsAndTargets) {
         {"title", FieldKind::String, flag::Property | flag::ReadOnly},
     };
     for (const Case& c : cases) {
-        const FieldInfo& f = field(c.name);
+        const FieldInfo& f = describedField(c.name);
         EXPECT_EQ(f.kind, c.kind) << c.name;
         EXPECT_EQ(f.flags, c.flags) << c.name;
     }
-    EXPECT_EQ(field("ref").refType, &engine::SceneObject::staticType());
-    EXPECT_EQ(field("handle").refType, &CoreFieldBase::staticType());
-    EXPECT_EQ(field("list").elementKind, FieldKind::Float);
-    EXPECT_EQ(field("byName").elementKind, FieldKind::Int32);
-    ASSERT_NE(field("size").enumInfo, nullptr);
-    EXPECT_EQ(field("size").enumInfo->typeName, "CoreSize");
-    EXPECT_EQ(*field("size").enumInfo->nameOf(5), "Large");
-    EXPECT_EQ(field("size").enumInfo->valueOf("Small"), 1);
-    EXPECT_EQ(field("size").enumInfo->valueOf("Medium"), std::nullopt);
-    EXPECT_EQ(field("bare").enumInfo, nullptr);
-    EXPECT_EQ(field("bySize").keyEnum, field("size").enumInfo);
-    EXPECT_FALSE(field("title").set);
+    EXPECT_EQ(describedField("ref").refType, &engine::SceneObject::staticType());
+    EXPECT_EQ(describedField("handle").refType, &CoreFieldBase::staticType());
+    EXPECT_EQ(describedField("list").elementKind, FieldKind::Float);
+    EXPECT_EQ(describedField("byName").elementKind, FieldKind::Int32);
+    ASSERT_NE(describedField("size").enumInfo, nullptr);
+    EXPECT_EQ(describedField("size").enumInfo->typeName, "CoreSize");
+    EXPECT_EQ(*describedField("size").enumInfo->nameOf(5), "Large");
+    EXPECT_EQ(describedField("size").enumInfo->valueOf("Small"), 1);
+    EXPECT_EQ(describedField("size").enumInfo->valueOf("Medium"), std::nullopt);
+    EXPECT_EQ(describedField("bare").enumInfo, nullptr);
+    EXPECT_EQ(describedField("bySize").keyEnum, describedField("size").enumInfo);
+    EXPECT_FALSE(describedField("title").set);
     EXPECT_EQ(holderType().findField("nothing"), nullptr);
 }
 
@@ -204,8 +204,8 @@ TEST(TypeInfo, RegistryAndFactories) {
 // Setting through the table: false (and the field unchanged) whenever the value does not fit.
 TEST(TypeInfo, ValuesConvertThroughTheTable) {
     CoreFieldHolder h;
-    auto set = [&h](const char* name, Value v) { return field(name).set(h, v); };
-    auto get = [&h](const char* name) { return field(name).get(h); };
+    auto set = [&h](const char* name, Value v) { return describedField(name).set(h, v); };
+    auto get = [&h](const char* name) { return describedField(name).get(h); };
 
     EXPECT_TRUE(set("f", Value(int32_t{3})));
     EXPECT_EQ(h.f, 3.0f);
@@ -266,8 +266,8 @@ TEST_F(TypeInfoRefs, ReferencesMustHaveTheFieldsType) {
     engine::SceneObject* o = rt().createObject("O");
     auto* holder = o->addComponent<CoreFieldHolder>();
     auto* recorder = o->addComponent<coretest::CoreRecorder>();
-    const FieldInfo& ref = field("ref");
-    const FieldInfo& handle = field("handle");
+    const FieldInfo& ref = describedField("ref");
+    const FieldInfo& handle = describedField("handle");
 
     EXPECT_TRUE(ref.set(*holder, Value(ObjectRef{o})));
     EXPECT_EQ(holder->ref, o);
@@ -345,7 +345,8 @@ TEST(ValueCodec, JsonIsCheckedAgainstTheFieldKind) {
     };
     for (const Case& c : cases) {
         std::string error;
-        auto v = engine::ValueCodec::fromJson(field(c.field), nlohmann::json::parse(c.json), anyRef, error);
+        auto v = engine::ValueCodec::fromJson(describedField(c.field), nlohmann::json::parse(c.json), anyRef,
+                                              error);
         if (c.expected) {
             ASSERT_TRUE(v.has_value()) << c.field << " " << c.json << ": " << error;
             EXPECT_EQ(*v, *c.expected) << c.field << " " << c.json;

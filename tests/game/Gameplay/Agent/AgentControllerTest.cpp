@@ -29,7 +29,7 @@ namespace {
 using Gameplay::AgentController;
 using Gameplay::MovementState;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kAgentFrame = 1.0f / 60.0f;
 constexpr float kAhead = 1.5707964f; // π/2
 constexpr glm::vec2 kMiddle{540.0f, 960.0f};
 
@@ -60,10 +60,10 @@ protected:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            rt.step(kFrame);
+            rt.step(kAgentFrame);
         }
     }
-    void seconds(float t) { frames(static_cast<int>(std::lround(t / kFrame))); }
+    void seconds(float t) { frames(static_cast<int>(std::lround(t / kAgentFrame))); }
     engine::Input& input() { return engine::Input::of(rt); }
     // A press and its release a frame later, where nothing of the UI lies.
     void tap() {
@@ -117,13 +117,13 @@ TEST_F(AgentControllerTest, ThePressStartsItRollingAheadAndADragToTheRightTurnsI
     // Half a screen to the right in one frame: the heading turns from +Z toward +X.
     input().pointerMove({1080.0f, 960.0f});
     frames(1);
-    EXPECT_NEAR(s.agent->moveAngle, kAhead - 5.0f * kFrame, 1e-5f);
+    EXPECT_NEAR(s.agent->moveAngle, kAhead - 5.0f * kAgentFrame, 1e-5f);
     // Still held but not moved: no more turning. Released: it keeps rolling where it was turned.
     frames(5);
     input().pointerUp();
     seconds(1.5f);
     const glm::vec3 heading(std::cos(s.agent->moveAngle), 0.0f, std::sin(s.agent->moveAngle));
-    EXPECT_NEAR(s.agent->moveAngle, kAhead - 5.0f * kFrame, 1e-5f);
+    EXPECT_NEAR(s.agent->moveAngle, kAhead - 5.0f * kAgentFrame, 1e-5f);
     expectNear(s.agent->desiredVelocity, heading, 1e-6f);
     EXPECT_GT(s.movement->Velocity().x, 0.5f);
     EXPECT_GT(glm::length(groundVelocity()), 9.5f) << "letting go does not stop it";
@@ -173,7 +173,7 @@ TEST_F(AgentControllerTest, TheBombIsCarriedUnderTheParentMovedToThePointAndThro
         frames(1);
     }
     ASSERT_EQ(bombs().size(), 1u);
-    EXPECT_NEAR(waited * kFrame, 0.3f - kFrame, kFrame + 1e-4f) << "0.3 s after the release";
+    EXPECT_NEAR(waited * kAgentFrame, 0.3f - kAgentFrame, kAgentFrame + 1e-4f) << "0.3 s after the release";
 
     // Just cloned: under the parent with the carried bomb's local pose, kinematic; the head's visual is
     // shrunk to nothing.

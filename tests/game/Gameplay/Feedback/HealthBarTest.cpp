@@ -15,7 +15,7 @@ using engine::SceneObject;
 using Gameplay::HealthBar;
 
 // Frames of 1/32 s, exact in binary, so the timings below are exact too.
-constexpr double kFrame = 1.0 / 32.0;
+constexpr double kBarFrame = 1.0 / 32.0;
 
 // A bar as the agent leaves it on creation: set to 1 and hidden, both fills full. The component sits
 // beside its canvas, not on it, so hiding the canvas does not stop it.
@@ -40,7 +40,7 @@ protected:
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            rt.step(kFrame);
+            rt.step(kBarFrame);
         }
     }
     bool shown() const { return canvas->activeSelf() && !bar->hidden(); }

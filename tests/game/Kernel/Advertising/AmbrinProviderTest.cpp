@@ -27,7 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Frames of 1/8 s keep time exact in binary, so an ad's end lands on a frame exactly.
-constexpr double dt = 0.125;
+constexpr double kAdFrame = 0.125;
 
 class AmbrinProviderOverSimulatedNetwork : public ::testing::Test {
 protected:
@@ -50,10 +50,10 @@ protected:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            rt.step(dt);
+            rt.step(kAdFrame);
         }
     }
-    static int framesFor(double seconds) { return static_cast<int>(seconds / dt); }
+    static int framesFor(double seconds) { return static_cast<int>(seconds / kAdFrame); }
     std::vector<std::string> take() { return std::exchange(heard, {}); }
 
     engine::LogCapture log;
@@ -89,21 +89,21 @@ TEST_F(AmbrinProviderOverSimulatedNetwork, NetworkNotificationsBecomeTheCoordina
          [](AdNetworkSettings& s) { s.showFailsAfterReady = true; },
          true,
          true,
-         dt,
+         kAdFrame,
          {"rewarded false"}},
         // The wrapper does not ask without a video; asked anyway, the video still ends without reward.
         {"no video",
          [](AdNetworkSettings& s) { s.rewardedFill = false; },
          true,
          false,
-         dt,
+         kAdFrame,
          {"rewarded false"}},
         {"interstitial", [](AdNetworkSettings&) {}, false, true, 2.0, {"interstitial"}},
         {"interstitial fails after ready",
          [](AdNetworkSettings& s) { s.showFailsAfterReady = true; },
          false,
          true,
-         dt,
+         kAdFrame,
          {"interstitial"}},
         {"no interstitial",
          [](AdNetworkSettings& s) { s.interstitialFill = false; },

@@ -42,11 +42,12 @@ public:
 };
 
 // 2024-05-06 07:08:09 on the manual wall clock.
-const int64_t start = WallClock::unixEpochTicks + int64_t{1714979289} * WallClock::ticksPerSecond;
+const int64_t kRewardedClockStart =
+    WallClock::unixEpochTicks + int64_t{1714979289} * WallClock::ticksPerSecond;
 
 class KernelAdvertisingRewarded : public ::testing::Test {
 protected:
-    void SetUp() override { WallClock::useManual(start); }
+    void SetUp() override { WallClock::useManual(kRewardedClockStart); }
     void TearDown() override { WallClock::useSystem(); }
 
     // A coordinator over `provider` (none when null); `configure` runs before its creation.
@@ -111,10 +112,11 @@ TEST_F(KernelAdvertisingRewarded, InterstitialsKeepTheirIntervalFromTheRequest) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WallClock::useManual(start);
+        WallClock::useManual(kRewardedClockStart);
         AdsRecordingProvider* p = provider();
         Rewarded& r = coordinator(p, [&c](Rewarded& x) { x.InterstitialPeriodSec = c.period; });
-        EXPECT_EQ(r.NextInterstitialIn(), start + int64_t{c.period} * WallClock::ticksPerSecond);
+        EXPECT_EQ(r.NextInterstitialIn(),
+                  kRewardedClockStart + int64_t{c.period} * WallClock::ticksPerSecond);
         for (size_t i = 0; i < c.requests.size(); ++i) {
             SCOPED_TRACE("request " + std::to_string(i));
             WallClock::advanceSeconds(c.requests[i].after);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FloatBits.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +16,8 @@
 namespace engine {
 namespace {
 
+using testing_support::fromBits;
+
 // The standard library of the desktop build has the floating-point std::to_chars and std::from_chars;
 // NumberText must write and read exactly as they do, so that files written by either build read the
 // same in both.
@@ -22,17 +26,6 @@ template <class T> std::string standardText(T v, std::chars_format format, bool 
     const std::to_chars_result r = withFormat ? std::to_chars(buffer, buffer + sizeof buffer, v, format)
                                               : std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, r.ptr);
-}
-
-template <class T> T fromBits(uint64_t bits) {
-    T v;
-    if constexpr (sizeof(T) == 4) {
-        const auto b = static_cast<uint32_t>(bits);
-        std::memcpy(&v, &b, sizeof v);
-    } else {
-        std::memcpy(&v, &bits, sizeof v);
-    }
-    return v;
 }
 
 // Random bit patterns (every exponent and fraction alike), every power of two (where the rounding

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/CLibraryMath.h"
+#include "support/FloatBits.h"
+#include "support/NonFinite.h"
 
 #include "engine/core/base/portable/BitCast.h"
 #include "engine/core/base/portable/Trig.h"
@@ -14,11 +16,9 @@
 #include <vector>
 
 using engine::Trig;
+using testing_support::fromBits;
 
 namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A fixed sequence, so a failure names the same inputs on every run.
 class Bits {
@@ -36,14 +36,6 @@ public:
 private:
     std::uint64_t state = 0x9e3779b97f4a7c15ULL;
 };
-
-template <class T> T fromBits(std::uint64_t bits) {
-    if constexpr (sizeof(T) == 4) {
-        return engine::bitCast<float>(static_cast<std::uint32_t>(bits));
-    } else {
-        return engine::bitCast<double>(bits);
-    }
-}
 
 // Arguments of one type: any finite bit pattern (huge, tiny, subnormal), a uniform spread over the
 // function's interesting range, the values nearest to multiples of pi/2 (where reduction cancels most),
