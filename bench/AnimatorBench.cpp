@@ -18,6 +18,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ std::string boneName(int i) {
 
 // Sets both hands' goals and the look-at point every pass, moving them a little each frame.
 class BenchIKGoals : public engine::Component {
-    ENGINE_TYPE(BenchIKGoals, engine::Component)
+    ENGINE_TYPE_INLINE(BenchIKGoals, engine::Component)
 
 public:
     engine::Animator* animator = nullptr;

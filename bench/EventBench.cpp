@@ -6,11 +6,12 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
 class BenchListener : public engine::Component {
-    ENGINE_TYPE(BenchListener, engine::Component)
+    ENGINE_TYPE_INLINE(BenchListener, engine::Component)
 
 public:
     void Heard(int value) { sum += value; }

@@ -4,19 +4,20 @@
 #include "AllocationCounter.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
 
 class EmptyUpdate : public engine::Component {
-    ENGINE_TYPE(EmptyUpdate, engine::Component)
+    ENGINE_TYPE_INLINE(EmptyUpdate, engine::Component)
 
 public:
     void OnUpdate() override {}
 };
 
 class Ticker : public engine::Component {
-    ENGINE_TYPE(Ticker, engine::Component)
+    ENGINE_TYPE_INLINE(Ticker, engine::Component)
 
 public:
     int ticks = 0;

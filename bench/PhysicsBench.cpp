@@ -24,6 +24,7 @@
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/CapsuleShape.h"
 #include "engine/physics/ConeTwistJoint.h"
@@ -464,7 +465,7 @@ private:
 // Flies along `direction` at the decaying extra speed until it strikes a body; destroyed when its life
 // ends.
 class BenchBullet : public engine::Component {
-    ENGINE_TYPE(BenchBullet, engine::Component)
+    ENGINE_TYPE_INLINE(BenchBullet, engine::Component)
 
 public:
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
@@ -508,7 +509,7 @@ private:
 
 // A kinematic capsule that fires at its target on the reference schedule.
 class BenchShooter : public engine::Component {
-    ENGINE_TYPE(BenchShooter, engine::Component)
+    ENGINE_TYPE_INLINE(BenchShooter, engine::Component)
 
 public:
     static constexpr int executionOrder = -20; // fires before the bullets and the sphere move
@@ -542,7 +543,7 @@ private:
 
 // Turns the sphere's desired direction on the reference schedule.
 class BenchSteering : public engine::Component {
-    ENGINE_TYPE(BenchSteering, engine::Component)
+    ENGINE_TYPE_INLINE(BenchSteering, engine::Component)
 
 public:
     static constexpr int executionOrder = -10; // before MovingSphere's step

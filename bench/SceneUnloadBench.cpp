@@ -4,11 +4,12 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
 class Idle : public engine::Component {
-    ENGINE_TYPE(Idle, engine::Component)
+    ENGINE_TYPE_INLINE(Idle, engine::Component)
 
 public:
     void OnUpdate() override {}

@@ -11,7 +11,7 @@ enum class FuzzTier { Low = 1, High = 9 };
 ENGINE_ENUM(FuzzTier, {"Low", 1}, {"High", 9})
 
 struct FuzzSaveInner {
-    ENGINE_RECORD(FuzzSaveInner)
+    ENGINE_RECORD_INLINE(FuzzSaveInner)
     std::string name;
     int32_t n = 0;
     std::vector<float> samples;
@@ -26,7 +26,7 @@ struct FuzzSaveInner {
 // included: the save-game records hold only texts and integers, so the store's reader is fuzzed through
 // this one as well.
 struct FuzzSave {
-    ENGINE_RECORD(FuzzSave)
+    ENGINE_RECORD_INLINE(FuzzSave)
     bool flag = false;
     int32_t count = 0;
     int64_t big = 0;

@@ -12,6 +12,7 @@
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
@@ -28,7 +29,7 @@ using ::testing::HasSubstr;
 
 // Game code that throws from an operation, a setter and a getter.
 class ScriptThrower : public engine::Component {
-    ENGINE_TYPE(ScriptThrower, engine::Component)
+    ENGINE_TYPE_INLINE(ScriptThrower, engine::Component)
 
 public:
     void Explode() { throw std::runtime_error("boom"); }

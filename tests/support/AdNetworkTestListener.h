@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/objects/Component.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/services/AdNetwork.h"
 
 namespace servicestest {
@@ -11,7 +12,7 @@ namespace servicestest {
 // Writes down every ad network notification it hears, as "reward <placement>", "closed <placement>"
 // and "interstitial closed".
 class AdNetworkTestListener : public engine::Component {
-    ENGINE_TYPE(AdNetworkTestListener, engine::Component)
+    ENGINE_TYPE_INLINE(AdNetworkTestListener, engine::Component)
 
 public:
     std::vector<std::string> heard;

@@ -19,6 +19,7 @@
 #include "engine/core/objects/LayerSet.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -39,7 +40,7 @@ struct ExplosionCall {
 
 // An explosion receiver that only records what reaches it.
 class ExplosionProbe : public engine::Component, public Gameplay::IExplosive {
-    ENGINE_TYPE(ExplosionProbe, engine::Component)
+    ENGINE_TYPE_INLINE(ExplosionProbe, engine::Component)
 
 public:
     std::vector<ExplosionCall> calls;

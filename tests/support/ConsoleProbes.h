@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/objects/Component.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/Console/ConsoleCommand.h"
 #include "game/Kernel/Console/SelectorList.h"
 
@@ -17,7 +18,7 @@ using Kernel::ConsoleKey;
 // and a method in the slider form. The properties come first in the table, so the scan order shows that
 // methods are listed before properties.
 class ConsoleTrio : public engine::Component {
-    ENGINE_TYPE(ConsoleTrio, engine::Component)
+    ENGINE_TYPE_INLINE(ConsoleTrio, engine::Component)
 
 public:
     float speed = 1.0f;
@@ -58,7 +59,7 @@ public:
 
 // A base with a counting button whose result is its caption.
 class ConsoleCounter : public engine::Component {
-    ENGINE_TYPE(ConsoleCounter, engine::Component)
+    ENGINE_TYPE_INLINE(ConsoleCounter, engine::Component)
 
 public:
     int32_t count = 0;
@@ -72,7 +73,7 @@ public:
 // Adds commands that fail: a button that throws (on the same key as ConsoleTrio's), a selector whose
 // choices operation is missing and one whose operation returns a number.
 class ConsoleFaulty : public ConsoleCounter {
-    ENGINE_TYPE(ConsoleFaulty, ConsoleCounter)
+    ENGINE_TYPE_INLINE(ConsoleFaulty, ConsoleCounter)
 
 public:
     int32_t level = 0;

@@ -21,6 +21,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace coretest {
 
@@ -69,7 +70,7 @@ inline Journal& journal() {
 // Records every lifecycle callback. The label (a field, so scene files can set it) names it in the journal;
 // without one, the object's name does.
 class CoreRecorder : public engine::Component {
-    ENGINE_TYPE(CoreRecorder, engine::Component)
+    ENGINE_TYPE_INLINE(CoreRecorder, engine::Component)
 
 public:
     std::string label;
@@ -100,7 +101,7 @@ protected:
 
 // The same recorder, earlier in the execution order.
 class CoreEarlyRecorder : public CoreRecorder {
-    ENGINE_TYPE(CoreEarlyRecorder, CoreRecorder)
+    ENGINE_TYPE_INLINE(CoreEarlyRecorder, CoreRecorder)
 
 public:
     static constexpr int executionOrder = -10;

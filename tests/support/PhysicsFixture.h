@@ -18,6 +18,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/objects/LayerNames.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/CapsuleShape.h"
 #include "engine/physics/Collider.h"
@@ -49,7 +50,7 @@ inline Heard& heard() {
 // Hears every contact and trigger callback. The label names it in the journal; the object's name when
 // empty.
 class Listener : public engine::Component {
-    ENGINE_TYPE(Listener, engine::Component)
+    ENGINE_TYPE_INLINE(Listener, engine::Component)
 
 public:
     std::string label;

@@ -12,6 +12,7 @@
 #include "engine/core/data/ModelData.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
 
@@ -59,6 +60,8 @@ bool clipsFitModel(const ComponentSettings& settings, std::string& field, std::s
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(Animator)
 
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller);

@@ -2,6 +2,7 @@
 
 #include "engine/core/data/ModelData.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
 
@@ -14,14 +15,20 @@ FieldCheck parameterRule() {
 
 } // namespace
 
+ENGINE_DEFINE_RECORD(AnimatorController::Parameter)
+
 void AnimatorController::Parameter::describe(TypeBuilder<Parameter>& t) {
     t.field("name", &Parameter::name).field("type", &Parameter::type);
     t.field("defaultValue", &Parameter::defaultValue).attach(parameterRule());
 }
 
+ENGINE_DEFINE_RECORD(AnimatorController::BlendPoint)
+
 void AnimatorController::BlendPoint::describe(TypeBuilder<BlendPoint>& t) {
     t.field("clip", &BlendPoint::clip).field("threshold", &BlendPoint::threshold).attach(parameterRule());
 }
+
+ENGINE_DEFINE_RECORD(AnimatorController::State)
 
 void AnimatorController::State::describe(TypeBuilder<State>& t) {
     t.field("name", &State::name).field("clip", &State::clip);
@@ -31,10 +38,14 @@ void AnimatorController::State::describe(TypeBuilder<State>& t) {
     t.field("loop", &State::loop);
 }
 
+ENGINE_DEFINE_RECORD(AnimatorController::Condition)
+
 void AnimatorController::Condition::describe(TypeBuilder<Condition>& t) {
     t.field("parameter", &Condition::parameter).field("mode", &Condition::mode);
     t.field("threshold", &Condition::threshold).attach(parameterRule());
 }
+
+ENGINE_DEFINE_RECORD(AnimatorController::Transition)
 
 void AnimatorController::Transition::describe(TypeBuilder<Transition>& t) {
     t.field("from", &Transition::from).field("anyState", &Transition::anyState);
@@ -45,6 +56,8 @@ void AnimatorController::Transition::describe(TypeBuilder<Transition>& t) {
         .attach(FieldCheck::nonNegative(FieldLimits::factor));
     t.field("duration", &Transition::duration).attach(FieldCheck::nonNegative(FieldLimits::duration));
 }
+
+ENGINE_DEFINE_TYPE(AnimatorController)
 
 void AnimatorController::describe(TypeBuilder<AnimatorController>& t) {
     t.field("parameters", &AnimatorController::parameters);

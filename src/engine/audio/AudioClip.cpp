@@ -4,8 +4,11 @@
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(AudioClip)
 
 void AudioClip::describe(TypeBuilder<AudioClip>& t) {
     t.property("File", &AudioClip::file, &AudioClip::setFile, FieldFlag::Setting);

@@ -6,8 +6,11 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(AudioSource)
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip);

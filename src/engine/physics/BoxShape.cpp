@@ -1,9 +1,12 @@
 #include "engine/physics/BoxShape.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 #include <cmath>
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(BoxShape)
 
 void BoxShape::describe(TypeBuilder<BoxShape>& t) {
     t.property("size", &BoxShape::size, &BoxShape::assignSize, FieldFlag::Setting).attach(sizeRule());

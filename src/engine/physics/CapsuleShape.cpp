@@ -1,9 +1,12 @@
 #include "engine/physics/CapsuleShape.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 #include <cmath>
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(CapsuleShape)
 
 void CapsuleShape::describe(TypeBuilder<CapsuleShape>& t) {
     t.property("radius", &CapsuleShape::radius, &CapsuleShape::assignRadius, FieldFlag::Setting)

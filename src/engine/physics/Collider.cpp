@@ -5,12 +5,15 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(Collider)
 
 void Collider::describe(TypeBuilder<Collider>& t) {
     t.property("trigger", &Collider::trigger, &Collider::setTrigger, FieldFlag::Setting);

@@ -8,8 +8,11 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(ConeTwistJoint)
 
 void ConeTwistJoint::describe(TypeBuilder<ConeTwistJoint>& t) {
     t.property("axis", &ConeTwistJoint::axis, &ConeTwistJoint::assignAxis, FieldFlag::Setting)

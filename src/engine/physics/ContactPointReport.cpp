@@ -1,5 +1,6 @@
 #include "engine/physics/ContactPointReport.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Contact.h"
 
 namespace engine {
@@ -7,6 +8,8 @@ namespace engine {
 ContactPointReport ContactPointReport::of(const ContactPoint& point) {
     return {point.point, point.normal, point.separation};
 }
+
+ENGINE_DEFINE_RECORD(ContactPointReport)
 
 void ContactPointReport::describe(TypeBuilder<ContactPointReport>& t) {
     t.field("point", &ContactPointReport::point)

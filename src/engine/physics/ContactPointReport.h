@@ -2,7 +2,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 
 namespace engine {
 

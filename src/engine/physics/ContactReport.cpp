@@ -1,6 +1,7 @@
 #include "engine/physics/ContactReport.h"
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/RigidBody.h"
@@ -22,6 +23,8 @@ ContactReport ContactReport::of(const Contact& contact) {
     r.impulse = contact.impulse;
     return r;
 }
+
+ENGINE_DEFINE_RECORD(ContactReport)
 
 void ContactReport::describe(TypeBuilder<ContactReport>& t) {
     t.field("thisCollider", &ContactReport::thisCollider)

@@ -6,7 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/objects/Handle.h"
-#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "engine/physics/ContactPointReport.h"
 
 namespace engine {

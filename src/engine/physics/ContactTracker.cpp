@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"

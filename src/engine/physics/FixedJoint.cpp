@@ -1,6 +1,10 @@
 #include "engine/physics/FixedJoint.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace engine {
+
+ENGINE_DEFINE_TYPE(FixedJoint)
 
 JointForm FixedJoint::jointForm() const {
     JointForm form;

@@ -7,8 +7,11 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(HingeJoint)
 
 void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
     t.property("axis", &HingeJoint::axis, &HingeJoint::assignAxis, FieldFlag::Setting)

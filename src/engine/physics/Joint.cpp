@@ -6,11 +6,14 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(Joint)
 
 void Joint::describe(TypeBuilder<Joint>& t) {
     // A joint holds its own object's body to another (or to the world).

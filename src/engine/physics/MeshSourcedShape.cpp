@@ -3,8 +3,11 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/data/MeshLibrary.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(MeshSourcedShape)
 
 void MeshSourcedShape::describe(TypeBuilder<MeshSourcedShape>& t) {
     t.property("mesh", &MeshSourcedShape::mesh, &MeshSourcedShape::setMeshName, FieldFlag::Setting);

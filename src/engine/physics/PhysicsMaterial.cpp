@@ -1,9 +1,12 @@
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 #include <algorithm>
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(PhysicsMaterial)
 
 void PhysicsMaterial::describe(TypeBuilder<PhysicsMaterial>& t) {
     t.field("friction", &PhysicsMaterial::friction).attach(FieldCheck::nonNegative(FieldLimits::factor));

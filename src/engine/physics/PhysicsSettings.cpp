@@ -1,9 +1,12 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/core/reflection/FieldCheck.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/PhysicsMaterial.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(PhysicsSettings)
 
 void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
     t.field("gravity", &PhysicsSettings::gravity)

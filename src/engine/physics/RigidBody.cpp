@@ -9,6 +9,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -28,6 +29,8 @@ FieldCheck dampingRule() {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(RigidBody)
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
     t.property("mass", &RigidBody::mass, &RigidBody::assignMass, FieldFlag::Setting).attach(massRule());

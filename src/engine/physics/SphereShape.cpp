@@ -1,9 +1,12 @@
 #include "engine/physics/SphereShape.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 #include <cmath>
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(SphereShape)
 
 void SphereShape::describe(TypeBuilder<SphereShape>& t) {
     t.property("radius", &SphereShape::radius, &SphereShape::assignRadius, FieldFlag::Setting)

@@ -8,9 +8,12 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(Camera)
 
 void Camera::describe(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView).attach(FieldCheck::range(1, 179));

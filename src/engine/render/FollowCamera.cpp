@@ -6,6 +6,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
 
@@ -40,6 +41,8 @@ glm::vec3 criticallyDamped(const glm::vec3& current, const glm::vec3& fromGoal, 
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(FollowCamera)
 
 void FollowCamera::describe(TypeBuilder<FollowCamera>& t) {
     t.field("target", &FollowCamera::target)

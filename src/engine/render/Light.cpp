@@ -2,9 +2,12 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(Light)
 
 void Light::describe(TypeBuilder<Light>& t) {
     t.field("color", &Light::color);

@@ -4,9 +4,12 @@
 #include "engine/core/data/MeshLibrary.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(MeshRenderer)
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh);

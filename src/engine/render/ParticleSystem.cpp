@@ -13,6 +13,7 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,10 +26,14 @@ Color times(const Color& a, const Color& b) {
 
 } // namespace
 
+ENGINE_DEFINE_RECORD(ParticleBurst)
+
 void ParticleBurst::describe(TypeBuilder<ParticleBurst>& t) {
     t.field("time", &ParticleBurst::time).attach(FieldCheck::nonNegative(FieldLimits::duration));
     t.field("count", &ParticleBurst::count).attach(FieldCheck::nonNegative(FieldLimits::count));
 }
+
+ENGINE_DEFINE_TYPE(ParticleSystem)
 
 void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
     t.field("duration", &ParticleSystem::duration).attach(FieldCheck::range(0.01, FieldLimits::duration));

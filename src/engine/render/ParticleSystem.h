@@ -11,6 +11,7 @@
 #include "engine/core/objects/Curve.h"
 #include "engine/core/objects/Gradient.h"
 #include "engine/core/objects/Material.h"
+#include "engine/core/reflection/EnumInfo.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {

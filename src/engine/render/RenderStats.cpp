@@ -1,6 +1,10 @@
 #include "engine/render/RenderStats.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace engine {
+
+ENGINE_DEFINE_TYPE(RenderStats)
 
 void RenderStats::describe(TypeBuilder<RenderStats>& t) {
     t.field("drawCalls", &RenderStats::drawCalls, FieldFlag::ReadOnly);

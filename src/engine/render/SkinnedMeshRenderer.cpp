@@ -7,9 +7,12 @@
 #include "engine/core/data/SkinData.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(SkinnedMeshRenderer)
 
 void SkinnedMeshRenderer::describe(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.field("root", &SkinnedMeshRenderer::root);

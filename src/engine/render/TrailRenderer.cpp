@@ -9,9 +9,12 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(TrailRenderer)
 
 void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t) {
     t.field("time", &TrailRenderer::time).attach(FieldCheck::range(0.001, FieldLimits::duration));

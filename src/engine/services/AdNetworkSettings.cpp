@@ -1,6 +1,10 @@
 #include "engine/services/AdNetworkSettings.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace engine {
+
+ENGINE_DEFINE_TYPE(AdNetworkSettings)
 
 void AdNetworkSettings::describe(TypeBuilder<AdNetworkSettings>& t) {
     t.field("rewardedFill", &AdNetworkSettings::rewardedFill);

@@ -2,10 +2,13 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(Canvas)
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.requireComponent<UiRect>();

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/objects/Component.h"
+#include "engine/core/reflection/EnumInfo.h"
 
 namespace engine {
 

@@ -1,10 +1,13 @@
 #include "engine/ui/UiButton.h"
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiGroup.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(UiButton)
 
 void UiButton::describe(TypeBuilder<UiButton>& t) {
     t.field("targetGraphic", &UiButton::targetGraphic);

@@ -3,8 +3,11 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(UiGroup)
 
 void UiGroup::describe(TypeBuilder<UiGroup>& t) {
     t.field("alpha", &UiGroup::alpha).attach(FieldCheck::range(0, 1));

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(UiImage)
 
 void UiImage::describe(TypeBuilder<UiImage>& t) {
     t.field("sprite", &UiImage::sprite);

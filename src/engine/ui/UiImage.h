@@ -5,6 +5,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/reflection/EnumInfo.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {

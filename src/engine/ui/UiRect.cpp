@@ -4,8 +4,11 @@
 
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(UiRect)
 
 void UiRect::describe(TypeBuilder<UiRect>& t) {
     // Anchors and the pivot are fractions of a rectangle; they may reach past it, not without end.

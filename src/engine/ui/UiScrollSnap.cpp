@@ -13,6 +13,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ float easeOutCubic(float t) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(UiScrollSnap)
 
 void UiScrollSnap::describe(TypeBuilder<UiScrollSnap>& t) {
     t.field("content", &UiScrollSnap::content);

@@ -9,10 +9,13 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(UiSlider)
 
 void UiSlider::describe(TypeBuilder<UiSlider>& t) {
     t.field("fillRect", &UiSlider::fillRect);

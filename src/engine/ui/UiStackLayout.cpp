@@ -3,6 +3,7 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ UiRect* stacked(const Transform& child) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(UiStackLayout)
 
 void UiStackLayout::describe(TypeBuilder<UiStackLayout>& t) {
     t.requireComponent<UiRect>();

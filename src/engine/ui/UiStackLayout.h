@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/objects/Component.h"
+#include "engine/core/reflection/EnumInfo.h"
 
 namespace engine {
 

@@ -1,8 +1,11 @@
 #include "engine/ui/UiText.h"
 
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
+
+ENGINE_DEFINE_TYPE(UiText)
 
 void UiText::describe(TypeBuilder<UiText>& t) {
     t.property("text", &UiText::text, &UiText::setText, FieldFlag::Setting);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/reflection/EnumInfo.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {

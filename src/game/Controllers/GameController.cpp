@@ -6,6 +6,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/Advertising/HyperRewarded.h"
 #include "game/Kernel/Advertising/Rewarded.h"
 #include "game/Kernel/Console/ConsoleCommand.h"
@@ -199,6 +200,8 @@ void GameController::LoseLevel_Cmd() {
 void GameController::GotoShop_Cmd() {
     Shop();
 }
+
+ENGINE_DEFINE_TYPE(GameController)
 
 void GameController::describe(engine::TypeBuilder<GameController>& t) {
     t.field("gameModel", &GameController::gameModel);

@@ -7,6 +7,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/SaveMeEx.h"
 
 namespace Controllers {
@@ -158,6 +159,8 @@ void ShopController::PurchaseItem(ItemModel* item) {
     Kernel::SaveMeEx::SaveMe(*item);
     SaveSelectedItem(item);
 }
+
+ENGINE_DEFINE_TYPE(ShopController)
 
 void ShopController::describe(engine::TypeBuilder<ShopController>& t) {
     using engine::FieldFlag::Private;

@@ -5,6 +5,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace EaseTween {
 
@@ -53,6 +54,8 @@ void Tween::OnUpdate() {
         isPlaying = false;
     }
 }
+
+ENGINE_DEFINE_TYPE(Tween)
 
 void Tween::describe(engine::TypeBuilder<Tween>& t) {
     using engine::FieldFlag::Setting;

@@ -1,8 +1,11 @@
 #include "game/Effects/CopyTransform.h"
 
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(CopyTransform)
 
 void CopyTransform::describe(engine::TypeBuilder<CopyTransform>& t) {
     t.field("target", &CopyTransform::target);

@@ -4,8 +4,11 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(DestroyAfter)
 
 void DestroyAfter::describe(engine::TypeBuilder<DestroyAfter>& t) {
     t.field("seconds", &DestroyAfter::seconds)

@@ -1,9 +1,12 @@
 #include "game/Effects/FaceCamera.h"
 
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Camera.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(FaceCamera)
 
 void FaceCamera::describe(engine::TypeBuilder<FaceCamera>&) {}
 

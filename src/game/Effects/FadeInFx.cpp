@@ -3,11 +3,14 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(FadeInFx)
 
 void FadeInFx::describe(engine::TypeBuilder<FadeInFx>& t) {
     t.field("Duration", &FadeInFx::Duration)

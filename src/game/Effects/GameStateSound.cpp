@@ -5,10 +5,13 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Controllers/GameController.h"
 #include "game/Models/GameModel.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(GameStateSound)
 
 void GameStateSound::describe(engine::TypeBuilder<GameStateSound>& t) {
     t.field("victorySound", &GameStateSound::victorySound);

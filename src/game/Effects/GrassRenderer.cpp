@@ -15,9 +15,12 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Renderer.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(GrassRenderer)
 
 void GrassRenderer::describe(engine::TypeBuilder<GrassRenderer>& t) {
     t.field("Mesh", &GrassRenderer::Mesh);

@@ -1,8 +1,11 @@
 #include "game/Effects/LocalMoveFx.h"
 
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(LocalMoveFx)
 
 void LocalMoveFx::describe(engine::TypeBuilder<LocalMoveFx>&) {}
 

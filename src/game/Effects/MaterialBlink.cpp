@@ -4,9 +4,12 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(MaterialBlink)
 
 void MaterialBlink::describe(engine::TypeBuilder<MaterialBlink>& t) {
     t.requireComponent<engine::MeshRenderer>();

@@ -2,9 +2,12 @@
 
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(MaterialColor)
 
 void MaterialColor::describe(engine::TypeBuilder<MaterialColor>& t) {
     t.requireComponent<engine::MeshRenderer>();

@@ -1,8 +1,11 @@
 #include "game/Effects/MaterialSelector.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(MaterialSelector)
 
 void MaterialSelector::describe(engine::TypeBuilder<MaterialSelector>& t) {
     t.field("materials", &MaterialSelector::materials);

@@ -3,8 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(PlaySoundOnStart)
 
 void PlaySoundOnStart::describe(engine::TypeBuilder<PlaySoundOnStart>& /*t*/) {}
 

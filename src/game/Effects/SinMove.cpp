@@ -7,6 +7,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Effects {
 
@@ -18,6 +19,8 @@ glm::vec3 normalised(const glm::vec3& v) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(SinMove)
 
 void SinMove::describe(engine::TypeBuilder<SinMove>& t) {
     t.field("axis", &SinMove::axis);

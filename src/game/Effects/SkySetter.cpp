@@ -7,10 +7,13 @@
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "game/Utils/DebugEx.h"
 
 namespace Effects {
+
+ENGINE_DEFINE_TYPE(SkySetter)
 
 void SkySetter::describe(engine::TypeBuilder<SkySetter>& t) {
     t.field("SkyCacheMat", &SkySetter::SkyCacheMat);

@@ -5,6 +5,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -23,6 +24,8 @@ void MovingPlatform::OnPhysicsStep() {
     const float along = static_cast<float>(0.5 - 0.5 * std::cos(phase * 2.0 * 3.14159265358979323846));
     transform().setLocalPosition(start_ + offset * along);
 }
+
+ENGINE_DEFINE_TYPE(MovingPlatform)
 
 void MovingPlatform::describe(engine::TypeBuilder<MovingPlatform>& t) {
     t.field("offset", &MovingPlatform::offset).field("period", &MovingPlatform::period);

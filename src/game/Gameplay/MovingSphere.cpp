@@ -12,6 +12,7 @@
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayHit.h"
@@ -354,6 +355,8 @@ glm::quat MovingSphere::AlignBallRotation(const glm::vec3& axis, const glm::quat
     // The fraction is below 1 here; glm's slerp takes the shorter arc and does not clamp.
     return glm::normalize(glm::slerp(rotation, aligned, maxAngle / angle));
 }
+
+ENGINE_DEFINE_TYPE(MovingSphere)
 
 void MovingSphere::describe(engine::TypeBuilder<MovingSphere>& t) {
     using engine::FieldCheck;

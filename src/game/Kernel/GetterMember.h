@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "engine/core/objects/Object.h"
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "engine/core/reflection/Value.h"
 
 namespace Kernel {

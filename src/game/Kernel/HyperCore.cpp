@@ -8,9 +8,12 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/services/HapticsService.h"
 
 namespace Kernel {
+
+ENGINE_DEFINE_TYPE(HyperCore)
 
 void HyperCore::describe(engine::TypeBuilder<HyperCore>& t) {
     t.field("TargetFrameRate", &HyperCore::TargetFrameRate);

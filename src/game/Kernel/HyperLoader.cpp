@@ -9,6 +9,7 @@
 #include "engine/core/data/Files.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "game/Utils/AssertAttribute.h"
 
@@ -321,6 +322,8 @@ void HyperLoader::loadLevelList() {
 std::string HyperLoader::loadedLevelSceneName() const {
     return loadedLevelScene ? loadedLevelScene->name() : std::string();
 }
+
+ENGINE_DEFINE_TYPE(HyperLoader)
 
 void HyperLoader::describe(engine::TypeBuilder<HyperLoader>& t) {
     using engine::FieldFlag::Private;

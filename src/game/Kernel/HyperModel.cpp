@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/base/Log.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/SaveMeEx.h"
 
 namespace Kernel {
@@ -42,6 +43,8 @@ void HyperModel::LoadMeFromEditor() {
         SaveMeEx::LoadMe(*this);
     }
 }
+
+ENGINE_DEFINE_TYPE(HyperModel)
 
 void HyperModel::describe(engine::TypeBuilder<HyperModel>& t) {
     // Made by "Generate Id", never written from data or the console.

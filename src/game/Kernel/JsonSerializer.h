@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/core/objects/Object.h"
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "engine/core/reflection/Value.h"
 #include "game/Kernel/GetterMember.h"
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "engine/core/reflection/Value.h"
 
 namespace Kernel {

@@ -5,6 +5,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Kernel {
 
@@ -45,6 +46,8 @@ std::string SaveManager::Now() {
 SaveDataBase SaveManager::cachedRecord() const {
     return _saveData ? *_saveData : SaveDataBase{};
 }
+
+ENGINE_DEFINE_TYPE(SaveManager)
 
 void SaveManager::describe(engine::TypeBuilder<SaveManager>& t) {
     using engine::FieldFlag::Private;

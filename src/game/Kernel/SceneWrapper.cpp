@@ -1,6 +1,10 @@
 #include "game/Kernel/SceneWrapper.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace Kernel {
+
+ENGINE_DEFINE_RECORD(SceneWrapper)
 
 void SceneWrapper::describe(engine::TypeBuilder<SceneWrapper>& t) {
     // The stored fields, in the order the catalogue file writes them; `order` is no setting.

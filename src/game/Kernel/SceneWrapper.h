@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 
 namespace Kernel {
 

@@ -5,11 +5,14 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiText.h"
 #include "game/Level/LevelLink.h"
 #include "game/Models/GameModel.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(GameScore)
 
 void GameScore::describe(engine::TypeBuilder<GameScore>& t) {
     t.field("Model", &GameScore::Model, engine::FieldFlag::ReadOnly);

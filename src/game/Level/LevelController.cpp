@@ -7,12 +7,15 @@
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/EnumInfo.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Gameplay/Agent/AgentController.h"
 #include "game/Gameplay/Enemy/EnemyController.h"
 #include "game/Level/LevelLink.h"
 #include "game/Models/GameModel.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(LevelController)
 
 void LevelController::describe(engine::TypeBuilder<LevelController>& t) {
     using engine::FieldFlag::ReadOnly;

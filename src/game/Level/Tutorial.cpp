@@ -3,6 +3,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -14,6 +15,8 @@
 namespace Gameplay {
 
 namespace wait = engine::wait;
+
+ENGINE_DEFINE_TYPE(Tutorial)
 
 void Tutorial::describe(engine::TypeBuilder<Tutorial>& t) {
     using engine::FieldFlag::Private;

@@ -1,6 +1,10 @@
 #include "game/Level/Tutorial_UI.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(Tutorial_UI)
 
 void Tutorial_UI::describe(engine::TypeBuilder<Tutorial_UI>& t) {
     t.field("Panel", &Tutorial_UI::Panel);

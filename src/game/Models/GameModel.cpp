@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Models/Coins.h"
 
@@ -163,6 +164,8 @@ void GameModel::Reset() {
     LevelMoney = 0;
     LevelMul = 1;
 }
+
+ENGINE_DEFINE_TYPE(GameModel)
 
 void GameModel::describe(engine::TypeBuilder<GameModel>& t) {
     using engine::FieldFlag::SaveMe;

@@ -1,6 +1,7 @@
 #include "game/Models/InventoryModel.h"
 
 #include "engine/core/base/Log.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Models {
 
@@ -21,6 +22,8 @@ void InventoryModel::SaveSelectItem(ItemModel* model) {
 void InventoryModel::Reset() {
     SelectedItems.clear();
 }
+
+ENGINE_DEFINE_TYPE(InventoryModel)
 
 void InventoryModel::describe(engine::TypeBuilder<InventoryModel>& t) {
     using engine::FieldFlag::SaveMe;

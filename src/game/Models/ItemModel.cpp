@@ -1,5 +1,7 @@
 #include "game/Models/ItemModel.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace Models {
 
 bool ItemModel::IsUnlocked() const {
@@ -12,6 +14,8 @@ void ItemModel::Reset() {
     ViewSelected = false;
     IsPurchased = IsDefault;
 }
+
+ENGINE_DEFINE_TYPE(ItemModel)
 
 void ItemModel::describe(engine::TypeBuilder<ItemModel>& t) {
     using engine::FieldFlag::SaveMe;

@@ -8,8 +8,11 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(Bumpable)
 
 void Bumpable::describe(engine::TypeBuilder<Bumpable>& t) {
     t.field("bumpScale", &Bumpable::bumpScale);

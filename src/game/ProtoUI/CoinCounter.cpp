@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/base/portable/NumberText.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace OstrelProtoUI::Core {
 
@@ -14,6 +15,8 @@ std::string decimalText(float v) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(CoinCounter)
 
 void CoinCounter::describe(engine::TypeBuilder<CoinCounter>& t) {
     t.field("currencyText", &CoinCounter::currencyText);

@@ -1,9 +1,12 @@
 #include "game/ProtoUI/DemoHelper.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/ProtoUI/ProtoUIManager.h"
 
 using OstrelProtoUI::Core::ProtoUIManager;
 using OstrelProtoUI::Core::TutorialType;
+
+ENGINE_DEFINE_TYPE(DemoHelper)
 
 void DemoHelper::describe(engine::TypeBuilder<DemoHelper>& t) {
     t.operation("ShowMessageAlways", &DemoHelper::ShowMessageAlways, {"message"});

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(LevelProgress)
 
 void LevelProgress::describe(engine::TypeBuilder<LevelProgress>& t) {
     t.field("progressbar", &LevelProgress::progressbar);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiRect.h"
 
 namespace OstrelProtoUI::Core {
@@ -14,6 +15,8 @@ float widthOf(const engine::UiImage* image) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(MultiImageProgressbar)
 
 void MultiImageProgressbar::describe(engine::TypeBuilder<MultiImageProgressbar>& t) {
     t.field("images", &MultiImageProgressbar::images);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/objects/Color.h"
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 
 namespace OstrelProtoUI::Core {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Camera.h"
 
 namespace OstrelProtoUI::Core {
@@ -27,6 +28,8 @@ void setActive(engine::Component* part, bool active) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(ProtoUIManager)
 
 void ProtoUIManager::describe(engine::TypeBuilder<ProtoUIManager>& t) {
     t.field("confettiMaterial", &ProtoUIManager::confettiMaterial);

@@ -5,7 +5,10 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
+
+ENGINE_DEFINE_TYPE(SafeArea)
 
 void SafeArea::describe(engine::TypeBuilder<SafeArea>& t) {
     t.field("ignoreHorizontal", &SafeArea::ignoreHorizontal);

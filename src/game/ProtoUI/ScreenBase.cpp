@@ -1,8 +1,11 @@
 #include "game/ProtoUI/ScreenBase.h"
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(ScreenBase)
 
 void ScreenBase::describe(engine::TypeBuilder<ScreenBase>& t) {
     t.operation("Show", &ScreenBase::Show);

@@ -1,6 +1,10 @@
 #include "game/ProtoUI/ScreenFail.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(ScreenFail)
 
 void ScreenFail::describe(engine::TypeBuilder<ScreenFail>& t) {
     t.field("reasonText", &ScreenFail::reasonText);

@@ -1,8 +1,12 @@
 #include "game/ProtoUI/ScreenSuccess.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 #include <string>
 
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(ScreenSuccess)
 
 void ScreenSuccess::describe(engine::TypeBuilder<ScreenSuccess>& t) {
     t.field("levelText", &ScreenSuccess::levelText);

@@ -4,8 +4,11 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(ScreenTutorialSlide)
 
 void ScreenTutorialSlide::describe(engine::TypeBuilder<ScreenTutorialSlide>& t) {
     t.field("tutorialText", &ScreenTutorialSlide::tutorialText);

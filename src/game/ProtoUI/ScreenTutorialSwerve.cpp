@@ -4,8 +4,11 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(ScreenTutorialSwerve)
 
 void ScreenTutorialSwerve::describe(engine::TypeBuilder<ScreenTutorialSwerve>& t) {
     t.field("tutorialText", &ScreenTutorialSwerve::tutorialText);

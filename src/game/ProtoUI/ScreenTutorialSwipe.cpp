@@ -6,8 +6,11 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(ScreenTutorialSwipe)
 
 void ScreenTutorialSwipe::describe(engine::TypeBuilder<ScreenTutorialSwipe>& t) {
     t.field("tutorialText", &ScreenTutorialSwipe::tutorialText);

@@ -8,10 +8,13 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiRect.h"
 
 namespace OstrelProtoUI::Core {
+
+ENGINE_DEFINE_TYPE(SimpleMessage)
 
 void SimpleMessage::describe(engine::TypeBuilder<SimpleMessage>& t) {
     t.requireComponent<engine::UiText>();

@@ -1,8 +1,11 @@
 #include "game/Utils/BumpOnClick.h"
 
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Utils {
+
+ENGINE_DEFINE_TYPE(BumpOnClick)
 
 void BumpOnClick::describe(engine::TypeBuilder<BumpOnClick>& t) {
     t.field("DownScale", &BumpOnClick::DownScale);

@@ -1,9 +1,12 @@
 #include "game/Views/CoinCounterView.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Models/Coins.h"
 #include "game/Utils/IntEx.h"
 
 namespace Views {
+
+ENGINE_DEFINE_TYPE(CoinCounterView)
 
 void CoinCounterView::describe(engine::TypeBuilder<CoinCounterView>& t) {
     t.field("Text", &CoinCounterView::Text);

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Views/HyperView.h"
 
 namespace Views {
+
+ENGINE_DEFINE_TYPE(HyperUI)
 
 void HyperUI::describe(engine::TypeBuilder<HyperUI>& t) {
     t.operation("HideAllViews", &HyperUI::HideAllViews);

@@ -5,8 +5,11 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Views {
+
+ENGINE_DEFINE_TYPE(HyperView)
 
 void HyperView::describe(engine::TypeBuilder<HyperView>& t) {
     t.field("HideOnAwake", &HyperView::HideOnAwake);

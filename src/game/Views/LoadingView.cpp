@@ -1,6 +1,10 @@
 #include "game/Views/LoadingView.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace Views {
+
+ENGINE_DEFINE_TYPE(LoadingView)
 
 void LoadingView::describe(engine::TypeBuilder<LoadingView>&) {}
 

@@ -1,9 +1,12 @@
 #include "game/Views/StartScreenPanel.h"
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Controllers/GameController.h"
 
 namespace Views {
+
+ENGINE_DEFINE_TYPE(StartScreenPanel)
 
 void StartScreenPanel::describe(engine::TypeBuilder<StartScreenPanel>&) {}
 

@@ -1,8 +1,11 @@
 #include "game/Views/StartView.h"
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Views {
+
+ENGINE_DEFINE_TYPE(StartView)
 
 void StartView::describe(engine::TypeBuilder<StartView>& t) {
     t.field("ShopButton", &StartView::ShopButton);

@@ -7,13 +7,14 @@
 
 #include "engine/anim/AnimatorStateListener.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/AnimFixture.h"
 
 namespace {
 
 // Writes down the state changes the animator on its object reports.
 class StateLog : public engine::Component, public engine::AnimatorStateListener {
-    ENGINE_TYPE(StateLog, engine::Component)
+    ENGINE_TYPE_INLINE(StateLog, engine::Component)
 
 public:
     std::vector<std::string> events;

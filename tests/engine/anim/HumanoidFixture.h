@@ -8,11 +8,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/HumanoidRig.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/AnimFixture.h"
 
 // Calls `onPass` in every IK pass of the animator on its object.
 class IKDriver : public engine::Component {
-    ENGINE_TYPE(IKDriver, engine::Component)
+    ENGINE_TYPE_INLINE(IKDriver, engine::Component)
 
 public:
     std::function<void(engine::Animator&)> onPass;

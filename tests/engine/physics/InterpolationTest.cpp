@@ -5,6 +5,7 @@
 
 #include "support/PhysicsFixture.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/RayHit.h"
 
@@ -16,7 +17,7 @@ using physicstest::PhysicsTest;
 
 // Notes where its object is as OnPhysicsStep and OnUpdate see it, and runs what a test asks in them.
 class PoseProbe : public engine::Component {
-    ENGINE_TYPE(PoseProbe, engine::Component)
+    ENGINE_TYPE_INLINE(PoseProbe, engine::Component)
 
 public:
     std::vector<glm::vec3> inStep;

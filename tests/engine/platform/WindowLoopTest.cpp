@@ -11,6 +11,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/QuitSignals.h"
@@ -25,7 +26,7 @@ std::vector<std::string>& heard() {
 }
 
 class AppListener : public engine::Component {
-    ENGINE_TYPE(AppListener, engine::Component)
+    ENGINE_TYPE_INLINE(AppListener, engine::Component)
 
 public:
     void OnFocus(bool focused) override { heard().push_back(focused ? "focus" : "blur"); }

@@ -13,6 +13,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "support/AdNetworkTestListener.h"
 #include "support/RuntimeWith.h"
@@ -183,7 +184,7 @@ TEST_F(EngineAdNetworkSimulator, ASecondShowWhileOneIsOnScreenFailsWithoutDistur
 
 // A game that asks for the next ad from the closed handler must not get it in the same frame.
 class AdNetworkChainingListener : public AdNetworkTestListener {
-    ENGINE_TYPE(AdNetworkChainingListener, AdNetworkTestListener)
+    ENGINE_TYPE_INLINE(AdNetworkChainingListener, AdNetworkTestListener)
 
 public:
     void ShowAgain() {
@@ -204,7 +205,7 @@ TEST_F(EngineAdNetworkSimulator, AnAdRequestedFromANotificationWaitsForALaterFra
 }
 
 class AdNetworkThrowingListener : public AdNetworkTestListener {
-    ENGINE_TYPE(AdNetworkThrowingListener, AdNetworkTestListener)
+    ENGINE_TYPE_INLINE(AdNetworkThrowingListener, AdNetworkTestListener)
 
 public:
     void Throws() { throw std::runtime_error("listener broke"); }

@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderStats.h"
@@ -17,7 +18,7 @@ using engine::NullRenderBackend;
 
 // Another type that clips what lies below it, so each canvas's image is a run of its own.
 class TestViewport : public engine::Component {
-    ENGINE_TYPE(TestViewport, engine::Component)
+    ENGINE_TYPE_INLINE(TestViewport, engine::Component)
 
 public:
     static void describe(engine::TypeBuilder<TestViewport>&) {}

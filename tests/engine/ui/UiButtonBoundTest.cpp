@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
 #include "support/CoreFixture.h"
@@ -9,7 +10,7 @@ namespace {
 
 // A view with a button handler taking the page to show.
 class PageProbe : public engine::Component {
-    ENGINE_TYPE(PageProbe, engine::Component)
+    ENGINE_TYPE_INLINE(PageProbe, engine::Component)
 
 public:
     std::vector<int32_t> shown;

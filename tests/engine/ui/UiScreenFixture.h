@@ -10,6 +10,7 @@
 
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -29,7 +30,7 @@ inline std::vector<std::string>& journal() {
 
 // Takes the pointer events it is told to and writes each to the journal.
 class PointerProbe : public engine::Component, public engine::PointerHandler {
-    ENGINE_TYPE(PointerProbe, engine::Component)
+    ENGINE_TYPE_INLINE(PointerProbe, engine::Component)
 
 public:
     uint32_t takes = engine::PointerEvents::Down | engine::PointerEvents::Up | engine::PointerEvents::Click |

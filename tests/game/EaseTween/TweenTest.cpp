@@ -8,6 +8,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/EaseTween/Animators.h"
 #include "game/EaseTween/TweenEx.h"
 
@@ -19,7 +20,7 @@ using EaseTween::Tween;
 using EaseTween::TweenEx;
 
 class TweenTestMarker : public engine::Component {
-    ENGINE_TYPE(TweenTestMarker, engine::Component)
+    ENGINE_TYPE_INLINE(TweenTestMarker, engine::Component)
 };
 
 void expectVec(const glm::vec3& actual, const glm::vec3& expected) {

@@ -18,6 +18,7 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -54,7 +55,7 @@ json vec(const glm::vec3& v) {
 // Runs before the sphere in every physics step: what the sphere is about to see (the contact points
 // reported since the last step, and its body's velocity).
 class SphereProbe : public engine::Component {
-    ENGINE_TYPE(SphereProbe, engine::Component)
+    ENGINE_TYPE_INLINE(SphereProbe, engine::Component)
 
 public:
     static constexpr int executionOrder = -10;
@@ -79,7 +80,7 @@ private:
 // Moves its object by `velocity` (world m/s) every physics step, as a moving platform: a kinematic body
 // through its transform, a dynamic one through its body's velocity.
 class PlatformMover : public engine::Component {
-    ENGINE_TYPE(PlatformMover, engine::Component)
+    ENGINE_TYPE_INLINE(PlatformMover, engine::Component)
 
 public:
     glm::vec3 velocity{0.0f};

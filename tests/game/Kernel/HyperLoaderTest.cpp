@@ -11,6 +11,7 @@
 #include "engine/core/loop/RoutineScheduler.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneHandle.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/Kernel/SingletonRegistry.h"
 #include "support/TempFolder.h"
@@ -25,7 +26,7 @@ using testing_support::TempFolder;
 
 // Sits in every level scene: tells whether the level's components started and how many frames they ran.
 class LevelProbe : public engine::Component {
-    ENGINE_TYPE(LevelProbe, engine::Component)
+    ENGINE_TYPE_INLINE(LevelProbe, engine::Component)
 
 public:
     int updates = 0;

@@ -13,6 +13,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/Handle.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/HyperModel.h"
 #include "game/Models/GameModel.h"
 #include "support/NonFinite.h"
@@ -32,7 +33,7 @@ ENGINE_ENUM(SerHue, {"Red", 0}, {"Green", 1}, {"Blue", 2})
 enum class SerSlot : int32_t {};
 
 class SerPart : public Kernel::HyperModel {
-    ENGINE_TYPE(SerPart, Kernel::HyperModel)
+    ENGINE_TYPE_INLINE(SerPart, Kernel::HyperModel)
 
 public:
     int32_t Count = 0;
@@ -47,7 +48,7 @@ public:
 
 // Every kind of member with its zero value at construction.
 class SerKinds : public Kernel::HyperModel {
-    ENGINE_TYPE(SerKinds, Kernel::HyperModel)
+    ENGINE_TYPE_INLINE(SerKinds, Kernel::HyperModel)
 
 public:
     bool Flag = false;
@@ -81,7 +82,7 @@ public:
 };
 
 class SerOrderBase : public Kernel::HyperModel {
-    ENGINE_TYPE(SerOrderBase, Kernel::HyperModel)
+    ENGINE_TYPE_INLINE(SerOrderBase, Kernel::HyperModel)
 
 public:
     int32_t Mid = 1;
@@ -94,7 +95,7 @@ public:
 
 // Names chosen so that case folding decides: upper-case folding puts '_' (0x5F) after every letter.
 class SerOrder : public SerOrderBase {
-    ENGINE_TYPE(SerOrder, SerOrderBase)
+    ENGINE_TYPE_INLINE(SerOrder, SerOrderBase)
 
 public:
     int32_t b = 1, A_ = 1, Ab = 1, a = 1, k = 1, Hidden = 1, NotSaved = 1;
@@ -116,7 +117,7 @@ public:
 
 // Children are held through the base type: a table cannot name its own type while it is being built.
 class SerNode : public Kernel::HyperModel {
-    ENGINE_TYPE(SerNode, Kernel::HyperModel)
+    ENGINE_TYPE_INLINE(SerNode, Kernel::HyperModel)
 
 public:
     std::vector<Kernel::HyperModel*> Children;
@@ -125,7 +126,7 @@ public:
 
 // Stand-ins with the persisted fields of the shop's and the analytics' models.
 class SerItemModel : public Kernel::HyperModel {
-    ENGINE_TYPE(SerItemModel, Kernel::HyperModel)
+    ENGINE_TYPE_INLINE(SerItemModel, Kernel::HyperModel)
 
 public:
     std::string ItemName;
@@ -149,7 +150,7 @@ public:
 };
 
 class SerInventoryModel : public Kernel::HyperModel {
-    ENGINE_TYPE(SerInventoryModel, Kernel::HyperModel)
+    ENGINE_TYPE_INLINE(SerInventoryModel, Kernel::HyperModel)
 
 public:
     std::vector<SerItemModel*> Items;
@@ -161,7 +162,7 @@ public:
 };
 
 class SerAnalyticsModel : public Kernel::HyperModel {
-    ENGINE_TYPE(SerAnalyticsModel, Kernel::HyperModel)
+    ENGINE_TYPE_INLINE(SerAnalyticsModel, Kernel::HyperModel)
 
 public:
     bool GameLauched = false;

@@ -13,6 +13,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/data/Files.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/HyperModel.h"
 #include "support/Deadline.h"
 #include "support/TempDataFolder.h"
@@ -26,7 +27,7 @@ using engine::FieldFlag::Setting;
 using Kernel::SaveMeEx;
 
 class SaveProbe : public Kernel::HyperModel {
-    ENGINE_TYPE(SaveProbe, Kernel::HyperModel)
+    ENGINE_TYPE_INLINE(SaveProbe, Kernel::HyperModel)
 
 public:
     int32_t Count = 0;

@@ -9,21 +9,22 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/SingletonRegistry.h"
 
 namespace {
 
 class SingletonProbe : public Kernel::Singleton<SingletonProbe> {
-    ENGINE_TYPE(SingletonProbe, Kernel::Singleton<SingletonProbe>)
+    ENGINE_TYPE_INLINE(SingletonProbe, Kernel::Singleton<SingletonProbe>)
 };
 
 class OtherProbe : public Kernel::Singleton<OtherProbe> {
-    ENGINE_TYPE(OtherProbe, Kernel::Singleton<OtherProbe>)
+    ENGINE_TYPE_INLINE(OtherProbe, Kernel::Singleton<OtherProbe>)
 };
 
 // Asks for its own instance while it is being created on demand.
 class EagerProbe : public Kernel::Singleton<EagerProbe> {
-    ENGINE_TYPE(EagerProbe, Kernel::Singleton<EagerProbe>)
+    ENGINE_TYPE_INLINE(EagerProbe, Kernel::Singleton<EagerProbe>)
 
 public:
     void OnCreate() override { self = Instance(); }

@@ -10,6 +10,7 @@
 #include "LevelGame.h"
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiText.h"
 #include "game/Level/GameScore.h"
 
@@ -23,7 +24,7 @@ using ::testing::HasSubstr;
 
 // Raises deaths from inside one physics step, in the order given, as explosions and bullets do.
 class SameStepDeaths : public engine::Component {
-    ENGINE_TYPE(SameStepDeaths, engine::Component)
+    ENGINE_TYPE_INLINE(SameStepDeaths, engine::Component)
 
 public:
     EnemyController* enemy = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "game/ProtoUI/Bumpable.h"
@@ -21,7 +22,7 @@ using namespace OstrelProtoUI::Core;
 
 // Records every value it is given, with the frame it came in.
 class RecordingBar : public ProgressbarBase {
-    ENGINE_TYPE(RecordingBar, ProgressbarBase)
+    ENGINE_TYPE_INLINE(RecordingBar, ProgressbarBase)
 
 public:
     std::vector<std::pair<int, float>> values;

@@ -9,6 +9,7 @@
 #include "engine/core/objects/IColliderBounds.h"
 #include "engine/core/objects/IRendererBounds.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using engine::SceneObject;
 using Utils::GameObjectEx;
 
 class GoExRendererProbe : public engine::Component, public engine::IRendererBounds {
-    ENGINE_TYPE(GoExRendererProbe, engine::Component)
+    ENGINE_TYPE_INLINE(GoExRendererProbe, engine::Component)
 
 public:
     Bounds box;
@@ -27,7 +28,7 @@ public:
 };
 
 class GoExColliderProbe : public engine::Component, public engine::IColliderBounds {
-    ENGINE_TYPE(GoExColliderProbe, engine::Component)
+    ENGINE_TYPE_INLINE(GoExColliderProbe, engine::Component)
 
 public:
     Bounds box;
@@ -38,7 +39,7 @@ public:
 
 // Destroys its own object from inside the frame and reports whether it was still there right after.
 class GoExSelfDestroyer : public engine::Component {
-    ENGINE_TYPE(GoExSelfDestroyer, engine::Component)
+    ENGINE_TYPE_INLINE(GoExSelfDestroyer, engine::Component)
 
 public:
     bool* aliveAfterCall = nullptr; // outlives the component
@@ -49,7 +50,7 @@ public:
 };
 
 class GoExMarker : public engine::Component {
-    ENGINE_TYPE(GoExMarker, engine::Component)
+    ENGINE_TYPE_INLINE(GoExMarker, engine::Component)
 };
 
 void expectCorner(const glm::vec3& actual, const glm::vec3& expected) {

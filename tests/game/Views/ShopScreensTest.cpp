@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewsGame.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiScrollSnap.h"
 #include "game/Views/Shop/ShopItemView.h"
@@ -19,7 +20,7 @@ using Views::Shop::ShopItemView;
 
 // A tab that opens the building blocks, as a game's own tab would.
 class ProbeTab : public Views::Shop::ShopTabViewBase {
-    ENGINE_TYPE(ProbeTab, Views::Shop::ShopTabViewBase)
+    ENGINE_TYPE_INLINE(ProbeTab, Views::Shop::ShopTabViewBase)
 
 public:
     using ShopTabViewBase::ClearItems;

@@ -3,6 +3,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeInfo.h"
 
 namespace engine {
 

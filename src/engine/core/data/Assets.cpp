@@ -9,6 +9,7 @@
 #include "engine/core/data/Files.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/data/SceneDescription.h"
+#include "engine/core/reflection/TypeRegistry.h"
 #include "engine/core/reflection/ValueCodec.h"
 
 namespace engine {

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "engine/core/reflection/Value.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include "engine/core/data/Files.h"
 #include "engine/core/data/JsonReader.h"
 #include "engine/core/objects/LayerNames.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/reflection/ValueCodec.h"
 
 namespace engine {
@@ -75,9 +76,13 @@ bool readNames(const std::string& text, std::array<std::string, kLayerCount>& na
 
 } // namespace
 
+ENGINE_DEFINE_RECORD(LayerSettings::IgnoredCollision)
+
 void LayerSettings::IgnoredCollision::describe(TypeBuilder<IgnoredCollision>& t) {
     t.field("first", &IgnoredCollision::first).field("second", &IgnoredCollision::second);
 }
+
+ENGINE_DEFINE_TYPE(LayerSettings)
 
 void LayerSettings::describe(TypeBuilder<LayerSettings>& t) {
     t.field("layers", &LayerSettings::layers).field("ignoredCollisions", &LayerSettings::ignoredCollisions);

@@ -3,10 +3,24 @@
 #include "engine/core/loop/RoutineScheduler.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
 
 Component::~Component() = default;
+
+ENGINE_DEFINE_TYPE(Component)
+
+bool Component::runsBefore(const Component* a, const Component* b) {
+    const int oa = a->typeInfo().executionOrder();
+    const int ob = b->typeInfo().executionOrder();
+    return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
+
+void Component::setTypeTraits(TypeInfo& t, int order, uint32_t callbacks) {
+    t.executionOrder_ = order;
+    t.callbacks_ = callbacks;
+}
 
 Transform& Component::transform() const {
     return object_->transform();

@@ -8,7 +8,7 @@
 #include "engine/core/base/GuardedCall.h"
 #include "engine/core/loop/Routine.h"
 #include "engine/core/objects/Object.h"
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
 
 namespace engine {
 
@@ -97,7 +97,6 @@ public:
     bool inCallback() const { return calling_ > 0; }
 
     template <class T> static void fillTypeTraits(TypeInfo& t) {
-        t.executionOrder_ = T::executionOrder;
         uint32_t mask = 0;
         mask |= overrides<decltype(&T::OnUpdate), void (Component::*)()>(Callback::Update);
         mask |= overrides<decltype(&T::OnLateUpdate), void (Component::*)()>(Callback::LateUpdate);
@@ -111,17 +110,13 @@ public:
         mask |= overrides<decltype(&T::OnTriggerStay), TriggerFn>(Callback::TriggerStay);
         mask |= overrides<decltype(&T::OnTriggerEnd), TriggerFn>(Callback::TriggerEnd);
         mask |= overrides<decltype(&T::OnIKPass), void (Component::*)(int)>(Callback::IKPass);
-        t.callbacks_ = mask;
+        setTypeTraits(t, T::executionOrder, mask);
     }
 
     // Position of this component in creation order (ties of execution order are broken by it).
     uint64_t creationSequence() const { return sequence_; }
     // The order every dispatch and batch creation follows: execution order, then creation order.
-    static bool runsBefore(const Component* a, const Component* b) {
-        int oa = a->typeInfo().executionOrder();
-        int ob = b->typeInfo().executionOrder();
-        return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-    }
+    static bool runsBefore(const Component* a, const Component* b);
     bool created() const { return created_; }
     bool started() const { return started_; }
 
@@ -146,6 +141,9 @@ private:
         --calling_;
         return true;
     }
+    // Where a type's table takes its execution order and callbacks (the table's own header stays out of
+    // this one).
+    static void setTypeTraits(TypeInfo& t, int order, uint32_t callbacks);
     // A type overrides a callback when the member found through it is no longer Component's own.
     template <class Found, class Base> static constexpr uint32_t overrides(uint32_t bit) {
         return std::is_same_v<Found, Base> ? 0u : bit;

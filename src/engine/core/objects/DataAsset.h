@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/objects/Object.h"
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/core/objects/Material.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace engine {
 
 bool Material::hasColor(std::string_view property) const {
@@ -64,6 +66,8 @@ void Material::copySettingsFrom(const Material& other) {
     shader_ = other.shader_;
     queue_ = other.queue_;
 }
+
+ENGINE_DEFINE_TYPE(Material)
 
 void Material::describe(TypeBuilder<Material>& t) {
     t.field("colors", &Material::colors_);

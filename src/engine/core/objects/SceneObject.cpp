@@ -2,6 +2,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace engine {
 
@@ -10,6 +11,8 @@ SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime
 }
 
 SceneObject::~SceneObject() = default;
+
+ENGINE_DEFINE_TYPE(SceneObject)
 
 bool SceneObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent()) {

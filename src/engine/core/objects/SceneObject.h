@@ -7,7 +7,7 @@
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Object.h"
 #include "engine/core/objects/Transform.h"
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
 
 namespace engine {
 

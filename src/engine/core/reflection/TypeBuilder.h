@@ -15,6 +15,7 @@
 #include "engine/core/reflection/FieldInfo.h"
 #include "engine/core/reflection/FieldTraits.h"
 #include "engine/core/reflection/MemberAttribute.h"
+#include "engine/core/reflection/TypeDeclaration.h"
 #include "engine/core/reflection/TypeInfo.h"
 #include "engine/core/reflection/TypeRegistry.h"
 #include "engine/core/reflection/Value.h"
@@ -318,37 +319,45 @@ template <class T> const TypeInfo& TypeInfo::ofRecord(const char* name) {
 
 } // namespace engine
 
-// Declares a record: a plain value type (default-constructible, copyable, no engine object) whose fields
-// are described in `static void describe(TypeBuilder<T>&)` with t.field(...) like a component's. Records
-// can be fields, list elements and map values; data files write them as JSON objects of their fields.
-// Put it first in the struct body; what follows stays public. ENGINE_RECORD_DERIVED names a base record.
-#define ENGINE_RECORD(Type) ENGINE_RECORD_NAMED(Type, Type, #Type)
-#define ENGINE_RECORD_DERIVED(Type, Base) ENGINE_RECORD_NAMED(Type, Base, #Type)
-#define ENGINE_RECORD_NAMED(Type, Base, DataName)                                                            \
-public:                                                                                                      \
-    using BaseType = Base;                                                                                   \
-    static constexpr bool isEngineRecord = true;                                                             \
-    static const ::engine::TypeInfo& staticType() {                                                          \
-        return ::engine::TypeInfo::ofRecord<Type>(DataName);                                                 \
+// Defines, in the type's source file, the table a header declared with ENGINE_TYPE (or ENGINE_RECORD):
+//     ENGINE_DEFINE_TYPE(LevelController)          inside the type's namespace
+//     ENGINE_DEFINE_RECORD(AnimatorController::State)
+#define ENGINE_DEFINE_TYPE(Type)                                                                             \
+    const ::engine::TypeInfo& Type::staticType() {                                                           \
+        return ::engine::TypeInfo::of<Type>(Type::engineTypeName);                                           \
     }                                                                                                        \
-    friend class ::engine::TypeInfo;
+    const ::engine::TypeInfo& Type::typeInfo() const {                                                       \
+        return staticType();                                                                                 \
+    }
+#define ENGINE_DEFINE_RECORD(Type)                                                                           \
+    const ::engine::TypeInfo& Type::staticType() {                                                           \
+        return ::engine::TypeInfo::ofRecord<Type>(Type::engineTypeName);                                     \
+    }
 
-// Declares a type's table. Put it first in the class body; add `static void describe(TypeBuilder<T>&)`
-// for fields and operations. Data files name the type by its class name; where two classes of one name
-// live in different namespaces (a UI Button and a game Button), ENGINE_TYPE_NAMED gives one of them the
-// name its data uses: ENGINE_TYPE_NAMED(Button, engine::Component, "MenuButton"). Two types under one
-// name are refused when the second registers.
-#define ENGINE_TYPE(Type, Base) ENGINE_TYPE_NAMED(Type, Base, #Type)
-#define ENGINE_TYPE_NAMED(Type, Base, DataName)                                                              \
+// Declares and defines at once, for a type that lives in one source file (a test's, a tool's) and so
+// has no header to keep light.
+#define ENGINE_TYPE_INLINE(Type, Base) ENGINE_TYPE_INLINE_NAMED(Type, Base, #Type)
+#define ENGINE_TYPE_INLINE_NAMED(Type, Base, DataName)                                                       \
 public:                                                                                                      \
     using BaseType = Base;                                                                                   \
+    static constexpr const char* engineTypeName = DataName;                                                  \
     static const ::engine::TypeInfo& staticType() {                                                          \
-        return ::engine::TypeInfo::of<Type>(DataName);                                                       \
+        return ::engine::TypeInfo::of<Type>(engineTypeName);                                                 \
     }                                                                                                        \
     const ::engine::TypeInfo& typeInfo() const override {                                                    \
         return staticType();                                                                                 \
     }                                                                                                        \
-    /* describe() may be private: the table builder reaches it */                                            \
     friend class ::engine::TypeInfo;                                                                         \
                                                                                                              \
 private:
+#define ENGINE_RECORD_INLINE(Type) ENGINE_RECORD_INLINE_NAMED(Type, Type, #Type)
+#define ENGINE_RECORD_INLINE_DERIVED(Type, Base) ENGINE_RECORD_INLINE_NAMED(Type, Base, #Type)
+#define ENGINE_RECORD_INLINE_NAMED(Type, Base, DataName)                                                     \
+public:                                                                                                      \
+    using BaseType = Base;                                                                                   \
+    static constexpr bool isEngineRecord = true;                                                             \
+    static constexpr const char* engineTypeName = DataName;                                                  \
+    static const ::engine::TypeInfo& staticType() {                                                          \
+        return ::engine::TypeInfo::ofRecord<Type>(engineTypeName);                                           \
+    }                                                                                                        \
+    friend class ::engine::TypeInfo;

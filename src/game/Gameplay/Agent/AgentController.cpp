@@ -13,6 +13,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Rotation.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/FollowCamera.h"
@@ -48,6 +49,8 @@ glm::vec3 directionOf(const glm::vec3& v) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(AgentController)
 
 void AgentController::describe(engine::TypeBuilder<AgentController>& t) {
     t.field("fullHealth", &AgentController::fullHealth)

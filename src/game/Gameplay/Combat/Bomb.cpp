@@ -6,6 +6,7 @@
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayHit.h"
@@ -23,6 +24,8 @@ constexpr float kDecalRayLength = 2.0f;
 constexpr float kDecalOffset = 0.05f;
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 } // namespace
+
+ENGINE_DEFINE_TYPE(Bomb)
 
 void Bomb::describe(engine::TypeBuilder<Bomb>& t) {
     t.field("explosionRadius", &Bomb::explosionRadius)

@@ -2,6 +2,7 @@
 
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Gameplay/Agent/AgentController.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr float kTouchForce = 5000.0f;
 constexpr float kTouchRadius = 50.0f;
 } // namespace
+
+ENGINE_DEFINE_TYPE(DestructibleOnExplode)
 
 void DestructibleOnExplode::describe(engine::TypeBuilder<DestructibleOnExplode>& t) {
     t.field("forceFactor", &DestructibleOnExplode::forceFactor)

@@ -5,6 +5,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/base/portable/NumberText.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/RigidBody.h"
 
 namespace Gameplay {
@@ -15,6 +16,8 @@ std::string floatText(float value) {
     return engine::NumberText::general(value);
 }
 } // namespace
+
+ENGINE_DEFINE_TYPE(ExplosiveComponent)
 
 void ExplosiveComponent::describe(engine::TypeBuilder<ExplosiveComponent>& t) {
     t.field("forceFactor", &ExplosiveComponent::forceFactor);

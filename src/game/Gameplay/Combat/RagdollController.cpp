@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/RigidBody.h"
 
 namespace Gameplay {
@@ -20,6 +21,8 @@ void setKinematicBelow(engine::SceneObject& object, bool kinematic) {
     }
 }
 } // namespace
+
+ENGINE_DEFINE_TYPE(RagdollController)
 
 void RagdollController::describe(engine::TypeBuilder<RagdollController>& t) {
     t.field("pelvis", &RagdollController::pelvis);

@@ -2,12 +2,15 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/Models/InventoryModel.h"
 #include "game/Models/ItemModel.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(AgentLook)
 
 void AgentLook::describe(engine::TypeBuilder<AgentLook>& t) {
     t.field("inventory", &AgentLook::inventory)

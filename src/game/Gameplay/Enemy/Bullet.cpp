@@ -7,6 +7,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PushMode.h"
@@ -28,6 +29,8 @@ glm::vec3 unitOrZero(const glm::vec3& v) {
     return length > 1e-6f ? v / length : glm::vec3(0.0f);
 }
 } // namespace
+
+ENGINE_DEFINE_TYPE(Bullet)
 
 void Bullet::describe(engine::TypeBuilder<Bullet>& t) {
     t.field("damage", &Bullet::damage).field("Lifetime", &Bullet::Lifetime).field("speed", &Bullet::speed);

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(DetectionZone)
 
 void DetectionZone::describe(engine::TypeBuilder<DetectionZone>& t) {
     t.field("onFirstEnter", &DetectionZone::onFirstEnter).field("onLastExit", &DetectionZone::onLastExit);

@@ -5,6 +5,7 @@
 #include "engine/core/objects/Color.h"
 #include "engine/core/objects/Material.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Gameplay/Agent/AgentController.h"
 #include "game/Gameplay/Combat/RagdollController.h"
@@ -16,6 +17,8 @@ namespace Gameplay {
 namespace {
 constexpr const char* kColorProperty = "_Color";
 } // namespace
+
+ENGINE_DEFINE_TYPE(EnemyController)
 
 void EnemyController::describe(engine::TypeBuilder<EnemyController>& t) {
     t.field("deadColor", &EnemyController::deadColor)

@@ -10,6 +10,7 @@
 #include "engine/core/reflection/FieldCheck.h"
 #include "engine/core/reflection/SettingsCheck.h"
 #include "engine/core/reflection/TemplateRoot.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Gameplay/Enemy/Bullet.h"
 
 namespace Gameplay {
@@ -29,6 +30,8 @@ bool namesABullet(const engine::ComponentSettings& settings, std::string& field,
     return false;
 }
 } // namespace
+
+ENGINE_DEFINE_TYPE(Gun)
 
 void Gun::describe(engine::TypeBuilder<Gun>& t) {
     t.field("bulletPrefab", &Gun::bulletPrefab).attach(engine::TemplateRoot::with<Bullet>());

@@ -5,6 +5,7 @@
 
 #include "engine/core/base/Random.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -27,6 +28,8 @@ int truncatedDamage(float damage) {
     return static_cast<int>(whole);
 }
 } // namespace
+
+ENGINE_DEFINE_TYPE(DamagePopup)
 
 void DamagePopup::describe(engine::TypeBuilder<DamagePopup>& t) {
     t.field("RegularColor", &DamagePopup::RegularColor)

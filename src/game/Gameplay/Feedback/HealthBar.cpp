@@ -6,6 +6,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/loop/Time.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
@@ -22,6 +23,8 @@ void easeFill(engine::UiImage* image, float goal, float t) {
     image->setFillAmount(from + (goal - from) * std::clamp(t, 0.0f, 1.0f));
 }
 } // namespace
+
+ENGINE_DEFINE_TYPE(HealthBar)
 
 void HealthBar::describe(engine::TypeBuilder<HealthBar>& t) {
     t.field("ValueProgress", &HealthBar::ValueProgress)

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -18,6 +19,8 @@ void placeHand(engine::Animator& animator, engine::AvatarIKGoal goal, engine::Sc
     animator.SetIKRotation(goal, target->transform().rotation());
 }
 } // namespace
+
+ENGINE_DEFINE_TYPE(IKControl)
 
 void IKControl::describe(engine::TypeBuilder<IKControl>& t) {
     t.field("IKActive", &IKControl::IKActive)

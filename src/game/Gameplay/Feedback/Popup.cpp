@@ -3,10 +3,13 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiText.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(Popup)
 
 void Popup::describe(engine::TypeBuilder<Popup>& t) {
     t.field("ExtraY", &Popup::ExtraY)

@@ -2,8 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/base/Random.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(RandomAnimatorParam)
 
 void RandomAnimatorParam::describe(engine::TypeBuilder<RandomAnimatorParam>& t) {
     t.field("state", &RandomAnimatorParam::state)

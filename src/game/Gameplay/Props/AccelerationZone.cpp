@@ -7,11 +7,14 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Gameplay/MovingSphere.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(AccelerationZone)
 
 void AccelerationZone::describe(engine::TypeBuilder<AccelerationZone>& t) {
     t.field("acceleration", &AccelerationZone::acceleration)

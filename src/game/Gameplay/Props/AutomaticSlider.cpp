@@ -6,6 +6,7 @@
 #include "engine/core/loop/Time.h"
 #include "engine/core/objects/BoundSignature.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Gameplay {
 
@@ -18,6 +19,8 @@ float Smoothstep(float v) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(AutomaticSlider)
 
 void AutomaticSlider::describe(engine::TypeBuilder<AutomaticSlider>& t) {
     t.field("duration", &AutomaticSlider::duration)

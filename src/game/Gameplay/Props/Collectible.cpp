@@ -6,6 +6,7 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/Controllers/GameController.h"
@@ -26,6 +27,8 @@ const glm::vec3 kHopTarget{0.0f, 1.5f, 0.0f};
 constexpr float kHopPower = 2.0f;
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(Collectible)
 
 void Collectible::describe(engine::TypeBuilder<Collectible>& t) {
     t.field("money", &Collectible::money)

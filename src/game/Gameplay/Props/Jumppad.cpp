@@ -2,10 +2,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "game/Gameplay/MovingSphere.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(Jumppad)
 
 void Jumppad::OnCreate() {
     animator_ = getComponent<engine::Animator>();

@@ -4,8 +4,11 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(MultiParent)
 
 void MultiParent::describe(engine::TypeBuilder<MultiParent>& t) {
     t.field("rotationWeight", &MultiParent::rotationWeight)

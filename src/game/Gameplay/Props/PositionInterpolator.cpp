@@ -2,9 +2,12 @@
 
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/RigidBody.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(PositionInterpolator)
 
 void PositionInterpolator::describe(engine::TypeBuilder<PositionInterpolator>& t) {
     t.field("body", &PositionInterpolator::body)

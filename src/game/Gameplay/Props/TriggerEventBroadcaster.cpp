@@ -1,10 +1,13 @@
 #include "game/Gameplay/Props/TriggerEventBroadcaster.h"
 
 #include "engine/core/objects/BoundSignature.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactReport.h"
 
 namespace Gameplay {
+
+ENGINE_DEFINE_TYPE(TriggerEventBroadcaster)
 
 void TriggerEventBroadcaster::describe(engine::TypeBuilder<TriggerEventBroadcaster>& t) {
     const engine::BoundSignature collider(engine::BoundArgument::Object, &engine::Collider::staticType());

@@ -1,5 +1,7 @@
 #include "game/Kernel/Advertising/AdProviderBase.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace Kernel::Advertising {
 
 void AdProviderBase::Init() {}
@@ -35,6 +37,8 @@ void AdProviderBase::OnRewardedShown(bool shown) {
 void AdProviderBase::OnInterstitialShown() {
     InterstitialAdShownEvent.raise();
 }
+
+ENGINE_DEFINE_TYPE(AdProviderBase)
 
 void AdProviderBase::describe(engine::TypeBuilder<AdProviderBase>& t) {
     t.operation("Init", &AdProviderBase::Init);

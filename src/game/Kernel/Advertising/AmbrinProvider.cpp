@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/services/AdNetwork.h"
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 constexpr std::string_view noPlacement{};
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(AmbrinProvider)
 
 engine::AdNetwork& AmbrinProvider::Network() const {
     return engine::AdNetwork::of(runtime());

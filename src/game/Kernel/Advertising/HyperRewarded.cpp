@@ -3,6 +3,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/Advertising/Rewarded.h"
 #include "game/Kernel/Analysis/Analytics.h"
 #include "game/Models/GameModel.h"
@@ -57,6 +58,8 @@ void HyperRewarded::InstanceOnRewardedShownEvent(bool shown) {
         analytics->RewardedTriggered(lastReason, lastLevel);
     }
 }
+
+ENGINE_DEFINE_TYPE(HyperRewarded)
 
 void HyperRewarded::describe(engine::TypeBuilder<HyperRewarded>& t) {
     t.field("UseWinMultiplier", &HyperRewarded::UseWinMultiplier);

@@ -5,6 +5,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Utils/AssertAttribute.h"
 
 namespace Kernel::Advertising {
@@ -90,6 +91,8 @@ void Rewarded::ProviderRewardedVideoAdShownEvent(bool shown) {
 void Rewarded::ProviderInterstitialAdShownEvent() {
     InterstitialShownEvent.raise();
 }
+
+ENGINE_DEFINE_TYPE(Rewarded)
 
 void Rewarded::describe(engine::TypeBuilder<Rewarded>& t) {
     t.field("Debug", &Rewarded::Debug)

@@ -3,6 +3,7 @@
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/SaveMeEx.h"
 #include "game/Utils/AssertAttribute.h"
 
@@ -256,6 +257,8 @@ bool Analytics::hasModel() {
 void Analytics::save() {
     SaveMeEx::SaveMe(*Model);
 }
+
+ENGINE_DEFINE_TYPE(Analytics)
 
 void Analytics::describe(engine::TypeBuilder<Analytics>& t) {
     using engine::FieldFlag::Private;

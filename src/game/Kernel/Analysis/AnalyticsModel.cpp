@@ -5,6 +5,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/JsonText.h"
 
 namespace Kernel::Analysis {
@@ -73,6 +74,8 @@ std::vector<std::string> AnalyticsModel::OnLoaded() {
     checkPlaytime("CurrentLevelTotalPlaytime", CurrentLevelTotalPlaytime, putBack);
     return putBack;
 }
+
+ENGINE_DEFINE_TYPE(AnalyticsModel)
 
 void AnalyticsModel::describe(engine::TypeBuilder<AnalyticsModel>& t) {
     using engine::FieldFlag::SaveMe;

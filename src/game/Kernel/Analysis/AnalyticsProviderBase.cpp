@@ -1,6 +1,7 @@
 #include "game/Kernel/Analysis/AnalyticsProviderBase.h"
 
 #include "engine/core/base/Log.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/JsonText.h"
 
 namespace Kernel::Analysis {
@@ -24,6 +25,8 @@ void logLine(const std::string& kind, const std::string& body) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(AnalyticsProviderBase)
 
 void AnalyticsProviderBase::Initialize() {}
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/services/AnalyticsNetworkService.h"
 
 namespace Kernel::Analysis {
@@ -23,6 +24,8 @@ Network::ProgressionStatus networkStatus(ProgressionStatus status) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(GaAnalyticsProvider)
 
 engine::AnalyticsNetwork& GaAnalyticsProvider::network() const {
     return engine::AnalyticsNetworkService::of(runtime());

@@ -4,6 +4,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Models/GameModel.h"
 
 void HyperAnalytics::OnCreate() {
@@ -65,6 +66,8 @@ void HyperAnalytics::GameModelStateChangedEvent() {
         break;
     }
 }
+
+ENGINE_DEFINE_TYPE(HyperAnalytics)
 
 void HyperAnalytics::describe(engine::TypeBuilder<HyperAnalytics>& t) {
     t.field("Analytics", &HyperAnalytics::Analytics);

@@ -5,7 +5,8 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "engine/core/reflection/Value.h"
 #include "game/Kernel/Console/ConsoleCommand.h"
 

@@ -1,6 +1,10 @@
 #include "game/Kernel/Console/ConsoleSelector.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace Kernel {
+
+ENGINE_DEFINE_TYPE(ConsoleSelector)
 
 void ConsoleSelector::describe(engine::TypeBuilder<ConsoleSelector>& t) {
     t.field("leftButton", &ConsoleSelector::leftButton);

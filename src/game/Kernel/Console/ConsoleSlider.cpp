@@ -1,8 +1,12 @@
 #include "game/Kernel/Console/ConsoleSlider.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 #include <cstdio>
 
 namespace Kernel {
+
+ENGINE_DEFINE_TYPE(ConsoleSlider)
 
 void ConsoleSlider::describe(engine::TypeBuilder<ConsoleSlider>& t) {
     t.field("Slider", &ConsoleSlider::Slider);

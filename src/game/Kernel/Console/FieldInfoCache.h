@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "game/Kernel/Console/CommandInfoCache.h"
 
 namespace Kernel {

@@ -7,6 +7,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldTraits.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
@@ -324,6 +325,8 @@ bool HyperConsole::invoke(CommandInfoCache& command) {
     return engine::GuardedCall::run("Console: '" + command.Name + "'", command.Owner.get(),
                                     [&command] { command.Invoke(); });
 }
+
+ENGINE_DEFINE_TYPE(HyperConsole)
 
 void HyperConsole::describe(engine::TypeBuilder<HyperConsole>& t) {
     t.field("Enabled", &HyperConsole::Enabled);

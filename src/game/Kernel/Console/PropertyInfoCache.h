@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/reflection/Reflection.h"
+#include "engine/core/reflection/TypeDeclaration.h"
+#include "engine/core/reflection/TypeInfo.h"
 #include "game/Kernel/Console/CommandInfoCache.h"
 #include "game/Kernel/Console/ISelectorList.h"
 

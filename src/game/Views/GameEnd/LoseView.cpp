@@ -1,9 +1,12 @@
 #include "game/Views/GameEnd/LoseView.h"
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/HyperCore.h"
 
 namespace Views::GameEnd {
+
+ENGINE_DEFINE_TYPE(LoseView)
 
 void LoseView::describe(engine::TypeBuilder<LoseView>& t) {
     using engine::FieldFlag::Private;

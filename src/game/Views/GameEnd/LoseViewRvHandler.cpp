@@ -1,8 +1,11 @@
 #include "game/Views/GameEnd/LoseViewRvHandler.h"
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Views::GameEnd {
+
+ENGINE_DEFINE_TYPE(LoseViewRvHandler)
 
 void LoseViewRvHandler::describe(engine::TypeBuilder<LoseViewRvHandler>& t) {
     t.field("btnRevive", &LoseViewRvHandler::btnRevive);

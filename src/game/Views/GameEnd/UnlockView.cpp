@@ -2,9 +2,12 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/HyperCore.h"
 
 namespace Views::GameEnd {
+
+ENGINE_DEFINE_TYPE(UnlockView)
 
 void UnlockView::describe(engine::TypeBuilder<UnlockView>& t) {
     using engine::FieldFlag::Private;

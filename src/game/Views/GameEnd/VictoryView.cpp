@@ -7,6 +7,7 @@
 
 #include "engine/core/base/Log.h"
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "game/Kernel/HyperCore.h"
 #include "game/Models/Coins.h"
@@ -23,6 +24,8 @@ std::string percent(int32_t value) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(VictoryView)
 
 void VictoryView::describe(engine::TypeBuilder<VictoryView>& t) {
     t.field("ShopController", &VictoryView::ShopController, ReadOnly);

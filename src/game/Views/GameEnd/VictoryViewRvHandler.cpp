@@ -1,8 +1,11 @@
 #include "game/Views/GameEnd/VictoryViewRvHandler.h"
 
 #include "engine/core/loop/Runtime.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Views::GameEnd {
+
+ENGINE_DEFINE_TYPE(VictoryViewRvHandler)
 
 void VictoryViewRvHandler::describe(engine::TypeBuilder<VictoryViewRvHandler>& t) {
     t.field("btnGetMul", &VictoryViewRvHandler::btnGetMul);

@@ -2,6 +2,7 @@
 
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Views/Shop/ShopTabViewBase.h"
 
 namespace Views::Shop {
@@ -15,6 +16,8 @@ void setShown(const engine::Handle<engine::UiImage>& image, bool shown) {
 }
 
 } // namespace
+
+ENGINE_DEFINE_TYPE(ShopItemView)
 
 void ShopItemView::describe(engine::TypeBuilder<ShopItemView>& t) {
     t.field("Model", &ShopItemView::Model);

@@ -8,12 +8,15 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/reflection/FieldCheck.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/HyperCore.h"
 #include "game/Utils/AssertAttribute.h"
 #include "game/Utils/HeaderAttribute.h"
 #include "game/Views/Shop/ShopItemView.h"
 
 namespace Views::Shop {
+
+ENGINE_DEFINE_TYPE(ShopTabViewBase)
 
 void ShopTabViewBase::describe(engine::TypeBuilder<ShopTabViewBase>& t) {
     t.field("Controller", &ShopTabViewBase::Controller).attach(Utils::HeaderAttribute("Core"));

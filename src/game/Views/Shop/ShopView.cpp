@@ -1,8 +1,11 @@
 #include "game/Views/Shop/ShopView.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/HyperCore.h"
 
 namespace Views::Shop {
+
+ENGINE_DEFINE_TYPE(ShopView)
 
 void ShopView::describe(engine::TypeBuilder<ShopView>& t) {
     t.operation("ButtonClose_Clicked", &ShopView::ButtonClose_Clicked);

@@ -1,8 +1,11 @@
 #include "game/Views/Shop/TabView.h"
 
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace Views::Shop {
+
+ENGINE_DEFINE_TYPE(TabView)
 
 void TabView::describe(engine::TypeBuilder<TabView>& t) {
     t.field("TabButton", &TabView::TabButton);

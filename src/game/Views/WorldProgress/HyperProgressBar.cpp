@@ -5,11 +5,14 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiRect.h"
 #include "game/Utils/FloatEx.h"
 
 namespace Views::WorldProgress {
+
+ENGINE_DEFINE_TYPE(HyperProgressBar)
 
 void HyperProgressBar::describe(engine::TypeBuilder<HyperProgressBar>& t) {
     t.field("ValueSprite", &HyperProgressBar::ValueSprite);

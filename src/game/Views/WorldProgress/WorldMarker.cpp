@@ -1,6 +1,10 @@
 #include "game/Views/WorldProgress/WorldMarker.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
+
 namespace Views::WorldProgress {
+
+ENGINE_DEFINE_TYPE(WorldMarker)
 
 void WorldMarker::describe(engine::TypeBuilder<WorldMarker>& t) {
     t.field("Active", &WorldMarker::Active);

@@ -7,10 +7,13 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Utils/ListEx.h"
 #include "game/Views/WorldProgress/WorldMarker.h"
 
 namespace Views::WorldProgress {
+
+ENGINE_DEFINE_TYPE(WorldProgressBarView)
 
 void WorldProgressBarView::describe(engine::TypeBuilder<WorldProgressBarView>& t) {
     t.field("CurrentWorldSprite", &WorldProgressBarView::CurrentWorldSprite);

@@ -8,11 +8,12 @@
 #include "engine/core/objects/BoundEvent.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
 class Counting : public engine::Component {
-    ENGINE_TYPE(Counting, engine::Component)
+    ENGINE_TYPE_INLINE(Counting, engine::Component)
 
 public:
     void Heard(const std::string& text) { total += text.size(); }

@@ -12,6 +12,7 @@
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using ::testing::IsEmpty;
 std::vector<std::string> listenerCalls;
 
 class Listener : public engine::Component {
-    ENGINE_TYPE(Listener, engine::Component)
+    ENGINE_TYPE_INLINE(Listener, engine::Component)
 
 public:
     void onValue(int v) { listenerCalls.push_back(sceneObject().name() + ":" + std::to_string(v)); }
@@ -39,7 +40,7 @@ public:
 
 // Owns an event, as a model or a provider does, so a handler can destroy the event with its owner.
 class Announcer : public engine::Component {
-    ENGINE_TYPE(Announcer, engine::Component)
+    ENGINE_TYPE_INLINE(Announcer, engine::Component)
 
 public:
     engine::Event<int> said{"Announcer said"};

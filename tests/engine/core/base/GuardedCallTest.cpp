@@ -4,6 +4,7 @@
 
 #include "engine/core/base/GuardedCall.h"
 #include "engine/core/base/Log.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 using namespace engine;
@@ -11,7 +12,7 @@ using namespace engine;
 namespace {
 
 class Thrower : public Component {
-    ENGINE_TYPE(Thrower, Component)
+    ENGINE_TYPE_INLINE(Thrower, Component)
 };
 
 } // namespace

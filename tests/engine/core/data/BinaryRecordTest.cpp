@@ -10,6 +10,7 @@
 
 #include "engine/core/data/BinaryRecord.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ enum class CoreTier { Low = 1, High = 9 };
 ENGINE_ENUM(CoreTier, {"Low", 1}, {"High", 9})
 
 struct CoreSaveInner {
-    ENGINE_RECORD(CoreSaveInner)
+    ENGINE_RECORD_INLINE(CoreSaveInner)
     std::string name;
     int32_t n = 0;
     static void describe(engine::TypeBuilder<CoreSaveInner>& t) {
@@ -33,7 +34,7 @@ struct CoreSaveInner {
 
 // Every kind a save may hold.
 struct CoreSave {
-    ENGINE_RECORD(CoreSave)
+    ENGINE_RECORD_INLINE(CoreSave)
     bool flag = false;
     int32_t count = 0;
     int64_t big = 0;
@@ -72,7 +73,7 @@ struct CoreSave {
 };
 
 struct CoreSaveWithRef {
-    ENGINE_RECORD(CoreSaveWithRef)
+    ENGINE_RECORD_INLINE(CoreSaveWithRef)
     engine::SceneObject* target = nullptr;
     static void describe(engine::TypeBuilder<CoreSaveWithRef>& t) {
         t.field("target", &CoreSaveWithRef::target);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/data/StateHash.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -73,7 +74,7 @@ WriteLog& writes() {
 
 // Each setting write takes the next ticket, so the state after a clone depends on the order of writes.
 class CloneStamp : public engine::Component {
-    ENGINE_TYPE(CloneStamp, engine::Component)
+    ENGINE_TYPE_INLINE(CloneStamp, engine::Component)
 
 public:
     std::string label;

@@ -30,7 +30,7 @@ enum class OverwriteMode { First, Second };
 ENGINE_ENUM(OverwriteMode, {"First", 0}, {"Second", 1})
 
 class OverwriteBase : public engine::DataAsset {
-    ENGINE_TYPE(OverwriteBase, engine::DataAsset)
+    ENGINE_TYPE_INLINE(OverwriteBase, engine::DataAsset)
 
 public:
     int32_t Inherited = 0;
@@ -42,7 +42,7 @@ public:
 // One field of every kind the reader restores, and one of each kind or visibility it must leave alone.
 // Start values are not zero, so that an untouched field is visible.
 class OverwriteTarget : public OverwriteBase {
-    ENGINE_TYPE(OverwriteTarget, OverwriteBase)
+    ENGINE_TYPE_INLINE(OverwriteTarget, OverwriteBase)
 
 public:
     bool B = false;

@@ -5,6 +5,7 @@
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/reflection/FieldCheck.h"
 #include "engine/core/reflection/TemplateRoot.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using engine::FieldCheck;
 
 class CheckBody : public engine::Component {
-    ENGINE_TYPE(CheckBody, engine::Component)
+    ENGINE_TYPE_INLINE(CheckBody, engine::Component)
 
 public:
     float mass = 1;
@@ -23,11 +24,11 @@ public:
 
 // A body of another kind: it stands in for the body a joint needs.
 class CheckKinematicBody : public CheckBody {
-    ENGINE_TYPE(CheckKinematicBody, CheckBody)
+    ENGINE_TYPE_INLINE(CheckKinematicBody, CheckBody)
 };
 
 class CheckShape : public engine::Component {
-    ENGINE_TYPE(CheckShape, engine::Component)
+    ENGINE_TYPE_INLINE(CheckShape, engine::Component)
 
 public:
     engine::AssetRef<engine::AssetKind::Mesh> mesh;
@@ -35,7 +36,7 @@ public:
 };
 
 class CheckJoint : public engine::Component {
-    ENGINE_TYPE(CheckJoint, engine::Component)
+    ENGINE_TYPE_INLINE(CheckJoint, engine::Component)
 
 public:
     static void describe(engine::TypeBuilder<CheckJoint>& t) { t.requireComponent<CheckBody>(); }
@@ -43,14 +44,14 @@ public:
 
 // Needs a shape of its own, and a body through its base.
 class CheckRoller : public CheckJoint {
-    ENGINE_TYPE(CheckRoller, CheckJoint)
+    ENGINE_TYPE_INLINE(CheckRoller, CheckJoint)
 
 public:
     static void describe(engine::TypeBuilder<CheckRoller>& t) { t.requireComponent<CheckShape>(); }
 };
 
 class CheckTuning : public engine::DataAsset {
-    ENGINE_TYPE(CheckTuning, engine::DataAsset)
+    ENGINE_TYPE_INLINE(CheckTuning, engine::DataAsset)
 
 public:
     std::vector<float> radii;
@@ -61,7 +62,7 @@ public:
 
 // A range whose ends are checked together, and a tuning asset it may refer to.
 class CheckRange : public engine::Component {
-    ENGINE_TYPE(CheckRange, engine::Component)
+    ENGINE_TYPE_INLINE(CheckRange, engine::Component)
 
 public:
     float low = 0;
@@ -87,7 +88,7 @@ public:
 
 // Inherits its base's rule and adds one.
 class CheckNarrowRange : public CheckRange {
-    ENGINE_TYPE(CheckNarrowRange, CheckRange)
+    ENGINE_TYPE_INLINE(CheckNarrowRange, CheckRange)
 
 public:
     static void describe(engine::TypeBuilder<CheckNarrowRange>& t) {
@@ -106,7 +107,7 @@ public:
 
 // Needs a shape somewhere in its hierarchy.
 class CheckRig : public engine::Component {
-    ENGINE_TYPE(CheckRig, engine::Component)
+    ENGINE_TYPE_INLINE(CheckRig, engine::Component)
 
 public:
     static void describe(engine::TypeBuilder<CheckRig>& t) { t.requireInChildren<CheckShape>(); }
@@ -114,7 +115,7 @@ public:
 
 // Clones a template that must be a body.
 class CheckLauncher : public engine::Component {
-    ENGINE_TYPE(CheckLauncher, engine::Component)
+    ENGINE_TYPE_INLINE(CheckLauncher, engine::Component)
 
 public:
     engine::AssetRef<engine::AssetKind::Template> projectile;

@@ -9,6 +9,7 @@
 #include "engine/core/objects/Rotation.h"
 #include "engine/core/objects/Scene.h"
 #include "engine/core/objects/SceneHandle.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -27,7 +28,7 @@ enum class CoreMood { Calm, Angry };
 ENGINE_ENUM(CoreMood, {"Calm", 0}, {"Angry", 1})
 
 class CoreTuning : public engine::DataAsset {
-    ENGINE_TYPE(CoreTuning, engine::DataAsset)
+    ENGINE_TYPE_INLINE(CoreTuning, engine::DataAsset)
 
 public:
     float speed = 0;
@@ -43,7 +44,7 @@ public:
 
 // Names assets by kind: templates and materials, which the core itself loads.
 class CoreSpawner : public engine::Component {
-    ENGINE_TYPE(CoreSpawner, engine::Component)
+    ENGINE_TYPE_INLINE(CoreSpawner, engine::Component)
 
 public:
     engine::AssetRef<engine::AssetKind::Template> spawn;
@@ -55,7 +56,7 @@ public:
 };
 
 class CoreLinker : public engine::Component {
-    ENGINE_TYPE(CoreLinker, engine::Component)
+    ENGINE_TYPE_INLINE(CoreLinker, engine::Component)
 
 public:
     float speed = 0;

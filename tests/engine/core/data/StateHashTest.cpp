@@ -8,13 +8,14 @@
 #include "engine/core/objects/DataAsset.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 namespace {
 
 // Members of every sort a table holds; the hash must see each of them.
 class HashedBody : public engine::Component {
-    ENGINE_TYPE(HashedBody, engine::Component)
+    ENGINE_TYPE_INLINE(HashedBody, engine::Component)
 
 public:
     float mass = 1;           // a setting
@@ -38,7 +39,7 @@ public:
 
 // Points at another object, as components wire themselves in scenes.
 class HashedLink : public engine::Component {
-    ENGINE_TYPE(HashedLink, engine::Component)
+    ENGINE_TYPE_INLINE(HashedLink, engine::Component)
 
 public:
     engine::Handle<engine::SceneObject> target;
@@ -48,7 +49,7 @@ public:
 
 // A model the game changes while it runs.
 class HashedModel : public engine::DataAsset {
-    ENGINE_TYPE(HashedModel, engine::DataAsset)
+    ENGINE_TYPE_INLINE(HashedModel, engine::DataAsset)
 
 public:
     int32_t money = 0;

@@ -1,3 +1,4 @@
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -7,7 +8,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class CoreFindProbe : public engine::Component {
-    ENGINE_TYPE(CoreFindProbe, engine::Component)
+    ENGINE_TYPE_INLINE(CoreFindProbe, engine::Component)
 
 public:
     std::string label;
@@ -15,7 +16,7 @@ public:
 };
 
 class CoreFindSpecial : public CoreFindProbe {
-    ENGINE_TYPE(CoreFindSpecial, CoreFindProbe)
+    ENGINE_TYPE_INLINE(CoreFindSpecial, CoreFindProbe)
 };
 
 template <class T> std::vector<std::string> labels(const std::vector<T*>& found) {

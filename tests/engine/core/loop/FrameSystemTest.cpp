@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/loop/FrameSystem.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/ContractDeath.h"
 #include "support/CoreFixture.h"
 
@@ -94,14 +95,14 @@ TEST_F(FrameSystemTest, FindingIsAQueryAndUsingAnUnregisteredSystemIsAContractFa
 // ---- callbacks with arguments: a layer keeps its own list of the components that declare them
 
 class TriggerListener : public Component {
-    ENGINE_TYPE(TriggerListener, Component)
+    ENGINE_TYPE_INLINE(TriggerListener, Component)
 
 public:
     void OnTriggerBegin(engine::Collider& /*other*/) override {}
 };
 
 class ContactListener : public Component {
-    ENGINE_TYPE(ContactListener, Component)
+    ENGINE_TYPE_INLINE(ContactListener, Component)
 
 public:
     void OnContactStay(const engine::Contact&) override {}

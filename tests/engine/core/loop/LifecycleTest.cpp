@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -256,7 +257,7 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndChangesNothingElse) {
 }
 
 class LateOnlyComponent : public engine::Component {
-    ENGINE_TYPE(LateOnlyComponent, engine::Component)
+    ENGINE_TYPE_INLINE(LateOnlyComponent, engine::Component)
 
 public:
     void OnLateUpdate() override {}
@@ -264,14 +265,14 @@ public:
 };
 
 class PhysicsOnlyComponent : public engine::Component {
-    ENGINE_TYPE(PhysicsOnlyComponent, engine::Component)
+    ENGINE_TYPE_INLINE(PhysicsOnlyComponent, engine::Component)
 
 public:
     void OnPhysicsStep() override {}
 };
 
 class PlainComponent : public engine::Component {
-    ENGINE_TYPE(PlainComponent, engine::Component)
+    ENGINE_TYPE_INLINE(PlainComponent, engine::Component)
 };
 
 TEST(LifecycleTypes, OnlyOverriddenPerFrameCallbacksAreDispatched) {

@@ -4,6 +4,7 @@
 #include "engine/core/loop/Routine.h"
 #include "engine/core/loop/RoutineScheduler.h"
 #include "engine/core/loop/Time.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ using ::testing::IsEmpty;
 namespace wait = engine::wait;
 
 class CoreRoutineHost : public engine::Component {
-    ENGINE_TYPE(CoreRoutineHost, engine::Component)
+    ENGINE_TYPE_INLINE(CoreRoutineHost, engine::Component)
 };
 
 void mark(const std::string& text) {

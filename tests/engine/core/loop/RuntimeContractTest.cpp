@@ -4,6 +4,7 @@
 #include "engine/core/loop/SceneOperation.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/objects/Scene.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/ContractDeath.h"
 #include "support/CoreFixture.h"
 
@@ -44,7 +45,7 @@ TEST_F(RuntimeGuardTest, AThrowingSceneOperationCallbackDoesNotCutTheFrameShort)
 
 // Destroys its own object at once from its update: the callback would go on in freed memory.
 class SelfDestroyer : public engine::Component {
-    ENGINE_TYPE(SelfDestroyer, engine::Component)
+    ENGINE_TYPE_INLINE(SelfDestroyer, engine::Component)
 
 public:
     enum class From { Update, UpdateOfComponent, Routine };

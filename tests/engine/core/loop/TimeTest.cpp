@@ -1,5 +1,6 @@
 #include "engine/core/loop/Time.h"
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST(Time, InterpolationFactorIsTheFrameTimePastTheLastFixedStep) {
 }
 
 class CoreStepCounter : public engine::Component {
-    ENGINE_TYPE(CoreStepCounter, engine::Component)
+    ENGINE_TYPE_INLINE(CoreStepCounter, engine::Component)
 
 public:
     void OnPhysicsStep() override { ++stepsThisFrame; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/objects/BoundEvent.h"
 #include "engine/core/objects/BoundSignature.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "support/CoreFixture.h"
 
@@ -24,7 +25,7 @@ std::vector<std::string>& heard() {
 
 // What a record-handing event hands: a note with a text and a count.
 struct ProbeNote {
-    ENGINE_RECORD(ProbeNote)
+    ENGINE_RECORD_INLINE(ProbeNote)
     std::string text;
     int32_t count = 0;
     static void describe(engine::TypeBuilder<ProbeNote>& t) {
@@ -33,7 +34,7 @@ struct ProbeNote {
 };
 
 class BoundProbe : public engine::Component {
-    ENGINE_TYPE(BoundProbe, engine::Component)
+    ENGINE_TYPE_INLINE(BoundProbe, engine::Component)
 
 public:
     void Ping() { note("Ping", ""); }
@@ -81,13 +82,13 @@ private:
 
 // Found through the base type's name, and by its own.
 class BoundProbeDerived : public BoundProbe {
-    ENGINE_TYPE(BoundProbeDerived, BoundProbe)
+    ENGINE_TYPE_INLINE(BoundProbeDerived, BoundProbe)
 };
 
 // The events of a button, a slider, a page list, a text box, a relay handing a probe and one handing a
 // note.
 class BoundSource : public engine::Component {
-    ENGINE_TYPE(BoundSource, engine::Component)
+    ENGINE_TYPE_INLINE(BoundSource, engine::Component)
 
 public:
     engine::BoundEvent onClick;

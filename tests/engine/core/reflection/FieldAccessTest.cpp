@@ -29,7 +29,7 @@ enum class AccessTiny : uint8_t { A, B };
 
 // Accessors of the shapes components really write, and read-only members of each kind.
 class AccessProbe : public engine::DataAsset {
-    ENGINE_TYPE(AccessProbe, engine::DataAsset)
+    ENGINE_TYPE_INLINE(AccessProbe, engine::DataAsset)
 
 public:
     glm::vec3 velocity() const { return velocity_; }
@@ -253,15 +253,15 @@ TEST(FieldAccess, EnumerationsTakeOnlyNumbersThatNameTheirValues) {
 
 namespace ui {
 class Button : public engine::Component {
-    ENGINE_TYPE(Button, engine::Component)
+    ENGINE_TYPE_INLINE(Button, engine::Component)
 };
 } // namespace ui
 namespace game {
 class Button : public engine::Component {
-    ENGINE_TYPE_NAMED(Button, engine::Component, "GameButton")
+    ENGINE_TYPE_INLINE_NAMED(Button, engine::Component, "GameButton")
 };
 class Clash : public engine::Component {
-    ENGINE_TYPE_NAMED(Clash, engine::Component, "Button")
+    ENGINE_TYPE_INLINE_NAMED(Clash, engine::Component, "Button")
 };
 } // namespace game
 

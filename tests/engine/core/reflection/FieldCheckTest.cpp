@@ -83,7 +83,7 @@ TEST(FieldCheckTest, RulesReadEveryNumberOfAValue) {
 }
 
 class CheckedProbe : public engine::Component {
-    ENGINE_TYPE(CheckedProbe, engine::Component)
+    ENGINE_TYPE_INLINE(CheckedProbe, engine::Component)
 
 public:
     float mass = 1;

@@ -24,7 +24,7 @@ using engine::Value;
 using ::testing::HasSubstr;
 
 struct KindPoint {
-    ENGINE_RECORD(KindPoint)
+    ENGINE_RECORD_INLINE(KindPoint)
     std::string name;
     glm::ivec2 cell{0};
     static void describe(engine::TypeBuilder<KindPoint>& t) {
@@ -34,7 +34,7 @@ struct KindPoint {
 
 // One field of every kind the next layers use.
 struct KindSave {
-    ENGINE_RECORD(KindSave)
+    ENGINE_RECORD_INLINE(KindSave)
     glm::vec4 v4{0.0f};
     glm::quat rotation{1, 0, 0, 0};
     glm::ivec2 cell{0};

@@ -21,7 +21,7 @@ enum class FlagSide : uint32_t { None = 0, Left = 1, Right = 2, Top = 8 };
 ENGINE_FLAGS_ENUM(FlagSide, {"Left", 1}, {"Right", 2}, {"Both", 3}, {"Top", 8})
 
 struct FlagHolder {
-    ENGINE_RECORD(FlagHolder)
+    ENGINE_RECORD_INLINE(FlagHolder)
     FlagSide sides = FlagSide::None;
     LayerSet mask = LayerSet::None;
     static void describe(engine::TypeBuilder<FlagHolder>& t) {

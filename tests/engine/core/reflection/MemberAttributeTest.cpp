@@ -25,7 +25,7 @@ struct LoudCaption : Caption {
 };
 
 class MarkedBase : public engine::Component {
-    ENGINE_TYPE(MarkedBase, engine::Component)
+    ENGINE_TYPE_INLINE(MarkedBase, engine::Component)
 
 public:
     float speed = 0.0f;
@@ -35,7 +35,7 @@ public:
 };
 
 class MarkedProbe : public MarkedBase {
-    ENGINE_TYPE(MarkedProbe, MarkedBase)
+    ENGINE_TYPE_INLINE(MarkedProbe, MarkedBase)
 
 public:
     int32_t plain = 0;

@@ -20,7 +20,7 @@ struct Choices : engine::SharedObject {
 };
 
 class ResultProbe : public engine::Component {
-    ENGINE_TYPE(ResultProbe, engine::Component)
+    ENGINE_TYPE_INLINE(ResultProbe, engine::Component)
 
 public:
     int calls = 0;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/reflection/ValueCodec.h"
 #include "support/CoreFixture.h"
 
@@ -21,7 +22,7 @@ ENGINE_ENUM(CoreShade, {"Light", 0}, {"Dark", 1})
 
 // A plain entry with a little of everything a record may hold, a reference included.
 struct CoreEntry {
-    ENGINE_RECORD(CoreEntry)
+    ENGINE_RECORD_INLINE(CoreEntry)
 
     std::string title;
     int32_t count = 3;
@@ -43,7 +44,7 @@ struct CoreEntry {
 };
 
 struct CoreRankedEntry : CoreEntry {
-    ENGINE_RECORD_DERIVED(CoreRankedEntry, CoreEntry)
+    ENGINE_RECORD_INLINE_DERIVED(CoreRankedEntry, CoreEntry)
 
     int32_t rank = 0;
     std::vector<std::string> tags;
@@ -55,7 +56,7 @@ struct CoreRankedEntry : CoreEntry {
 
 // A record holding records.
 struct CoreShelf {
-    ENGINE_RECORD(CoreShelf)
+    ENGINE_RECORD_INLINE(CoreShelf)
 
     CoreEntry first;
     std::vector<CoreEntry> rest;
@@ -66,7 +67,7 @@ struct CoreShelf {
 };
 
 class CoreCatalogue : public engine::Component {
-    ENGINE_TYPE(CoreCatalogue, engine::Component)
+    ENGINE_TYPE_INLINE(CoreCatalogue, engine::Component)
 
 public:
     CoreEntry single;

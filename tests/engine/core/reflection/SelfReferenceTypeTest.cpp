@@ -4,12 +4,13 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
 // A type whose table refers to itself: building the table must not recurse into itself.
 class ChainLink : public engine::Component {
-    ENGINE_TYPE(ChainLink, engine::Component)
+    ENGINE_TYPE_INLINE(ChainLink, engine::Component)
 
 public:
     std::vector<ChainLink*> links;
@@ -21,7 +22,7 @@ public:
 
 // describe() kept private still fills the table.
 class PrivateDescribe : public engine::Component {
-    ENGINE_TYPE(PrivateDescribe, engine::Component)
+    ENGINE_TYPE_INLINE(PrivateDescribe, engine::Component)
     int32_t hidden = 0;
     static void describe(engine::TypeBuilder<PrivateDescribe>& t) {
         t.field("hidden", &PrivateDescribe::hidden);

@@ -26,7 +26,7 @@ ENGINE_ENUM(CoreSize, {"Small", 1}, {"Large", 5})
 enum class CoreBare { A, B }; // no names
 
 class CoreFieldBase : public engine::Component {
-    ENGINE_TYPE(CoreFieldBase, engine::Component)
+    ENGINE_TYPE_INLINE(CoreFieldBase, engine::Component)
 
 public:
     int32_t baseValue = 1;
@@ -39,7 +39,7 @@ public:
 };
 
 class CoreFieldHolder : public CoreFieldBase {
-    ENGINE_TYPE(CoreFieldHolder, CoreFieldBase)
+    ENGINE_TYPE_INLINE(CoreFieldHolder, CoreFieldBase)
 
 public:
     bool flagValue = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/SphereShape.h"
 #include "support/EnemySceneTest.h"
@@ -14,7 +15,7 @@ using Gameplay::DetectionZone;
 
 // Hears the zone's events through their bound calls, as a level's listener would.
 class ZoneListener : public engine::Component {
-    ENGINE_TYPE(ZoneListener, engine::Component)
+    ENGINE_TYPE_INLINE(ZoneListener, engine::Component)
 
 public:
     std::vector<std::string> heard;

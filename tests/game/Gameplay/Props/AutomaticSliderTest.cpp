@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "PropScene.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using Gameplay::AutomaticSlider;
 
 // Hears the values a slider hands on.
 class SliderProbe : public engine::Component {
-    ENGINE_TYPE(SliderProbe, engine::Component)
+    ENGINE_TYPE_INLINE(SliderProbe, engine::Component)
 
 public:
     std::vector<float> values;

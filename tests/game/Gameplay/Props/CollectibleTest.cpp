@@ -2,6 +2,7 @@
 
 #include "PropScene.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "game/Controllers/GameController.h"
 #include "game/Effects/Rotate.h"
@@ -15,7 +16,7 @@ using Gameplay::Collectible;
 
 // Counts the colliders entering its object's trigger volume.
 class EnterCounter : public engine::Component {
-    ENGINE_TYPE(EnterCounter, engine::Component)
+    ENGINE_TYPE_INLINE(EnterCounter, engine::Component)
 
 public:
     int entered = 0;

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/ContactReport.h"
 #include "support/PhysicsFixture.h"
 
@@ -18,7 +19,7 @@ namespace {
 // "<receiving object>.<callback>(<other object>)". The trigger calls come from "Zone"; the contact calls
 // name the receiving side from the report.
 class RelayProbe : public engine::Component {
-    ENGINE_TYPE(RelayProbe, engine::Component)
+    ENGINE_TYPE_INLINE(RelayProbe, engine::Component)
 
 public:
     std::vector<std::string> heard;

@@ -11,6 +11,7 @@
 #include "engine/core/base/WallClock.h"
 #include "engine/core/loop/Runtime.h"
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "game/Kernel/Advertising/AdProviderBase.h"
 
 namespace {
@@ -23,7 +24,7 @@ using ::testing::IsEmpty;
 
 // A built-in provider that also writes down what it was asked, and whose fill can be switched off.
 class AdsRecordingProvider : public AdProviderBase {
-    ENGINE_TYPE(AdsRecordingProvider, AdProviderBase)
+    ENGINE_TYPE_INLINE(AdsRecordingProvider, AdProviderBase)
 
 public:
     std::vector<std::string> asked;
