@@ -110,16 +110,37 @@ var SaveStorage = (function () {
         // while an earlier write is under way (the storage applies them in order), so the write of a page
         // being left is on its way before the page goes.
         store(done) {
-            const local = this.scan();
-            const changed = [...local.keys()].filter(path => this.stored.get(path) !== local.get(path).time);
-            const gone = [...this.stored.keys()].filter(path => !local.has(path));
-            if (changed.length === 0 && gone.length === 0) {
+            let local;
+            let transaction;
+            try {
+                local = this.scan();
+                transaction = this.write(local);
+            } catch (e) {
+                // Told, never thrown: the game is what called in here.
+                done(reason(e));
+                return;
+            }
+            if (!transaction) {
                 done(null);
                 return;
             }
-            let transaction = null;
+            transaction.oncomplete = () => {
+                this.stored = new Map();
+                local.forEach((entry, path) => this.stored.set(path, entry.time));
+                done(null);
+            };
+            transaction.onabort = () => done(reason(transaction.error || 'the browser cancelled the write'));
+        }
+
+        // The transaction that makes the storage hold `local`, committed; null when it holds it already.
+        write(local) {
+            const changed = [...local.keys()].filter(path => this.stored.get(path) !== local.get(path).time);
+            const gone = [...this.stored.keys()].filter(path => !local.has(path));
+            if (changed.length === 0 && gone.length === 0) {
+                return null;
+            }
+            const transaction = this.db.transaction(STORE, 'readwrite');
             try {
-                transaction = this.db.transaction(STORE, 'readwrite');
                 const files = transaction.objectStore(STORE);
                 for (const path of changed) {
                     files.put(this.record(path, local.get(path)), path);
@@ -133,18 +154,15 @@ var SaveStorage = (function () {
                     transaction.commit();
                 }
             } catch (e) {
-                if (transaction) {
+                // Nothing of a write that failed half-way reaches the storage.
+                try {
                     transaction.abort();
+                } catch (ended) {
+                    // it ended already, with nothing written
                 }
-                done(reason(e));
-                return;
+                throw e;
             }
-            transaction.oncomplete = () => {
-                this.stored = new Map();
-                local.forEach((entry, path) => this.stored.set(path, entry.time));
-                done(null);
-            };
-            transaction.onabort = () => done(reason(transaction.error || 'the browser cancelled the write'));
+            return transaction;
         }
 
         // Every file and folder below the folder, path: {time, mode}; links and devices are not kept.

@@ -171,18 +171,22 @@ test('the won level is kept in the browser: after a reload the start screen offe
     await page.page.screenshot({path: path.join(OUT, 'start-level2.png')});
 });
 
-test('a hidden page is a focus loss and the page shown again a new session, in storage at once', async () => {
-    // A session's start is the analytics model's SessionStartTime, saved when it starts.
-    const started = async () => (/"SessionStartTime":(\d+)/.exec((await storedFile('AnalyticsModel.save')) || '') || [])[1];
-    await waitFor('the session reaching IndexedDB', async () => Boolean(await started()));
-    const before = await started();
-    // What a phone's app switcher does to the page: hidden, then shown again.
+// What a phone's app switcher does to the page: hidden, then shown again (a new session, which is saved).
+async function switchAwayAndBack() {
     for (const state of ['hidden', 'visible']) {
         await page.page.evaluate(value => {
             Object.defineProperty(document, 'visibilityState', {value, configurable: true});
             document.dispatchEvent(new Event('visibilitychange'));
         }, state);
     }
+}
+
+test('a hidden page is a focus loss and the page shown again a new session, in storage at once', async () => {
+    // A session's start is the analytics model's SessionStartTime, saved when it starts.
+    const started = async () => (/"SessionStartTime":(\d+)/.exec((await storedFile('AnalyticsModel.save')) || '') || [])[1];
+    await waitFor('the session reaching IndexedDB', async () => Boolean(await started()));
+    const before = await started();
+    await switchAwayAndBack();
     await waitFor('the new session reaching IndexedDB', async () => {
         const now = await started();
         return Boolean(now) && now !== before;
@@ -325,37 +329,56 @@ async function dismissStorageMessage(pattern) {
                   () => page.page.$eval('#message', e => getComputedStyle(e).display === 'none'));
 }
 
-// A full storage as the browser reports it: every write aborted at its commit with a quota error on the
-// transaction (devtools' quota override would do it only for a storage not used yet in this browser).
-function fillStorage(full) {
-    return page.page.evaluate(full => {
-        const prototype = IDBTransaction.prototype;
-        window.realCommit ??= prototype.commit;
-        prototype.commit = full ? function () {
+// The browser's storage refusing writes as it reports it: 'full' aborts each commit with a quota error on
+// the transaction (what Chromium does; devtools' quota override reaches only an origin whose storage this
+// browser has not used yet), 'unclonable' throws at the second record of a write; null: it takes them.
+function breakStorage(how) {
+    return page.page.evaluate(how => {
+        const transactions = IDBTransaction.prototype;
+        const stores = IDBObjectStore.prototype;
+        const working = (window.workingStorage ??= {commit: transactions.commit, put: stores.put});
+        transactions.commit = how !== 'full' ? working.commit : function () {
             const error = new DOMException('The quota has been exceeded.', 'QuotaExceededError');
             Object.defineProperty(this, 'error', {value: error});
             this.abort();
-        } : window.realCommit;
-    }, full);
+        };
+        stores.put = how !== 'unclonable' ? working.put : function (...args) {
+            this.transaction.records = (this.transaction.records || 0) + 1;
+            if (this.transaction.records === 2) {
+                throw new DOMException('The object could not be cloned.', 'DataCloneError');
+            }
+            return working.put.apply(this, args);
+        };
+    }, how);
 }
 
-test('a save the full storage refuses is named on the page, and the storage keeps what it had', async () => {
-    const analytics = 'AnalyticsModel.save';
-    await waitFor('the saves of the boot reaching IndexedDB',
-                  async () => (await storedFile(analytics)) === (await savedFile(analytics)));
-    const kept = await storage('all');
-    await fillStorage(true);
-    try {
-        const from = page.lines.length;
-        await loseLevel();
-        const refused = storageTrouble('did not take the last save \\(QuotaExceededError');
-        await page.waitForLine(refused, {from});
-        await dismissStorageMessage(refused);
-        assert.deepEqual(await storage('all'), kept);
-    } finally {
-        await fillStorage(false);
-    }
-});
+test('a write the storage refuses is named on the page; the storage keeps what it had, the game plays on',
+     async () => {
+         const analytics = 'AnalyticsModel.save';
+         await waitFor('the saves of the boot reaching IndexedDB',
+                       async () => (await storedFile(analytics)) === (await savedFile(analytics)));
+         const kept = await storage('all');
+         const refusals = [
+             // how the storage refuses, what the page names
+             ['full', 'QuotaExceededError'],
+             ['unclonable', 'DataCloneError'],
+         ];
+         try {
+             for (const [how, error] of refusals) {
+                 await breakStorage(how);
+                 const from = page.lines.length;
+                 await switchAwayAndBack();
+                 await page.waitForLine(storageTrouble('did not take the last save \\(' + error), {from});
+                 assert.deepEqual(await storage('all'), kept, how);
+             }
+         } finally {
+             await breakStorage(null);
+         }
+         await dismissStorageMessage(storageTrouble('did not take the last save'));
+         const from = page.lines.length;
+         await page.tap(...TAP);
+         await page.waitForLine(/GameStateChanged Game$/, {from});
+     });
 
 test('storage refused at the boot is named on the page; the game plays and the storage stays as is', async () => {
     await freshPage();
