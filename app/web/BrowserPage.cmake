@@ -7,11 +7,12 @@ add_executable(rollbomb_web main.cpp)
 target_link_libraries(rollbomb_web PRIVATE rollbomb_app)
 set_target_properties(rollbomb_web PROPERTIES OUTPUT_NAME rollbomb RUNTIME_OUTPUT_DIRECTORY ${ROLLBOMB_SITE})
 target_link_options(rollbomb_web PRIVATE
-    -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=64MB
-    "SHELL:--pre-js ${WEB_SOURCE}/page.js"
+    -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=64MB
+    # The saves' storage first: the page's part uses it.
+    "SHELL:--pre-js ${WEB_SOURCE}/storage.js" "SHELL:--pre-js ${WEB_SOURCE}/page.js"
     # SDL's browser audio calls these library functions, which only emscripten's own SDL port pulls in.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB_SOURCE}/library-functions.json)
-set_property(TARGET rollbomb_web APPEND PROPERTY LINK_DEPENDS ${WEB_SOURCE}/page.js)
+set_property(TARGET rollbomb_web APPEND PROPERTY LINK_DEPENDS ${WEB_SOURCE}/storage.js ${WEB_SOURCE}/page.js)
 
 # The two fonts the screens use (Debian's fonts-dejavu-core), cut down to the scripts and symbols a
 # player can meet (Latin, Greek, Cyrillic, punctuation, arrows, maths, boxes and shapes): a fifth of the

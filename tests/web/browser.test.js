@@ -1,7 +1,8 @@
 // The browser build in headless chromium as a phone: boot, touch, sound, a won level replayed from the
-// address, the save kept over a reload, the offline copy and how a rebuild replaces it, and the address's
-// bad parameters. One browser, one page after another, in order: later tests use what earlier ones left
-// in the profile (the save, the service worker). Run through tests/web/run.sh SITE_DIR.
+// address, the save kept over a reload, leaving the page and coming back, a save set aside, the offline
+// copy and how a rebuild replaces it, the address's bad parameters, a full or refused storage, and the
+// notch as the phone turns. One browser, one page after another, in order: later tests use what earlier
+// ones left in the profile (the save, the service worker). Run through tests/web/run.sh SITE_DIR.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -16,11 +17,14 @@ const ROOT = process.env.ROLLBOMB_WEB_ROOT;
 const SITE = process.env.ROLLBOMB_WEB_SITE;
 const OUT = process.env.ROLLBOMB_WEB_OUT;
 const TAP = [195, 600];
+// Where the page's messages are, at the bottom of the screen.
+const MESSAGE = [195, 835];
 
 let server;
 let site; // the page's address
 let browser;
 let page;
+let quiet; // a page of the site's origin without the game: the storage seen with nothing writing to it
 // What pages closed on the way logged as errors.
 const closedPageErrors = [];
 
@@ -35,6 +39,7 @@ before(async () => {
     fs.mkdirSync(OUT, {recursive: true});
     server = await SiteServer.start(ROOT);
     site = new URL(path.relative(ROOT, SITE) + '/', server.url).href;
+    quiet = new URL('/blank.html', server.url).href;
     browser = await PhoneBrowser.launch();
     page = await browser.newPage();
 });
@@ -86,32 +91,75 @@ test('the recording in the address wins the first level', async t => {
     t.diagnostic(line);
 });
 
-// The model file as IndexedDB holds it (IDBFS: one database per mount point, one record per path).
-// A file of the game's persistent data folder as the browser's storage holds it (not the program's
-// memory): null when it is not there.
-function storedFile(name) {
-    return page.page.evaluate(name => new Promise(resolve => {
+// The game's persistent data folder as the browser's storage holds it (not the program's memory): IndexedDB,
+// one database per folder, one record per path. `op` 'get' gives a file's text (null when it is not
+// there), 'all' every record ({path: text, null for a folder}), 'put' stores a file's text as the page
+// would.
+function storage(op, name = null, text = null) {
+    return page.page.evaluate((op, name, text) => new Promise((resolve, reject) => {
         const open = indexedDB.open('/save');
-        open.onerror = () => resolve(null);
+        open.onerror = () => reject(open.error);
         open.onsuccess = () => {
             const db = open.result;
             if (!db.objectStoreNames.contains('FILE_DATA')) {
                 db.close();
-                resolve(null);
+                resolve(op === 'all' ? {} : null);
                 return;
             }
-            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/' + name);
-            get.onsuccess = () => {
+            const transaction = db.transaction('FILE_DATA', op === 'put' ? 'readwrite' : 'readonly');
+            const files = transaction.objectStore('FILE_DATA');
+            const textOf = record => (record?.contents ? new TextDecoder().decode(record.contents) : null);
+            let result = null;
+            if (op === 'put') {
+                const contents = new TextEncoder().encode(text);
+                files.put({timestamp: new Date(), mode: 0o100644, contents}, '/save/' + name);
+            } else if (op === 'get') {
+                files.get('/save/' + name).onsuccess = event => { result = textOf(event.target.result); };
+            } else {
+                result = {};
+                files.openCursor().onsuccess = event => {
+                    const cursor = event.target.result;
+                    if (cursor) {
+                        result[cursor.key] = textOf(cursor.value);
+                        cursor.continue();
+                    }
+                };
+            }
+            transaction.oncomplete = () => {
                 db.close();
-                resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+                resolve(result);
             };
-            get.onerror = () => resolve(null);
+            transaction.onabort = () => {
+                db.close();
+                reject(transaction.error);
+            };
         };
-    }), name);
+    }), op, name, text);
+}
+
+function storedFile(name) {
+    return storage('get', name);
 }
 
 function storedGameModel() {
     return storedFile('GameModel.save');
+}
+
+// A file of the persistent data folder as the game sees it, in the program's memory: null when it is not
+// there.
+function savedFile(name) {
+    return page.page.evaluate(name => {
+        try {
+            return new TextDecoder().decode(FS.readFile('/save/' + name));
+        } catch (e) {
+            return null;
+        }
+    }, name);
+}
+
+// The analytics model's count of ended sessions in a text of its file (not written while 0).
+function sessionCount(text) {
+    return Number((/"NumSessions":(\d+)/.exec(text || '') || [0, 0])[1]);
 }
 
 test('the won level is kept in the browser: after a reload the start screen offers level 2', async () => {
@@ -123,22 +171,74 @@ test('the won level is kept in the browser: after a reload the start screen offe
     await page.page.screenshot({path: path.join(OUT, 'start-level2.png')});
 });
 
-test('a hidden page is a focus loss and the page shown again a new session, in storage at once', async () => {
-    // A session's start is the analytics model's SessionStartTime, saved when it starts.
-    const started = async () => (/"SessionStartTime":(\d+)/.exec((await storedFile('AnalyticsModel.save')) || '') || [])[1];
-    await waitFor('the session reaching IndexedDB', async () => Boolean(await started()));
-    const before = await started();
-    // What a phone's app switcher does to the page: hidden, then shown again.
+// What a phone's app switcher does to the page: hidden, then shown again (a new session, which is saved).
+async function switchAwayAndBack() {
     for (const state of ['hidden', 'visible']) {
         await page.page.evaluate(value => {
             Object.defineProperty(document, 'visibilityState', {value, configurable: true});
             document.dispatchEvent(new Event('visibilitychange'));
         }, state);
     }
+}
+
+test('a hidden page is a focus loss and the page shown again a new session, in storage at once', async () => {
+    // A session's start is the analytics model's SessionStartTime, saved when it starts.
+    const started = async () => (/"SessionStartTime":(\d+)/.exec((await storedFile('AnalyticsModel.save')) || '') || [])[1];
+    await waitFor('the session reaching IndexedDB', async () => Boolean(await started()));
+    const before = await started();
+    await switchAwayAndBack();
     await waitFor('the new session reaching IndexedDB', async () => {
         const now = await started();
         return Boolean(now) && now !== before;
     });
+});
+
+// The level begun at a tap and lost at once (the debug console's key L), which saves the game model.
+async function loseLevel() {
+    const from = page.lines.length;
+    await page.tap(...TAP);
+    await page.waitForLine(/GameStateChanged Game$/, {from});
+    await page.page.keyboard.press('KeyL');
+    await page.waitForLine(/GameStateChanged LevelFailed$/, {from});
+}
+
+let sessionsAtLeaving; // the session count the quit of the page left has saved
+
+test('leaving the page is a quit, and what the quit saves reaches the storage', async () => {
+    const from = page.lines.length;
+    await page.tap(...TAP);
+    await page.waitForLine(/GameStateChanged Game$/, {from});
+    await new Promise(resolve => setTimeout(resolve, 1000)); // a second of play
+    // The quit ends the session, which the analytics model counts and saves.
+    sessionsAtLeaving = sessionCount(await savedFile('AnalyticsModel.save')) + 1;
+    await page.page.goto(quiet);
+    await waitFor('the ended session reaching IndexedDB',
+                  async () => sessionCount(await storedFile('AnalyticsModel.save')) === sessionsAtLeaving, 5000);
+});
+
+test('going back loads the page again with what its quit saved; a save it cannot read goes aside', async () => {
+    const corrupt = '{"Level":3,"Money":';
+    await storage('put', 'GameModel.save', corrupt);
+    // Back to the page left, which the browser kept as it was, its game quit (its console comes back
+    // too): it loads again.
+    const documents = []; // where each document's lines begin
+    const navigated = frame => frame === page.page.mainFrame() && documents.push(page.lines.length);
+    page.page.on('framenavigated', navigated);
+    try {
+        await page.page.goBack();
+        await waitFor('the kept page loading again', () => documents.length === 2);
+    } finally {
+        page.page.off('framenavigated', navigated);
+    }
+    const from = documents[1];
+    await page.waitForLine(/GameStateChanged StartMenu/, {from, timeout: 30000});
+    assert.equal(sessionCount(await savedFile('AnalyticsModel.save')), sessionsAtLeaving);
+    // The game model's defaults: the first level, not the stored one. Its next save sets the file aside.
+    await page.waitForLine(/Scene: loaded 'Level1'/, {from});
+    await loseLevel();
+    await waitFor('the unreadable save set aside in IndexedDB',
+                  async () => (await storedFile('GameModel.save.bad')) === corrupt);
+    assert.equal(typeof JSON.parse(await storedFile('GameModel.save')), 'object', 'no new save beside it');
 });
 
 test('a second visit with the network cut plays from the offline copy', async () => {
@@ -212,6 +312,133 @@ test('parameters the game does not take are named on the page, and the game play
     assert.ok(shown, 'no message on the page');
     assert.match(shown, /"nosuch=1"/);
     assert.match(shown, /"level=\.\.\/x"/);
+});
+
+// The page's line when the saves last only as long as the page: what the storage did, and why.
+function storageTrouble(what) {
+    return new RegExp("^Rollbomb: saves are kept only until you close this page: the browser's storage " + what);
+}
+
+// A message about the storage is on the page (and, as every message, in the console); a tap puts it away.
+async function dismissStorageMessage(pattern) {
+    const shown = await page.page.$eval('#message', element => (getComputedStyle(element).display === 'none' ? []
+        : [...element.children].map(line => line.textContent)));
+    assert.ok(shown.some(line => pattern.test(line)), 'the page shows ' + JSON.stringify(shown));
+    await page.tap(...MESSAGE);
+    await waitFor('the message going away at a tap',
+                  () => page.page.$eval('#message', e => getComputedStyle(e).display === 'none'));
+}
+
+// The browser's storage refusing writes as it reports it: 'full' aborts each commit with a quota error on
+// the transaction (what Chromium does; devtools' quota override reaches only an origin whose storage this
+// browser has not used yet), 'unclonable' throws at the second record of a write; null: it takes them.
+function breakStorage(how) {
+    return page.page.evaluate(how => {
+        const transactions = IDBTransaction.prototype;
+        const stores = IDBObjectStore.prototype;
+        const working = (window.workingStorage ??= {commit: transactions.commit, put: stores.put});
+        transactions.commit = how !== 'full' ? working.commit : function () {
+            const error = new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            Object.defineProperty(this, 'error', {value: error});
+            this.abort();
+        };
+        stores.put = how !== 'unclonable' ? working.put : function (...args) {
+            this.transaction.records = (this.transaction.records || 0) + 1;
+            if (this.transaction.records === 2) {
+                throw new DOMException('The object could not be cloned.', 'DataCloneError');
+            }
+            return working.put.apply(this, args);
+        };
+    }, how);
+}
+
+test('a write the storage refuses is named on the page; the storage keeps what it had, the game plays on',
+     async () => {
+         const analytics = 'AnalyticsModel.save';
+         await waitFor('the saves of the boot reaching IndexedDB',
+                       async () => (await storedFile(analytics)) === (await savedFile(analytics)));
+         const kept = await storage('all');
+         const refusals = [
+             // how the storage refuses, what the page names
+             ['full', 'QuotaExceededError'],
+             ['unclonable', 'DataCloneError'],
+         ];
+         try {
+             for (const [how, error] of refusals) {
+                 await breakStorage(how);
+                 const from = page.lines.length;
+                 await switchAwayAndBack();
+                 await page.waitForLine(storageTrouble('did not take the last save \\(' + error), {from});
+                 assert.deepEqual(await storage('all'), kept, how);
+             }
+         } finally {
+             await breakStorage(null);
+         }
+         await dismissStorageMessage(storageTrouble('did not take the last save'));
+         const from = page.lines.length;
+         await page.tap(...TAP);
+         await page.waitForLine(/GameStateChanged Game$/, {from});
+     });
+
+test('storage refused at the boot is named on the page; the game plays and the storage stays as is', async () => {
+    await freshPage();
+    await page.page.goto(quiet);
+    const kept = await storage('all');
+    assert.ok(kept['/save/AnalyticsModel.save'], 'nothing in storage to keep');
+    // Refused at the boot, as private browsing or a site's blocked storage does; had the page opened it
+    // again later, it would have written the session's saves over the stored ones.
+    await page.page.evaluateOnNewDocument(() => {
+        const open = IDBFactory.prototype.open;
+        let refused = false;
+        IDBFactory.prototype.open = function (...args) {
+            if (refused) {
+                return open.apply(this, args);
+            }
+            refused = true;
+            throw new DOMException('access to the Indexed Database API is denied', 'SecurityError');
+        };
+    });
+    const from = page.lines.length;
+    await page.openToStartScreen(site);
+    const denied = storageTrouble('is not available \\(SecurityError');
+    await page.waitForLine(denied, {from});
+    await page.tap(...TAP);
+    await page.waitForLine(/GameStateChanged Game$/, {from});
+    await dismissStorageMessage(denied);
+    // Leaving is a quit with saves of its own.
+    await page.page.goto('about:blank');
+    await freshPage();
+    await page.page.goto(quiet);
+    assert.deepEqual(await storage('all'), kept);
+});
+
+test('the notch follows the phone turned to one side, the other and back: the UI takes each inset', async () => {
+    await freshPage();
+    await page.setSafeAreaInsets({top: 47, bottom: 34});
+    const from = page.lines.length;
+    await page.openToStartScreen(site);
+    // In the canvas's pixels, 3 a point: left, top, right, bottom.
+    await page.waitForLine(/^Window: safe area insets 0,141,0,102 /, {from});
+    const turns = [
+        // the phone's position, its insets in points, what the game hears in pixels
+        {name: 'notch-left', landscape: true, insets: {left: 47, bottom: 21}, heard: '141,0,0,63'},
+        // Turned over: the same size, so only the insets tell.
+        {name: 'notch-right', landscape: true, insets: {right: 47, bottom: 21}, heard: '0,0,141,63'},
+        {name: 'upright', landscape: false, insets: {top: 47, bottom: 34}, heard: '0,141,0,102'},
+    ];
+    const white = {};
+    for (const turn of turns) {
+        await page.setLandscape(turn.landscape);
+        await page.setSafeAreaInsets(turn.insets);
+        const heard = new RegExp("^Window: the page's safe area insets are now " + turn.heard + ' ');
+        await page.waitForLine(heard, {from});
+        await new Promise(resolve => setTimeout(resolve, 300));
+        white[turn.name] = await page.whiteCentre(path.join(OUT, turn.name + '.png'));
+    }
+    // Turned over, the UI moves across by the notch's width (141 of 2532 pixels, 0.056 of the screen)
+    // but for the white of the ball, which stays.
+    const moved = white['notch-left'] - white['notch-right'];
+    assert.ok(moved > 0.035, "the UI's white moved " + moved + ' of the screen to the left, not by the notch');
 });
 
 test('no error in the console during all of the above', () => {

@@ -4,8 +4,8 @@
 #   tests/web/run.sh SITE_DIR     e.g. build/web/app/site (tools/web.sh --build-only makes it)
 #
 # Serves a temporary copy of SITE_DIR, with tests/data/recordings/ in it as recordings/, at
-# /games/rollbomb/ on a free loopback port (the page must work below any path), prints one line per test
-# and exits non-zero on any failure. Pictures go to
+# /games/rollbomb/ on a free loopback port (the page must work below any path), and a page without the
+# game at /blank.html; prints one line per test and exits non-zero on any failure. Pictures go to
 # build/web-tests/. Chromium is $CHROMIUM, else chromium on PATH; puppeteer-core comes from npm (npm ci,
 # run here the first time and whenever package-lock.json changes), which downloads no browser.
 set -euo pipefail
@@ -31,6 +31,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/root/games"
 cp -r "$site" "$work/root/games/rollbomb"
 cp -r "$root/tests/data/recordings" "$work/root/games/rollbomb/recordings"
+# A page of the same origin without the game, where the tests look at the game's storage with nothing
+# writing to it (its icon is in the page, so the browser asks the server for none).
+printf '<!doctype html><title>No game</title><link rel="icon" href="data:,">\n' >"$work/root/blank.html"
 
 export ROLLBOMB_WEB_ROOT=$work/root ROLLBOMB_WEB_SITE=$work/root/games/rollbomb
 export ROLLBOMB_WEB_OUT=$root/build/web-tests

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <string>
+
+#include "engine/core/base/Log.h"
 #include "engine/core/base/WallClock.h"
 #include "engine/core/data/Files.h"
 #include "engine/core/loop/Runtime.h"
@@ -15,9 +18,25 @@
 
 namespace engine {
 
+namespace {
+
+void logSafeArea(const std::string& what, glm::vec4 insets) {
+    std::string text;
+    for (int side = 0; side < 4; ++side) {
+        text += (side == 0 ? "" : ",") + std::to_string(static_cast<int>(insets[side]));
+    }
+    Log::info("Window: " + what + " " + text + " (pixels from the left, top, right and bottom edges)");
+}
+
+} // namespace
+
 WindowLoop::WindowLoop(Runtime& runtime, Window& window)
     : runtime_(runtime), window_(window), last_(Clock::now()), due_(last_), writes_(Files::writesDone()) {
     applyScreen();
+    if (const Input* input = runtime_.findSystem<Input>();
+        input && input->safeAreaInsets() != glm::vec4(0.0f)) {
+        logSafeArea("safe area insets", input->safeAreaInsets());
+    }
     PageLifecycle::listen({[this](bool visible) {
                                setFocus(visible);
                                keepWrites();
@@ -25,7 +44,15 @@ WindowLoop::WindowLoop(Runtime& runtime, Window& window)
                            [this] {
                                quit();
                                keepWrites();
-                           }});
+                           },
+                           [this](glm::vec4 insets) { setSafeAreaInsets(insets); }});
+}
+
+void WindowLoop::setSafeAreaInsets(glm::vec4 insets) {
+    if (Input* input = runtime_.findSystem<Input>()) {
+        input->setSafeAreaInsets(insets);
+    }
+    logSafeArea("the page's safe area insets are now", insets);
 }
 
 void WindowLoop::keepWrites() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <glm/vec4.hpp>
+
 namespace engine {
 
 class Runtime;
@@ -52,6 +54,9 @@ private:
     void handleEvent(const void* event);
     void applyScreen();
     void setFocus(bool focused);
+    // The page's notch moved (a phone turned): Input keeps the new insets, which the UI's safe areas
+    // take at their next frame.
+    void setSafeAreaInsets(glm::vec4 insets);
     void pace();
     // Saves written since the last look are made to last (the browser's storage).
     void keepWrites();

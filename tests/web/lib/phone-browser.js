@@ -113,17 +113,25 @@ class PhonePage {
         return Date.now() - started;
     }
 
-    // How much of a screenshot differs from its most common colour, 0 to 1 (0: one flat colour).
-    async screenshotVariety(file) {
+    // A screenshot (also written to `file` when one is given) measured in the page by `measure(pixels,
+    // width, height)`, a function of its RGBA bytes that uses nothing from outside itself.
+    async measureScreenshot(file, measure) {
         const picture = await this.page.screenshot(file ? {path: file} : {});
         const base64 = Buffer.from(picture).toString('base64');
-        return this.page.evaluate(async data => {
+        return this.page.evaluate(async (data, source) => {
             const bytes = Uint8Array.from(atob(data), c => c.charCodeAt(0));
             const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
             const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
             const context = canvas.getContext('2d');
             context.drawImage(bitmap, 0, 0);
             const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+            return new Function('return ' + source)()(pixels, bitmap.width, bitmap.height);
+        }, base64, measure.toString());
+    }
+
+    // How much of a screenshot differs from its most common colour, 0 to 1 (0: one flat colour).
+    screenshotVariety(file) {
+        return this.measureScreenshot(file, pixels => {
             const counts = new Map();
             for (let i = 0; i < pixels.length; i += 4) {
                 // Colours a few levels apart count as one, so noise is no variety.
@@ -132,11 +140,40 @@ class PhonePage {
             }
             const most = Math.max(...counts.values());
             return 1 - most / (pixels.length / 4);
-        }, base64);
+        });
+    }
+
+    // Where a screenshot's white is on average across it, 0 (the left edge) to 1: the game's white text
+    // and pictures, which the UI's layout places.
+    whiteCentre(file) {
+        return this.measureScreenshot(file, (pixels, width) => {
+            let sum = 0;
+            let count = 0;
+            for (let i = 0; i < pixels.length; i += 4) {
+                if (pixels[i] >= 240 && pixels[i + 1] >= 240 && pixels[i + 2] >= 240) {
+                    sum += (i / 4) % width;
+                    ++count;
+                }
+            }
+            return count === 0 ? NaN : sum / count / width;
+        });
     }
 
     async tap(x, y) {
         await this.page.touchscreen.tap(x, y);
+    }
+
+    // The phone upright (false) or on its side (true), at the same size and pixel ratio.
+    async setLandscape(landscape) {
+        const [width, height] = landscape ? [PHONE.height, PHONE.width] : [PHONE.width, PHONE.height];
+        await this.page.setViewport({...PHONE, width, height, isLandscape: landscape});
+    }
+
+    // A notch and rounded corners as the phone reports them to the page (env(safe-area-inset-*)), in
+    // points: {top, left, bottom, right}, each left out for none.
+    async setSafeAreaInsets(insets) {
+        this.devtools ??= await this.page.createCDPSession();
+        await this.devtools.send('Emulation.setSafeAreaInsetsOverride', {insets});
     }
 
     async close() {

@@ -31,7 +31,8 @@ void PageLifecycle::keepWrites() {
 
 } // namespace engine
 
-// Called by the page (app/web/page.js) when it is hidden or shown and when it is left.
+// Called by the page when it is hidden or shown and when it is left (app/web/page.js), and when the
+// notch's insets change (app/web/index.html).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void rollbomb_page_visibility(int visible) {
@@ -43,6 +44,13 @@ EMSCRIPTEN_KEEPALIVE void rollbomb_page_visibility(int visible) {
 EMSCRIPTEN_KEEPALIVE void rollbomb_page_leaving() {
     if (const auto& on = engine::current().leaving) {
         on();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void rollbomb_page_safe_area(int left, int top, int right, int bottom) {
+    if (const auto& on = engine::current().safeArea) {
+        on({static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+            static_cast<float>(bottom)});
     }
 }
 
