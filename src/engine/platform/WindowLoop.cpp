@@ -23,7 +23,10 @@ namespace {
 void logSafeArea(const std::string& what, glm::vec4 insets) {
     std::string text;
     for (int side = 0; side < 4; ++side) {
-        text += (side == 0 ? "" : ",") + std::to_string(static_cast<int>(insets[side]));
+        if (side > 0) {
+            text += ',';
+        }
+        text += std::to_string(static_cast<int>(insets[side]));
     }
     Log::info("Window: " + what + " " + text + " (pixels from the left, top, right and bottom edges)");
 }
