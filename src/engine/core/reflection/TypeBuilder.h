@@ -323,7 +323,7 @@ template <class T> const TypeInfo& TypeInfo::ofRecord(const char* name) {
 //     ENGINE_DEFINE_TYPE(LevelController)          inside the type's namespace
 //     ENGINE_DEFINE_RECORD(AnimatorController::State)
 #define ENGINE_DEFINE_TYPE(Type)                                                                             \
-    const ::engine::TypeInfo& Type::staticType() {                                                           \
+    const ::engine::TypeInfo& Type::describedType() {                                                        \
         return ::engine::TypeInfo::of<Type>(Type::engineTypeName);                                           \
     }                                                                                                        \
     const ::engine::TypeInfo& Type::typeInfo() const {                                                       \

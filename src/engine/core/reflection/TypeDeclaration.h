@@ -20,7 +20,12 @@ template <class T> class TypeBuilder;
 public:                                                                                                      \
     using BaseType = Base;                                                                                   \
     static constexpr const char* engineTypeName = DataName;                                                  \
-    static const ::engine::TypeInfo& staticType();                                                           \
+    /* the table once built: a lookup as cheap as before the builder left the header */                      \
+    static const ::engine::TypeInfo& staticType() {                                                          \
+        return engineTypeCache_ ? *engineTypeCache_ : *(engineTypeCache_ = &describedType());                \
+    }                                                                                                        \
+    static const ::engine::TypeInfo& describedType();                                                        \
+    static inline const ::engine::TypeInfo* engineTypeCache_ = nullptr;                                      \
     const ::engine::TypeInfo& typeInfo() const override;                                                     \
     /* describe() may be private: the table builder reaches it */                                            \
     friend class ::engine::TypeInfo;                                                                         \
