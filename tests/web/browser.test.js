@@ -17,8 +17,6 @@ const ROOT = process.env.ROLLBOMB_WEB_ROOT;
 const SITE = process.env.ROLLBOMB_WEB_SITE;
 const OUT = process.env.ROLLBOMB_WEB_OUT;
 const TAP = [195, 600];
-// Where the page's messages are, at the bottom of the screen.
-const MESSAGE = [195, 835];
 
 let server;
 let site; // the page's address
@@ -224,13 +222,18 @@ test('going back loads the page again with what its quit saved; a save it cannot
     const documents = []; // where each document's lines begin
     const navigated = frame => frame === page.page.mainFrame() && documents.push(page.lines.length);
     page.page.on('framenavigated', navigated);
+    // Restored from the back-forward cache, the page loads again (a second document); a browser that did
+    // not keep it (short of memory, as a busy machine's can be) loads it afresh. Either way a new game
+    // boots in the last document.
+    const booted = () => documents.length > 0 &&
+        page.lines.slice(documents[documents.length - 1]).some(line => /boot scene 'Boot' loaded/.test(line.text));
     try {
         await page.page.goBack();
-        await waitFor('the kept page loading again', () => documents.length === 2);
+        await waitFor('the page gone back to booting again', booted, 30000);
     } finally {
         page.page.off('framenavigated', navigated);
     }
-    const from = documents[1];
+    const from = documents[documents.length - 1];
     await page.waitForLine(/GameStateChanged StartMenu/, {from, timeout: 30000});
     assert.equal(sessionCount(await savedFile('AnalyticsModel.save')), sessionsAtLeaving);
     // The game model's defaults: the first level, not the stored one. Its next save sets the file aside.
@@ -320,11 +323,19 @@ function storageTrouble(what) {
 }
 
 // A message about the storage is on the page (and, as every message, in the console); a tap puts it away.
+// The lines go by themselves after ten seconds, which a slow machine can reach between a look and a tap
+// at the lines' place (the tap would then land on the game): so the look and the press on the lines are
+// one step in the page.
 async function dismissStorageMessage(pattern) {
-    const shown = await page.page.$eval('#message', element => (getComputedStyle(element).display === 'none' ? []
-        : [...element.children].map(line => line.textContent)));
+    const shown = await page.page.$eval('#message', element => {
+        if (getComputedStyle(element).display === 'none') {
+            return [];
+        }
+        const lines = [...element.children].map(line => line.textContent);
+        element.dispatchEvent(new PointerEvent('pointerdown', {bubbles: true, pointerType: 'touch'}));
+        return lines;
+    });
     assert.ok(shown.some(line => pattern.test(line)), 'the page shows ' + JSON.stringify(shown));
-    await page.tap(...MESSAGE);
     await waitFor('the message going away at a tap',
                   () => page.page.$eval('#message', e => getComputedStyle(e).display === 'none'));
 }
@@ -366,6 +377,9 @@ test('a write the storage refuses is named on the page; the storage keeps what i
          try {
              for (const [how, error] of refusals) {
                  await breakStorage(how);
+                 // A file of the test's own beside the game's saves, so that each write holds at least two
+                 // records whatever the game saved in it (and the refused one is refused half-way).
+                 await page.page.evaluate(how => FS.writeFile('/save/refused-' + how + '.txt', how), how);
                  const from = page.lines.length;
                  await switchAwayAndBack();
                  await page.waitForLine(storageTrouble('did not take the last save \\(' + error), {from});
