@@ -338,26 +338,19 @@ template <class T> const TypeInfo& TypeInfo::ofRecord(const char* name) {
 // has no header to keep light.
 #define ENGINE_TYPE_INLINE(Type, Base) ENGINE_TYPE_INLINE_NAMED(Type, Base, #Type)
 #define ENGINE_TYPE_INLINE_NAMED(Type, Base, DataName)                                                       \
-public:                                                                                                      \
-    using BaseType = Base;                                                                                   \
-    static constexpr const char* engineTypeName = DataName;                                                  \
-    static const ::engine::TypeInfo& staticType() {                                                          \
+    ENGINE_TYPE_HEAD_(Type, Base, DataName)                                                                  \
+    static const ::engine::TypeInfo& describedType() {                                                       \
         return ::engine::TypeInfo::of<Type>(engineTypeName);                                                 \
     }                                                                                                        \
     const ::engine::TypeInfo& typeInfo() const override {                                                    \
         return staticType();                                                                                 \
     }                                                                                                        \
-    friend class ::engine::TypeInfo;                                                                         \
                                                                                                              \
 private:
 #define ENGINE_RECORD_INLINE(Type) ENGINE_RECORD_INLINE_NAMED(Type, Type, #Type)
 #define ENGINE_RECORD_INLINE_DERIVED(Type, Base) ENGINE_RECORD_INLINE_NAMED(Type, Base, #Type)
 #define ENGINE_RECORD_INLINE_NAMED(Type, Base, DataName)                                                     \
-public:                                                                                                      \
-    using BaseType = Base;                                                                                   \
-    static constexpr bool isEngineRecord = true;                                                             \
-    static constexpr const char* engineTypeName = DataName;                                                  \
+    ENGINE_RECORD_HEAD_(Type, Base, DataName)                                                                \
     static const ::engine::TypeInfo& staticType() {                                                          \
         return ::engine::TypeInfo::ofRecord<Type>(engineTypeName);                                           \
-    }                                                                                                        \
-    friend class ::engine::TypeInfo;
+    }

@@ -17,18 +17,9 @@ template <class T> class TypeBuilder;
 // name are refused when the second registers.
 #define ENGINE_TYPE(Type, Base) ENGINE_TYPE_NAMED(Type, Base, #Type)
 #define ENGINE_TYPE_NAMED(Type, Base, DataName)                                                              \
-public:                                                                                                      \
-    using BaseType = Base;                                                                                   \
-    static constexpr const char* engineTypeName = DataName;                                                  \
-    /* the table once built: a lookup as cheap as before the builder left the header */                      \
-    static const ::engine::TypeInfo& staticType() {                                                          \
-        return engineTypeCache_ ? *engineTypeCache_ : *(engineTypeCache_ = &describedType());                \
-    }                                                                                                        \
+    ENGINE_TYPE_HEAD_(Type, Base, DataName)                                                                  \
     static const ::engine::TypeInfo& describedType();                                                        \
-    static inline const ::engine::TypeInfo* engineTypeCache_ = nullptr;                                      \
     const ::engine::TypeInfo& typeInfo() const override;                                                     \
-    /* describe() may be private: the table builder reaches it */                                            \
-    friend class ::engine::TypeInfo;                                                                         \
                                                                                                              \
 private:
 
@@ -39,9 +30,24 @@ private:
 #define ENGINE_RECORD(Type) ENGINE_RECORD_NAMED(Type, Type, #Type)
 #define ENGINE_RECORD_DERIVED(Type, Base) ENGINE_RECORD_NAMED(Type, Base, #Type)
 #define ENGINE_RECORD_NAMED(Type, Base, DataName)                                                            \
+    ENGINE_RECORD_HEAD_(Type, Base, DataName)                                                                \
+    static const ::engine::TypeInfo& staticType();
+
+// What every declaration of a type holds, declared only or defined at once (ENGINE_TYPE_INLINE): its
+// base, its name in data, and the table's lookup, inline once the table is built (as cheap as a lookup
+// was before the builder left the headers). describe() may be private: the table builder reaches it.
+#define ENGINE_TYPE_HEAD_(Type, Base, DataName)                                                              \
+public:                                                                                                      \
+    using BaseType = Base;                                                                                   \
+    static constexpr const char* engineTypeName = DataName;                                                  \
+    static const ::engine::TypeInfo& staticType() {                                                          \
+        return engineTypeCache_ ? *engineTypeCache_ : *(engineTypeCache_ = &describedType());                \
+    }                                                                                                        \
+    static inline const ::engine::TypeInfo* engineTypeCache_ = nullptr;                                      \
+    friend class ::engine::TypeInfo;
+#define ENGINE_RECORD_HEAD_(Type, Base, DataName)                                                            \
 public:                                                                                                      \
     using BaseType = Base;                                                                                   \
     static constexpr bool isEngineRecord = true;                                                             \
     static constexpr const char* engineTypeName = DataName;                                                  \
-    static const ::engine::TypeInfo& staticType();                                                           \
     friend class ::engine::TypeInfo;
