@@ -167,10 +167,21 @@ private:
     bool batchCreating_ = false;
 };
 
+// A component that may be a T: for a described T its table says no at once, so the exact cast below runs
+// only on the few that may be one (the cast walks type names, a cost per component per search).
+bool componentIsA(const Component& c, const TypeInfo& type);
+template <class T> bool mayBeA(const Component& c) {
+    if constexpr (requires { T::staticType(); }) {
+        return componentIsA(c, T::staticType());
+    } else {
+        return true;
+    }
+}
+
 template <class T> T* Runtime::find(bool includeInactive) const {
     T* found = nullptr;
     forEachComponent(includeInactive, &found, [](void* context, Component& c) {
-        T* t = dynamic_cast<T*>(&c);
+        T* t = mayBeA<T>(c) ? dynamic_cast<T*>(&c) : nullptr;
         if (t) {
             *static_cast<T**>(context) = t;
         }
@@ -182,7 +193,7 @@ template <class T> T* Runtime::find(bool includeInactive) const {
 template <class T> std::vector<T*> Runtime::findAll(bool includeInactive) const {
     std::vector<T*> out;
     forEachComponent(includeInactive, &out, [](void* context, Component& c) {
-        if (T* t = dynamic_cast<T*>(&c)) {
+        if (T* t = mayBeA<T>(c) ? dynamic_cast<T*>(&c) : nullptr) {
             static_cast<std::vector<T*>*>(context)->push_back(t);
         }
         return false;

@@ -11,6 +11,10 @@ Component::~Component() = default;
 
 ENGINE_DEFINE_TYPE(Component)
 
+bool componentIsA(const Component& c, const TypeInfo& type) {
+    return c.typeInfo().isA(type);
+}
+
 bool Component::runsBefore(const Component* a, const Component* b) {
     const int oa = a->typeInfo().executionOrder();
     const int ob = b->typeInfo().executionOrder();
