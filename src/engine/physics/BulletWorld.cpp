@@ -464,6 +464,30 @@ void BulletWorld::refreshFilter(btCollisionObject& object, int32_t bodySlot, int
 // ---------------------------------------------------------------- flush
 
 void BulletWorld::flush() {
+    refreshLayerMatrix();
+    if (bodyOrderDirty_) {
+        sortBodyOrder();
+    }
+    scanColliders();
+    scanBodies();
+    for (int32_t slot : bodyOrder_) {
+        flushBody(slot);
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        flushStandalone(static_cast<int32_t>(i));
+    }
+    for (size_t i = 0; i < joints_.size(); ++i) {
+        JointRecord& j = joints_[i];
+        if (j.component && (j.dirty || (j.constraint && j.hadConnectedBody && !j.component->connected_))) {
+            rebuildJoint(static_cast<int32_t>(i));
+        }
+    }
+    retired_.clear();
+    structureDirty_ = false;
+}
+
+// A new layer matrix reaches every body's and collider's filter.
+void BulletWorld::refreshLayerMatrix() {
     if (const uint64_t version = LayerNames::matrixVersion();
         version != matrixVersion_ || matrixVersion_ == 0) {
         matrixVersion_ = version == 0 ? 1 : version;
@@ -481,79 +505,70 @@ void BulletWorld::flush() {
             }
         }
     }
-    if (bodyOrderDirty_) {
-        sortBodyOrder();
+}
+
+// A body's shape remade, or its pose and its colliders' places written to Bullet.
+void BulletWorld::flushBody(int32_t slot) {
+    BodyRecord& b = bodies_[static_cast<size_t>(slot)];
+    if (b.shapeDirty) {
+        rebuildBody(slot);
+        return;
     }
-    scanColliders();
-    scanBodies();
-    for (int32_t slot : bodyOrder_) {
-        BodyRecord& b = bodies_[static_cast<size_t>(slot)];
-        if (b.shapeDirty) {
-            rebuildBody(slot);
-            continue;
+    if (b.poseDirty) {
+        b.poseDirty = false;
+        const btTransform frame = comFrame(b);
+        b.body->setWorldTransform(frame);
+        if (!b.kinematic) {
+            // Code moved a dynamic body: a teleport, not a motion (and nothing to draw it between).
+            b.body->setInterpolationWorldTransform(frame);
+            b.stepPosesKnown = false;
         }
-        if (b.poseDirty) {
-            b.poseDirty = false;
-            const btTransform frame = comFrame(b);
-            b.body->setWorldTransform(frame);
-            if (!b.kinematic) {
-                // Code moved a dynamic body: a teleport, not a motion (and nothing to draw it between).
-                b.body->setInterpolationWorldTransform(frame);
-                b.stepPosesKnown = false;
+        b.body->activate(true);
+        if (b.inWorld) {
+            world_->updateSingleAabb(b.body.get());
+        }
+    }
+    if (b.compound) {
+        bool moved = false;
+        for (int32_t s : b.colliders) {
+            ColliderRecord& c = colliders_[static_cast<size_t>(s)];
+            if (c.poseDirty && c.child >= 0) {
+                c.poseDirty = false;
+                b.compound->updateChildTransform(c.child, childTransform(c, b), false);
+                moved = true;
             }
-            b.body->activate(true);
+        }
+        if (moved) {
+            b.compound->recalculateLocalAabb();
             if (b.inWorld) {
                 world_->updateSingleAabb(b.body.get());
             }
         }
-        if (b.compound) {
-            bool moved = false;
-            for (int32_t s : b.colliders) {
-                ColliderRecord& c = colliders_[static_cast<size_t>(s)];
-                if (c.poseDirty && c.child >= 0) {
-                    c.poseDirty = false;
-                    b.compound->updateChildTransform(c.child, childTransform(c, b), false);
-                    moved = true;
-                }
-            }
-            if (moved) {
-                b.compound->recalculateLocalAabb();
-                if (b.inWorld) {
-                    world_->updateSingleAabb(b.body.get());
-                }
-            }
+    }
+}
+
+// A collider of its own (a trigger, or one without a body): remade, moved or refiltered.
+void BulletWorld::flushStandalone(int32_t slot) {
+    ColliderRecord& c = colliders_[static_cast<size_t>(slot)];
+    if (!c.component || (c.body >= 0 && !c.trigger)) {
+        return;
+    }
+    if (c.shapeDirty || (!c.object && !c.leftOut)) {
+        rebuildStandalone(slot);
+        return;
+    }
+    if (c.poseDirty && c.object) {
+        c.poseDirty = false;
+        const Transform& t = c.component->transform();
+        c.object->setWorldTransform(toBullet(t.transformPoint(c.component->center_), t.rotation()));
+        if (c.inWorld) {
+            world_->updateSingleAabb(c.object.get());
         }
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRecord& c = colliders_[i];
-        if (!c.component || (c.body >= 0 && !c.trigger)) {
-            continue;
-        }
-        if (c.shapeDirty || (!c.object && !c.leftOut)) {
-            rebuildStandalone(static_cast<int32_t>(i));
-            continue;
-        }
-        if (c.poseDirty && c.object) {
-            c.poseDirty = false;
-            const Transform& t = c.component->transform();
-            c.object->setWorldTransform(toBullet(t.transformPoint(c.component->center_), t.rotation()));
-            if (c.inWorld) {
-                world_->updateSingleAabb(c.object.get());
-            }
-        }
-        if (c.filterDirty && c.object && c.inWorld) {
-            c.filterDirty = false;
-            refreshFilter(*c.object, -1, static_cast<int32_t>(i));
-        }
+    if (c.filterDirty && c.object && c.inWorld) {
+        c.filterDirty = false;
+        refreshFilter(*c.object, -1, slot);
     }
-    for (size_t i = 0; i < joints_.size(); ++i) {
-        JointRecord& j = joints_[i];
-        if (j.component && (j.dirty || (j.constraint && j.hadConnectedBody && !j.component->connected_))) {
-            rebuildJoint(static_cast<int32_t>(i));
-        }
-    }
-    retired_.clear();
-    structureDirty_ = false;
 }
 
 void BulletWorld::scanColliders() {
@@ -636,9 +651,32 @@ void BulletWorld::rebuildBody(int32_t slot) {
     b.scale = t.lossyScale();
     b.syncedVersion = t.changeVersion();
 
-    // The shape: one collider at the centre of mass is used as it is, anything else is a compound.
-    std::vector<int32_t>& parts = b.colliders;
     size_t usable = 0;
+    btCollisionShape* shape = bodyShape(b, usable);
+    body.setCollisionShape(shape);
+    setMass(b, *shape, usable);
+    setMotionRules(b);
+    const btTransform frame = comFrame(b);
+    body.setWorldTransform(frame);
+    body.setInterpolationWorldTransform(frame);
+    body.updateInertiaTensor();
+    b.writtenPosition = t.position();
+    b.writtenRotation = t.rotation();
+    int group = 0;
+    int mask = 0;
+    filterOf(slot, -1, group, mask);
+    world_->addRigidBody(&body, group, mask);
+    b.inWorld = true;
+    b.wasActive = true;
+    body.activate(true);
+}
+
+// The body's shape from its colliders: one collider at the centre of mass is used as it is, anything
+// else is a compound; none, an empty shape. `usable` counts the colliders it holds.
+btCollisionShape* BulletWorld::bodyShape(BodyRecord& b, size_t& usable) {
+    const RigidBody& rb = *b.component;
+    std::vector<int32_t>& parts = b.colliders;
+    usable = 0;
     int32_t single = -1;
     for (int32_t s : parts) {
         ColliderRecord& c = colliders_[static_cast<size_t>(s)];
@@ -674,8 +712,13 @@ void BulletWorld::rebuildBody(int32_t slot) {
         }
         shape = b.compound.get();
     }
-    body.setCollisionShape(shape);
+    return shape;
+}
 
+// Kinematic or dynamic, with the mass and the inertia of its shape (or of a small ball without one).
+void BulletWorld::setMass(BodyRecord& b, btCollisionShape& shape, size_t usable) {
+    const RigidBody& rb = *b.component;
+    btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
@@ -687,7 +730,7 @@ void BulletWorld::rebuildBody(int32_t slot) {
     } else {
         btVector3 inertia(0, 0, 0);
         if (usable > 0) {
-            shape->calculateLocalInertia(rb.mass_, inertia);
+            shape.calculateLocalInertia(rb.mass_, inertia);
         } else {
             // No shape: a ball of half a metre's inertia, so that pushes still turn it sensibly.
             const float i = 0.4f * rb.mass_ * 0.25f;
@@ -699,6 +742,12 @@ void BulletWorld::rebuildBody(int32_t slot) {
             body.forceActivationState(ACTIVE_TAG);
         }
     }
+}
+
+// Damping, sleeping, the locked axes and gravity.
+void BulletWorld::setMotionRules(BodyRecord& b) {
+    const RigidBody& rb = *b.component;
+    btRigidBody& body = *b.body;
     body.setDamping(std::clamp(rb.linearDamping_, 0.0f, 1.0f), std::clamp(rb.angularDamping_, 0.0f, 1.0f));
     body.setSleepingThresholds(sleepLinear_, sleepAngular_);
     auto factor = [&](AxisLocks x, AxisLocks y, AxisLocks z) {
@@ -713,19 +762,6 @@ void BulletWorld::rebuildBody(int32_t slot) {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
     }
-    const btTransform frame = comFrame(b);
-    body.setWorldTransform(frame);
-    body.setInterpolationWorldTransform(frame);
-    body.updateInertiaTensor();
-    b.writtenPosition = t.position();
-    b.writtenRotation = t.rotation();
-    int group = 0;
-    int mask = 0;
-    filterOf(slot, -1, group, mask);
-    world_->addRigidBody(&body, group, mask);
-    b.inWorld = true;
-    b.wasActive = true;
-    body.activate(true);
 }
 
 void BulletWorld::rebuildStandalone(int32_t slot) {

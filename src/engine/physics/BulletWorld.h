@@ -192,7 +192,13 @@ private:
     void sortBodyOrder();
     void scanColliders();
     void scanBodies();
+    void refreshLayerMatrix();
+    void flushBody(int32_t slot);
+    void flushStandalone(int32_t slot);
     void rebuildBody(int32_t slot);
+    btCollisionShape* bodyShape(BodyRecord& body, size_t& usable);
+    void setMass(BodyRecord& body, btCollisionShape& shape, size_t usable);
+    void setMotionRules(BodyRecord& body);
     void rebuildStandalone(int32_t slot);
     void rebuildJoint(int32_t slot);
     void removeConstraint(JointRecord& joint);
